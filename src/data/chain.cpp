@@ -1,0 +1,24 @@
+// ChainCursor: bounds and loop checks for record chains.
+#include "data/chain.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "data/io_error.h"
+
+namespace bw {
+
+ChainCursor::ChainCursor(long long records_in_file, std::string where, long long base)
+    : records_(records_in_file), where_(std::move(where)), base_(base) {}
+
+long long ChainCursor::follow(double link) {
+  if (link == 0) return 0;
+  double record = link + static_cast<double>(base_);
+  if (record != std::floor(record) || record < 1 || record > static_cast<double>(records_))
+    throw IoError(kErrBrokenChain, where_, fmt::format("link {} points past the file", link));
+  if (++steps_ > records_) throw IoError(kErrBrokenChain, where_, "the chain loops");
+  return static_cast<long long>(record);
+}
+
+}  // namespace bw

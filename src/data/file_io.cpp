@@ -1,0 +1,95 @@
+// The POSIX file seam, its test double that injects faults, and the switch between them.
+#include "data/file_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace bw {
+
+int PosixFileIo::open(const std::string& path, int flags, mode_t mode) {
+  int fd;
+  do fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
+  while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+ssize_t PosixFileIo::pread(int fd, void* buffer, std::size_t count, off_t offset) {
+  std::size_t done = 0;
+  while (done < count) {
+    ssize_t n = ::pread(fd, static_cast<char*>(buffer) + done, count - done, offset + done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return static_cast<ssize_t>(done);
+}
+
+ssize_t PosixFileIo::pwrite(int fd, const void* buffer, std::size_t count, off_t offset) {
+  std::size_t done = 0;
+  while (done < count) {
+    ssize_t n = ::pwrite(fd, static_cast<const char*>(buffer) + done, count - done, offset + done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    done += static_cast<std::size_t>(n);
+  }
+  return static_cast<ssize_t>(done);
+}
+
+off_t PosixFileIo::size(int fd) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return -1;
+  return st.st_size;
+}
+
+int PosixFileIo::close(int fd) { return ::close(fd); }
+
+namespace {
+PosixFileIo posix_io;
+FileIo* current_io = &posix_io;
+}  // namespace
+
+FileIo& file_io() { return *current_io; }
+
+ScopedFileIo::ScopedFileIo(FileIo& io) : previous_(current_io) { current_io = &io; }
+ScopedFileIo::~ScopedFileIo() { current_io = previous_; }
+
+void FaultInjectingFileIo::fail_nth(Op op, int n, int error) {
+  armed_ = true;
+  op_ = op;
+  target_ = count(op) + n;
+  error_ = error;
+}
+
+bool FaultInjectingFileIo::should_fail(Op op) {
+  int seen = ++counts_[static_cast<int>(op)];
+  if (!armed_ || op != op_ || seen != target_) return false;
+  armed_ = false;
+  errno = error_;
+  return true;
+}
+
+int FaultInjectingFileIo::open(const std::string& path, int flags, mode_t mode) {
+  return should_fail(Op::Open) ? -1 : real_.open(path, flags, mode);
+}
+ssize_t FaultInjectingFileIo::pread(int fd, void* buffer, std::size_t count, off_t offset) {
+  return should_fail(Op::Read) ? -1 : real_.pread(fd, buffer, count, offset);
+}
+ssize_t FaultInjectingFileIo::pwrite(int fd, const void* buffer, std::size_t count, off_t offset) {
+  return should_fail(Op::Write) ? -1 : real_.pwrite(fd, buffer, count, offset);
+}
+off_t FaultInjectingFileIo::size(int fd) {
+  return should_fail(Op::Size) ? -1 : real_.size(fd);
+}
+int FaultInjectingFileIo::close(int fd) {
+  // The descriptor is released even when the close is made to fail, as a real close does.
+  bool fail = should_fail(Op::Close);
+  int result = real_.close(fd);
+  if (fail) errno = error_;
+  return fail ? -1 : result;
+}
+
+}  // namespace bw

@@ -1,0 +1,73 @@
+// The one seam through which every file operation of the record layer passes.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string>
+
+namespace bw {
+
+// POSIX-shaped: failures return -1 and leave the reason in errno.
+class FileIo {
+ public:
+  virtual ~FileIo() = default;
+  virtual int open(const std::string& path, int flags, mode_t mode) = 0;
+  virtual ssize_t pread(int fd, void* buffer, std::size_t count, off_t offset) = 0;
+  virtual ssize_t pwrite(int fd, const void* buffer, std::size_t count, off_t offset) = 0;
+  virtual off_t size(int fd) = 0;
+  virtual int close(int fd) = 0;
+};
+
+class PosixFileIo : public FileIo {
+ public:
+  int open(const std::string& path, int flags, mode_t mode) override;
+  ssize_t pread(int fd, void* buffer, std::size_t count, off_t offset) override;
+  ssize_t pwrite(int fd, const void* buffer, std::size_t count, off_t offset) override;
+  off_t size(int fd) override;
+  int close(int fd) override;
+};
+
+// The seam in force; the POSIX one unless a test installed another.
+FileIo& file_io();
+
+// Installs `io` for the life of the guard, then puts back what was there.
+class ScopedFileIo {
+ public:
+  explicit ScopedFileIo(FileIo& io);
+  ~ScopedFileIo();
+  ScopedFileIo(const ScopedFileIo&) = delete;
+  ScopedFileIo& operator=(const ScopedFileIo&) = delete;
+
+ private:
+  FileIo* previous_;
+};
+
+// Passes everything to the POSIX seam but fails the N-th operation of a chosen kind
+// (counted from 1 after arming) with a chosen errno, once.
+class FaultInjectingFileIo : public FileIo {
+ public:
+  enum class Op { Open, Read, Write, Size, Close };
+
+  void fail_nth(Op op, int n, int error);
+  void disarm() { armed_ = false; }
+  int count(Op op) const { return counts_[static_cast<int>(op)]; }
+
+  int open(const std::string& path, int flags, mode_t mode) override;
+  ssize_t pread(int fd, void* buffer, std::size_t count, off_t offset) override;
+  ssize_t pwrite(int fd, const void* buffer, std::size_t count, off_t offset) override;
+  off_t size(int fd) override;
+  int close(int fd) override;
+
+ private:
+  bool should_fail(Op op);
+
+  PosixFileIo real_;
+  int counts_[5] = {};
+  bool armed_ = false;
+  Op op_ = Op::Open;
+  int target_ = 0;
+  int error_ = 0;
+};
+
+}  // namespace bw

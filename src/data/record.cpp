@@ -1,0 +1,97 @@
+// Field accessors of a record buffer.
+#include "data/record.h"
+
+#include <cctype>
+#include <cstring>
+#include <stdexcept>
+
+#include <fmt/format.h>
+
+#include "data/float_layouts.h"
+
+namespace bw {
+
+double parse_number(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  // Digits are gathered as an exact integer with a decimal scale, so "12.34" is 1234/100.
+  long double whole = 0;
+  int scale = 0;
+  bool point = false;
+  for (; i < text.size(); ++i) {
+    char c = text[i];
+    if (c >= '0' && c <= '9') {
+      whole = whole * 10 + (c - '0');
+      if (point) ++scale;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  long double value = whole;
+  for (int k = 0; k < scale; ++k) value /= 10;
+  double result = static_cast<double>(value);
+  return negative ? -result : result;
+}
+
+std::string right_aligned(long long value, int width, char fill) {
+  std::string digits = fmt::format("{}", value);
+  if (static_cast<int>(digits.size()) >= width) return digits.substr(digits.size() - static_cast<std::size_t>(width));
+  return std::string(static_cast<std::size_t>(width) - digits.size(), fill) + digits;
+}
+
+void Record::check(int offset, int width) const {
+  if (offset < 0 || width < 0 || offset + width > length())
+    throw std::out_of_range(fmt::format("field {}+{} outside a record of {} bytes", offset, width, length()));
+}
+
+std::string Record::get_text(int offset, int width) const {
+  check(offset, width);
+  return std::string(reinterpret_cast<const char*>(bytes_.data()) + offset, static_cast<std::size_t>(width));
+}
+
+void Record::put_text(int offset, int width, std::string_view value) {
+  check(offset, width);
+  std::size_t n = std::min(value.size(), static_cast<std::size_t>(width));
+  std::memcpy(bytes_.data() + offset, value.data(), n);
+  std::memset(bytes_.data() + offset + n, ' ', static_cast<std::size_t>(width) - n);
+}
+
+double Record::get_number_text(int offset, int width) const { return parse_number(get_text(offset, width)); }
+
+void Record::put_number_text(int offset, int width, long long value, char fill) {
+  put_text(offset, width, right_aligned(value, width, fill));
+}
+
+void Record::put_counter(int offset, long long value) { put_number_text(offset, 8, value, ' '); }
+
+double Record::get_double(int offset) const {
+  check(offset, 8);
+  DoubleBytes b;
+  std::memcpy(b.data(), bytes_.data() + offset, 8);
+  return decode_double(b);
+}
+
+void Record::put_double(int offset, double value) {
+  check(offset, 8);
+  DoubleBytes b = encode_double(value);
+  std::memcpy(bytes_.data() + offset, b.data(), 8);
+}
+
+double Record::get_single(int offset) const {
+  check(offset, 4);
+  SingleBytes b;
+  std::memcpy(b.data(), bytes_.data() + offset, 4);
+  return decode_single(b);
+}
+
+void Record::put_single(int offset, double value) {
+  check(offset, 4);
+  SingleBytes b = encode_single(value);
+  std::memcpy(bytes_.data() + offset, b.data(), 4);
+}
+
+}  // namespace bw

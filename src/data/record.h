@@ -1,0 +1,55 @@
+// A whole record's bytes with the typed field accessors of the encodings T, N, C, D, S, Y.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bw {
+
+// The tolerant decimal parse of N fields: leading spaces ignored, the parse stops at the
+// first character that cannot continue a number, and an empty or blank text reads as 0.
+double parse_number(std::string_view text);
+
+// The decimal text of a whole number, right-aligned in `width` with `fill` before it
+// (spaces for counters, '0' for digit fields). A text too long for the field is cut on
+// the left, as a right-aligned field keeps its last characters.
+std::string right_aligned(long long value, int width, char fill);
+
+class Record {
+ public:
+  Record() = default;
+  explicit Record(int length, std::uint8_t fill = ' ') : bytes_(static_cast<std::size_t>(length), fill) {}
+  explicit Record(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
+
+  int length() const { return static_cast<int>(bytes_.size()); }
+  std::uint8_t* data() { return bytes_.data(); }
+  const std::uint8_t* data() const { return bytes_.data(); }
+  const std::vector<std::uint8_t>& bytes() const { return bytes_; }
+  bool operator==(const Record&) const = default;
+
+  // T and Y: the stored text with its padding.
+  std::string get_text(int offset, int width) const;
+  // Pads with spaces on the right or cuts to the field's width.
+  void put_text(int offset, int width, std::string_view value);
+
+  // N and C.
+  double get_number_text(int offset, int width) const;
+  void put_number_text(int offset, int width, long long value, char fill = '0');
+  // C: a non-negative count right-aligned in 8 characters with leading spaces.
+  double get_counter(int offset) const { return get_number_text(offset, 8); }
+  void put_counter(int offset, long long value);
+
+  // D and S; a value the layout cannot hold throws IoError and leaves the bytes alone.
+  double get_double(int offset) const;
+  void put_double(int offset, double value);
+  double get_single(int offset) const;
+  void put_single(int offset, double value);
+
+ private:
+  void check(int offset, int width) const;
+  std::vector<std::uint8_t> bytes_;
+};
+
+}  // namespace bw

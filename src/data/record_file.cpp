@@ -1,0 +1,102 @@
+// RecordFile over the file seam, and the header-count rule.
+#include "data/record_file.h"
+
+#include <fcntl.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "data/file_io.h"
+#include "data/io_error.h"
+
+namespace bw {
+
+RecordFile::RecordFile(std::string path, int record_length)
+    : path_(std::move(path)), record_length_(record_length) {
+  if (record_length < 0) throw IoError(kErrBadRecordNumber, "open " + path_, "negative record length");
+  fd_ = file_io().open(path_, O_RDWR | O_CREAT, 0666);
+  if (fd_ < 0) throw IoError(errno, "open " + path_);
+}
+
+RecordFile::~RecordFile() {
+  if (fd_ >= 0) file_io().close(fd_);
+}
+
+RecordFile::RecordFile(RecordFile&& other) noexcept
+    : path_(std::move(other.path_)), record_length_(other.record_length_), fd_(std::exchange(other.fd_, -1)) {}
+
+RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) file_io().close(fd_);
+    path_ = std::move(other.path_);
+    record_length_ = other.record_length_;
+    fd_ = std::exchange(other.fd_, -1);
+  }
+  return *this;
+}
+
+void RecordFile::close() {
+  if (fd_ < 0) return;
+  int fd = std::exchange(fd_, -1);
+  if (file_io().close(fd) != 0) throw IoError(errno, "close " + path_);
+}
+
+long long RecordFile::length() const {
+  if (fd_ < 0) throw IoError(EBADF, "length of " + path_);
+  off_t size = file_io().size(fd_);
+  if (size < 0) throw IoError(errno, "length of " + path_);
+  return size;
+}
+
+long long RecordFile::count_from_length() const {
+  return record_length_ > 0 ? length() / record_length_ : 0;
+}
+
+off_t RecordFile::offset_of(long long record_number, const char* op) const {
+  if (fd_ < 0) throw IoError(EBADF, std::string(op) + " " + path_);
+  if (record_number < 1 || record_length_ <= 0)
+    throw IoError(kErrBadRecordNumber, std::string(op) + " " + path_, "record " + std::to_string(record_number));
+  return static_cast<off_t>(record_number - 1) * record_length_;
+}
+
+Record RecordFile::read(long long record_number) const {
+  off_t offset = offset_of(record_number, "read");
+  Record record(record_length_);
+  ssize_t n = file_io().pread(fd_, record.data(), static_cast<std::size_t>(record_length_), offset);
+  if (n < 0) throw IoError(errno, "read " + path_, "record " + std::to_string(record_number));
+  if (n != record_length_)
+    throw IoError(kErrPastEnd, "read " + path_, "record " + std::to_string(record_number));
+  return record;
+}
+
+void RecordFile::write(long long record_number, const Record& record) {
+  off_t offset = offset_of(record_number, "write");
+  if (record.length() != record_length_)
+    throw IoError(kErrBadRecordNumber, "write " + path_, "record buffer of the wrong length");
+  ssize_t n = file_io().pwrite(fd_, record.data(), static_cast<std::size_t>(record_length_), offset);
+  if (n != record_length_) throw IoError(n < 0 ? errno : EIO, "write " + path_, "record " + std::to_string(record_number));
+}
+
+Record RecordFile::read_all() const {
+  long long size = length();
+  Record record(static_cast<int>(size));
+  if (size == 0) return record;
+  ssize_t n = file_io().pread(fd_, record.data(), static_cast<std::size_t>(size), 0);
+  if (n < 0) throw IoError(errno, "read " + path_);
+  if (n != size) throw IoError(kErrPastEnd, "read " + path_);
+  return record;
+}
+
+long long header_count(const RecordFile& file) {
+  if (file.length() < file.record_length()) return 0;
+  double count = file.read(1).get_counter(0);
+  return count > 0 ? static_cast<long long>(count) : 0;
+}
+
+void write_header_count(RecordFile& file, long long count) {
+  Record header = file.length() >= file.record_length() ? file.read(1) : Record(file.record_length());
+  header.put_counter(0, count);
+  file.write(1, header);
+}
+
+}  // namespace bw

@@ -1,0 +1,53 @@
+// A file of fixed-length records addressed by 1-based record number, written through.
+#pragma once
+
+#include <string>
+
+#include "data/record.h"
+
+namespace bw {
+
+class RecordFile {
+ public:
+  RecordFile() = default;
+  // Opens or creates `path` for reading and writing whole records. A record length of 0
+  // opens the file only to learn its length (a file whose one record is the whole file).
+  RecordFile(std::string path, int record_length);
+  ~RecordFile();
+  RecordFile(RecordFile&& other) noexcept;
+  RecordFile& operator=(RecordFile&& other) noexcept;
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+
+  bool is_open() const { return fd_ >= 0; }
+  const std::string& path() const { return path_; }
+  int record_length() const { return record_length_; }
+
+  long long length() const;
+  // Whole records in the file (length ÷ record length).
+  long long count_from_length() const;
+
+  // Throws IoError(kErrPastEnd) for a record that is not wholly in the file.
+  Record read(long long record_number) const;
+  // Writes straight to the file; a record past the end extends it.
+  void write(long long record_number, const Record& record);
+  // The whole file as one buffer (for a record-length-0 file).
+  Record read_all() const;
+
+  void close();
+
+ private:
+  off_t offset_of(long long record_number, const char* op) const;
+  std::string path_;
+  int record_length_ = 0;
+  int fd_ = -1;
+};
+
+// File-family helpers for files whose record 1 holds the data count in bytes 0-7.
+// A zero-length file, or a count that is not a number, reads as 0.
+long long header_count(const RecordFile& file);
+// Rewrites the count into record 1, keeping the rest of record 1 as it is (spaces in a
+// new file).
+void write_header_count(RecordFile& file, long long count);
+
+}  // namespace bw

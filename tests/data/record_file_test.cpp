@@ -1,0 +1,189 @@
+// Record buffers, record files, header counts and injected I/O faults.
+#include "data/record_file.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "data/file_io.h"
+#include "data/io_error.h"
+#include "support/temp_dir.h"
+
+namespace bw {
+namespace {
+
+TEST(RecordFields, TextIsPaddedOrCutAndReadWithItsPadding) {
+  Record r(12, 'x');
+  r.put_text(2, 5, "AB");
+  EXPECT_EQ(r.get_text(2, 5), "AB   ");
+  r.put_text(2, 5, "ABCDEFGH");
+  EXPECT_EQ(r.get_text(0, 12), "xxABCDExxxxx");
+}
+
+TEST(RecordFields, NumberTextParsesTolerantly) {
+  const std::pair<const char*, double> cases[] = {
+      {"", 0},       {"   ", 0},     {"  42", 42},   {"007", 7},     {"12.34", 12.34},
+      {"-5", -5},    {"3A4", 3},     {" 1 2", 1},    {"1.2.3", 1.2}, {"ABC", 0},
+      {"+9", 9},     {"000", 0},     {"-", 0},       {".5", 0.5},
+  };
+  for (auto [text, value] : cases) EXPECT_DOUBLE_EQ(parse_number(text), value) << '"' << text << '"';
+}
+
+TEST(RecordFields, CountersAreRightAlignedInEight) {
+  Record r(8);
+  r.put_counter(0, 12);
+  EXPECT_EQ(r.get_text(0, 8), "      12");
+  r.put_counter(0, 0);
+  EXPECT_EQ(r.get_text(0, 8), "       0");
+  EXPECT_EQ(r.get_counter(0), 0);
+  r.put_counter(0, 9999999);
+  EXPECT_EQ(r.get_text(0, 8), " 9999999");
+  EXPECT_EQ(r.get_counter(0), 9999999);
+}
+
+TEST(RecordFields, DigitFieldsKeepLeadingZeros) {
+  Record r(3);
+  r.put_number_text(0, 3, 1);
+  EXPECT_EQ(r.get_text(0, 3), "001");
+  r.put_number_text(0, 3, 7, ' ');
+  EXPECT_EQ(r.get_text(0, 3), "  7");
+}
+
+TEST(RecordFields, DoublesAndSinglesAtOffsets) {
+  Record r(12, 0);
+  r.put_double(0, 183);
+  EXPECT_EQ(r.bytes(), (std::vector<std::uint8_t>{0, 0, 0, 0, 0, 0, 0x37, 0x88, 0, 0, 0, 0}));
+  r.put_single(8, 16);
+  EXPECT_EQ(r.get_single(8), 16.0);
+  EXPECT_EQ(r.get_double(0), 183.0);
+  Record before = r;
+  EXPECT_THROW(r.put_double(0, 1e39), IoError);
+  EXPECT_EQ(r, before);  // a refused value leaves the field as it was
+}
+
+class RecordFileTest : public ::testing::Test {
+ protected:
+  test::TempDir dir;
+};
+
+TEST_F(RecordFileTest, MissingFileIsCreatedEmpty) {
+  RecordFile f(dir.file("new.dta"), 10);
+  EXPECT_TRUE(std::filesystem::exists(dir.file("new.dta")));
+  EXPECT_EQ(f.length(), 0);
+  EXPECT_EQ(f.count_from_length(), 0);
+}
+
+TEST_F(RecordFileTest, RecordsAreOneBasedAndAWritePastTheEndExtends) {
+  RecordFile f(dir.file("a.dta"), 4);
+  Record r(4);
+  r.put_text(0, 4, "CCCC");
+  f.write(3, r);
+  EXPECT_EQ(f.length(), 12);
+  EXPECT_EQ(f.read(3).get_text(0, 4), "CCCC");
+  r.put_text(0, 4, "AAAA");
+  f.write(1, r);
+  EXPECT_EQ(f.read(1).get_text(0, 4), "AAAA");
+  EXPECT_EQ(f.count_from_length(), 3);
+}
+
+TEST_F(RecordFileTest, WritesReachTheFileAtOnce) {
+  RecordFile writer(dir.file("shared.dta"), 4);
+  RecordFile reader(dir.file("shared.dta"), 4);
+  Record r(4);
+  r.put_text(0, 4, "SEEN");
+  writer.write(1, r);
+  EXPECT_EQ(reader.read(1).get_text(0, 4), "SEEN");
+}
+
+TEST_F(RecordFileTest, ReadingPastTheEndOrAShortRecordFails) {
+  {
+    std::ofstream out(dir.file("short.dta"));
+    out << "123456";  // one whole record of 4 and a short one
+  }
+  RecordFile f(dir.file("short.dta"), 4);
+  EXPECT_EQ(f.read(1).get_text(0, 4), "1234");
+  for (long long n : {2LL, 3LL}) {
+    try {
+      f.read(n);
+      FAIL() << n;
+    } catch (const IoError& e) {
+      EXPECT_EQ(e.code, kErrPastEnd);
+      EXPECT_NE(e.where.find("short.dta"), std::string::npos);
+    }
+  }
+  EXPECT_THROW(f.read(0), IoError);
+}
+
+TEST_F(RecordFileTest, MissingDirectoryIsAnErrorWithItsCode) {
+  try {
+    RecordFile f(dir.file("nowhere/x.dta"), 4);
+    FAIL();
+  } catch (const IoError& e) {
+    EXPECT_EQ(e.code, ENOENT);
+    EXPECT_NE(e.where.find("nowhere/x.dta"), std::string::npos);
+  }
+}
+
+TEST_F(RecordFileTest, LengthOnlyOpenReadsTheWholeFile) {
+  {
+    std::ofstream out(dir.file("bwtkpr.dta"));
+    out << "003";
+  }
+  RecordFile f(dir.file("bwtkpr.dta"), 0);
+  EXPECT_EQ(f.length(), 3);
+  EXPECT_EQ(f.read_all().get_text(0, 3), "003");
+}
+
+TEST_F(RecordFileTest, HeaderCountRules) {
+  RecordFile f(dir.file("h.dta"), 16);
+  EXPECT_EQ(header_count(f), 0);  // empty file
+  write_header_count(f, 0);
+  EXPECT_EQ(f.read(1).get_text(0, 16), "       0        ");
+  EXPECT_EQ(header_count(f), 0);
+  Record data(16);
+  data.put_text(0, 16, "first data");
+  f.write(header_count(f) + 2, data);  // a count of 0 means the next record is 2
+  write_header_count(f, header_count(f) + 1);
+  EXPECT_EQ(header_count(f), 1);
+  EXPECT_EQ(f.read(2).get_text(0, 10), "first data");
+
+  Record junk(16);
+  junk.put_text(0, 16, "NOT A NUMBER  XY");
+  f.write(1, junk);
+  EXPECT_EQ(header_count(f), 0);
+  write_header_count(f, 5);
+  EXPECT_EQ(f.read(1).get_text(0, 16), "       5MBER  XY");  // the rest of record 1 is kept
+}
+
+TEST_F(RecordFileTest, InjectedFaultsSurfaceAsIoErrorsAndLeaveTheFileIntact) {
+  FaultInjectingFileIo faults;
+  ScopedFileIo use(faults);
+  RecordFile f(dir.file("f.dta"), 4);
+  Record r(4);
+  r.put_text(0, 4, "GOOD");
+  f.write(1, r);
+
+  faults.fail_nth(FaultInjectingFileIo::Op::Write, 2, ENOSPC);
+  Record other(4);
+  other.put_text(0, 4, "NEXT");
+  f.write(2, other);  // the first write after arming passes
+  try {
+    f.write(1, other);
+    FAIL();
+  } catch (const IoError& e) {
+    EXPECT_EQ(e.code, ENOSPC);
+  }
+  EXPECT_EQ(f.read(1).get_text(0, 4), "GOOD");
+
+  faults.fail_nth(FaultInjectingFileIo::Op::Read, 1, EIO);
+  EXPECT_THROW(f.read(1), IoError);
+  EXPECT_EQ(f.read(1).get_text(0, 4), "GOOD");  // fails once only
+
+  faults.fail_nth(FaultInjectingFileIo::Op::Open, 1, EACCES);
+  EXPECT_THROW(RecordFile(dir.file("g.dta"), 4), IoError);
+}
+
+}  // namespace
+}  // namespace bw
