@@ -1,0 +1,68 @@
+// The client master k7client.dta: one 710-byte record per client matter.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "data/layout.h"
+#include "data/record_file.h"
+
+namespace bw {
+
+struct Client {
+  static constexpr int kLength = 710;
+  Record raw{kLength};
+
+  double client_no = 0;
+  std::string name, search_name, addr1, addr2, addr3, city, state, zip, contact, phone, work_desc;
+  std::string misc1, misc2, misc3;
+  std::string date_opened;  // Y
+  std::string rate_code;    // N, one digit; 0 = `hourly_rate` holds a flat amount
+  double hourly_rate = 0;
+  std::string tk_primary, tk_secondary, tk_originating;  // N, three digits; "000" = deleted
+  std::string pct_primary, pct_secondary, pct_originating;
+  std::string category;
+  std::string level_mode;  // "R" rates, "C" codes, "N" none
+  std::array<double, 9> level_rate{};
+  double budget_hours = 0, budget_amount = 0;
+
+  // Statement options, one character each except the three of the finance charge.
+  std::string opt_progress, opt_cover, opt_frequency, opt_archive, opt_past_due_msg, opt_finance,
+      opt_initials, opt_fee_tax, opt_invoice, opt_exp_tax, opt_alloc, opt_adv_tax, opt_fee_dates,
+      opt_combine, opt_billable, opt_trust, opt_bill_to, fmt_fee, fmt_fee_subtotal, fmt_paragraph,
+      fmt_fee_recap, fmt_expense, fmt_advance;
+
+  double pending_fee_tax = 0, pending_exp_tax = 0, pending_adv_tax = 0, pending_finance = 0;
+  std::string update_status;  // "UPDATE", or the MMDDYY date of a statement awaiting posting
+
+  double number_next = 0, number_prev = 0, name_next = 0, name_prev = 0;
+  double fee_first = 0, fee_last = 0, exp_first = 0, exp_last = 0;
+  std::string counter_a, counter_b;  // kept as stored; other programs own them
+  double pymt_first = 0, pymt_last = 0;  // data-record indexes: the file record is this + 1
+  double ledger_first = 0, ledger_last = 0;
+  std::string stmt_counter;  // N, 4: the client's last posted statement number
+  double reserved_694 = 0;
+  double billto_rec = 0;
+
+  bool is_deleted() const;  // the primary timekeeper reads as 0
+  static const Layout<Client>& layout();
+};
+
+// The byte blocks a new record is built from, and what the client program saves.
+constexpr int kClientDataEnd = 584;  // bytes 0-583 are the client's data; 584-709 links and heads
+
+// 10^m for a client-number format with m matter digits.
+double matter_scale(int matter_digits);
+// The client part of a number: the integer part of number ÷ 10^m.
+double client_part(double client_no, int matter_digits);
+
+// A record of the defaults with `client_no` set. `default_options` is the 25-character
+// option string of the settings; `today` fills `date_opened`; `city` and `state` are those
+// of the last client added in this run of the client program (blank otherwise).
+Client new_client_record(double client_no, const std::string& default_options, const std::string& today,
+                         const std::string& city = "", const std::string& state = "");
+
+Client read_client(const RecordFile& file, long long record);
+void write_client(RecordFile& file, long long record, const Client& client);
+
+}  // namespace bw
