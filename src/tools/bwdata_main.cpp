@@ -1,0 +1,54 @@
+// bwdata: look into the data files and seed them (dump, load, check, demo).
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+#include "data/io_error.h"
+#include "tools/dump_load.h"
+
+namespace {
+
+const bw::Family& family_named(const std::string& name) {
+  const bw::Family* f = bw::find_family(name);
+  if (!f) {
+    std::string names;
+    for (const auto& n : bw::family_names()) names += (names.empty() ? "" : ", ") + n;
+    throw CLI::ValidationError("FAMILY", fmt::format("unknown family \"{}\"; one of: {}", name, names));
+  }
+  return *f;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"bwdata: dump, load, check and seed the billing data files"};
+  app.require_subcommand(1);
+  std::string family, file;
+
+  auto* dump = app.add_subcommand("dump", "print one JSON object per record of FILE");
+  dump->add_option("FAMILY", family, "file family")->required();
+  dump->add_option("FILE", file, "the file")->required();
+
+  auto* load = app.add_subcommand("load", "write records of FILE from JSON lines on standard input");
+  load->add_option("FAMILY", family, "file family")->required();
+  load->add_option("FILE", file, "the file")->required();
+
+  try {
+    app.parse(argc, argv);
+    if (dump->parsed()) return bw::dump_file(family_named(family), file, std::cout, std::cerr) ? 0 : 1;
+    if (load->parsed()) {
+      bw::load_file(family_named(family), file, std::cin);
+      return 0;
+    }
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e);
+  } catch (const bw::IoError& e) {
+    std::cerr << "bwdata: " << e.what() << '\n';
+    return 1;
+  } catch (const bw::LoadError& e) {
+    std::cerr << "bwdata: " << e.what() << '\n';
+    return 1;
+  }
+  return 0;
+}
