@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "data/io_error.h"
+#include "tools/data_check.h"
 #include "tools/dump_load.h"
 
 namespace {
@@ -34,8 +35,17 @@ int main(int argc, char** argv) {
   load->add_option("FAMILY", family, "file family")->required();
   load->add_option("FILE", file, "the file")->required();
 
+  std::string dir;
+  auto* check = app.add_subcommand("check", "check header counts, chains and indexes of a data directory");
+  check->add_option("DATADIR", dir, "the data directory")->required();
+
   try {
     app.parse(argc, argv);
+    if (check->parsed()) {
+      auto problems = bw::check_data(dir);
+      for (const auto& p : problems) std::cout << p << '\n';
+      return problems.empty() ? 0 : 1;
+    }
     if (dump->parsed()) return bw::dump_file(family_named(family), file, std::cout, std::cerr) ? 0 : 1;
     if (load->parsed()) {
       bw::load_file(family_named(family), file, std::cin);
