@@ -113,7 +113,7 @@ void load_file(const Family& family, const std::string& path, std::istream& in) 
       const RecordShape& shape = family.shape_to_load(rec, o);
       Record r = shape.blank;
       load_fields(shape, o, r);
-      if (family.complete) family.complete(o, r);
+      if (family.complete) family.complete(o, rec, r);
       records.emplace(rec, std::move(r));
       if (rec > 1) highest = std::max(highest, highest_position(family, rec, o));
       next = rec + 1;

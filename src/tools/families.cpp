@@ -3,12 +3,21 @@
 
 #include <fmt/format.h>
 
+#include "data/archive_file.h"
+#include "data/billto_file.h"
 #include "data/client_file.h"
+#include "data/code_files.h"
 #include "data/description_file.h"
+#include "data/expense_file.h"
+#include "data/export_file.h"
+#include "data/fee_file.h"
 #include "data/ledger_file.h"
 #include "data/log_file.h"
 #include "data/producer_file.h"
 #include "data/production_file.h"
+#include "data/special_rates.h"
+#include "data/statement_texts.h"
+#include "data/trust_files.h"
 
 namespace bw {
 namespace {
@@ -81,6 +90,28 @@ Family log_file() {
           shape_of<LogRunRecord>(Record(LogRunRecord::kLength))};
 }
 
+// A statement text given without its length takes the length of the text (one less for the
+// draft label, whose value is one character longer than its length).
+void statement_text_length(const Json& given, long long rec, Record& r) {
+  if (given.contains("length")) return;
+  std::string text = r.get_text(0, 60);
+  long long length = static_cast<long long>(text.find_last_not_of(' ') + 1);
+  if (rec == StatementText::kDraftLabelRecord && length > 0) --length;
+  r.put_number_text(60, 2, length);
+}
+
+Family archive(std::string name, std::string file) {
+  return counted(std::move(name), std::move(file), shape_of<ArchiveLine>(archive_record("")),
+                 count_header(ArchiveLine::kLength, archive_record("")));
+}
+
+ExportRecord blank_export() {
+  ExportRecord r = decode<ExportRecord>(Record(ExportRecord::kLength));
+  r.line_end = "\r\n";
+  r.raw = encode(r);
+  return r;
+}
+
 Client blank_client() { return new_client_record(0, "", ""); }
 
 std::vector<Family> build_registry() {
@@ -90,6 +121,10 @@ std::vector<Family> build_registry() {
   f.push_back(index("name-key", "k7name.key", Enc::T, false));
   f.push_back(plain("fee-desc", "k7fdesc1.dta", shape_of<DescriptionLine>()));
   f.push_back(plain("exp-desc", "k7edesc1.dta", shape_of<DescriptionLine>()));
+  f.push_back(plain("fee", "k7fee.dta", shape_of<FeeTransaction>()));
+  f.push_back(plain("exp", "k7exp.dta", shape_of<ExpenseTransaction>()));
+  f.push_back(archive("farch", "k7farch.dta"));
+  f.push_back(archive("carch", "k7carch.dta"));
   f.push_back(ledger());
   f.push_back(counted("pymt", "k7pymt.dta", shape_of<ProducerRecord>(blank_producer_record()),
                       count_header(ProducerRecord::kLength)));
@@ -99,8 +134,21 @@ std::vector<Family> build_registry() {
   f.push_back(plain("tprod", "k7tprod.dta", shape_of<ProductionTotal>()));
   f.push_back(plain("cprod", "k7cprod.dta", shape_of<ProductionTotal>()));
   f.push_back(log_file());
-  f.push_back(index("trust-key", "m9mstr.key", Enc::D, false));
+  f.push_back(plain("tcode", "k7tcode.dta", shape_of<TransactionCode>()));
+  f.push_back(plain("tcdesc", "k7tcdesc.dta", shape_of<CodeContinuation>()));
+  f.push_back(plain("empl", "k7empl.dta", shape_of<Timekeeper>()));
+  f.push_back(plain("cat", "k7cat.dta", shape_of<Category>()));
+  f.push_back(plain("level", "k7level.dta", shape_of<LevelName>()));
+  f.push_back(counted("clrate", "k7clrate.dta", shape_of<SpecialRates>(), count_header(SpecialRates::kLength)));
+  f.push_back(counted("billto", "k7billto.dta", shape_of<BillTo>(), count_header(BillTo::kLength)));
+  Family header = plain("header", "bwheader.dta", shape_of<StatementText>());
+  header.complete = statement_text_length;
+  f.push_back(std::move(header));
   f.push_back({"tkpr", "bwtkpr.dta", HeaderKind::WholeFile});
+  f.push_back(plain("trust-master", "m9mstr.dta", shape_of<TrustMaster>()));
+  f.push_back(index("trust-key", "m9mstr.key", Enc::D, false));
+  f.push_back(plain("trust-tr", "m9chkdep.dta", shape_of<TrustTransaction>()));
+  f.push_back(plain("export", "vend_rd4.dta", shape_of<ExportRecord>(blank_export().raw)));
   return f;
 }
 

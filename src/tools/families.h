@@ -24,7 +24,8 @@ struct Family {
   RecordShape data;
   RecordShape first;                     // record 1 for Count, Index and FirstRecord
   std::string count_field;               // the field of record 1 the loader keeps right
-  void (*complete)(const Json& given, Record& record) = nullptr;  // family-specific defaults
+  // Family-specific defaults that depend on what the line gave.
+  void (*complete)(const Json& given, long long rec, Record& record) = nullptr;
   // A second view of the same bytes (the ledger's payment entries): `is_other` tells which
   // view a stored record is in; a line naming a field only that view has is loaded in it.
   RecordShape other;
