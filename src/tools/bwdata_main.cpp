@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "data/io_error.h"
+#include "tools/client_reindex.h"
 #include "tools/data_check.h"
 #include "tools/dump_load.h"
 
@@ -39,8 +40,15 @@ int main(int argc, char** argv) {
   auto* check = app.add_subcommand("check", "check header counts, chains and indexes of a data directory");
   check->add_option("DATADIR", dir, "the data directory")->required();
 
+  auto* reindex = app.add_subcommand("reindex", "rebuild both client indexes as full indexes");
+  reindex->add_option("DATADIR", dir, "the data directory")->required();
+
   try {
     app.parse(argc, argv);
+    if (reindex->parsed()) {
+      bw::reindex_clients(dir);
+      return 0;
+    }
     if (check->parsed()) {
       auto problems = bw::check_data(dir);
       for (const auto& p : problems) std::cout << p << '\n';

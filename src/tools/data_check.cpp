@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "data/chain.h"
+#include "data/client_index_maintenance.h"
 #include "data/io_error.h"
 #include "data/record_file.h"
 #include "tools/families.h"
@@ -170,14 +171,15 @@ std::vector<std::string> Checker::run() {
     clients_->linkable = std::min(clients_->linkable, in_use);
   }
   for (long long rec = 1; rec <= clients_->linkable; ++rec) check_client(rec, clients_->file.read(rec));
+  if (number_index && std::filesystem::is_regular_file(prefix_ + find_family("name-key")->file))
+    for (auto& line : check_client_files(ClientFiles::open(prefix_))) problem(std::move(line));
   return problems_;
 }
 
 }  // namespace
 
 std::vector<std::string> check_data(const std::string& data_dir) {
-  std::string prefix = data_dir.empty() || data_dir.back() == '/' ? data_dir : data_dir + "/";
-  return Checker(prefix).run();
+  return Checker(directory_prefix(data_dir)).run();
 }
 
 }  // namespace bw

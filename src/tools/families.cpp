@@ -171,6 +171,10 @@ const RecordShape& Family::shape_to_load(long long rec, const Json& given) const
   return shape_for(rec);
 }
 
+std::string directory_prefix(const std::string& dir) {
+  return dir.empty() || dir.back() == '/' ? dir : dir + "/";
+}
+
 const Family* find_family(std::string_view name) {
   for (const auto& f : registry())
     if (f.name == name) return &f;

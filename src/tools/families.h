@@ -39,6 +39,9 @@ struct Family {
   long long first_data_record() const { return header == HeaderKind::None ? 1 : 2; }
 };
 
+// A directory as a file-name prefix: with its trailing separator (empty stays empty).
+std::string directory_prefix(const std::string& dir);
+
 // nullptr for a name that is not a family.
 const Family* find_family(std::string_view name);
 std::vector<std::string> family_names();
