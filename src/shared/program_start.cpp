@@ -9,10 +9,7 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
-#if __has_include("shared/curses_console.h")
 #include "shared/curses_console.h"
-#define BW_HAVE_CURSES 1
-#endif
 #include "shared/key_script.h"
 #include "shared/program_chain.h"
 #include "shared/script_console.h"
@@ -49,11 +46,7 @@ int parse_command_line(int argc, char** argv, const std::string& name, ProgramKi
 }
 
 std::unique_ptr<Console> open_console(const ProgramOptions& options, ScriptConsole*& script) {
-#ifdef BW_HAVE_CURSES
-  if (options.keys_file.empty()) return std::make_unique<CursesConsole>(options.screen_log);
-#else
-  if (options.keys_file.empty()) throw std::runtime_error("no terminal console yet: use --keys");
-#endif
+  if (options.keys_file.empty()) return std::make_unique<CursesConsole>();
   auto console = std::make_unique<ScriptConsole>(read_key_script(options.keys_file), options.screen_log);
   script = console.get();
   return console;
