@@ -1,5 +1,6 @@
 // Searches by number and by name over 100,000 clients, with a head-and-tail and with a full index.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -24,6 +25,13 @@ class CountingFileIo : public PosixFileIo {
   long long reads = 0;
 };
 
+std::filesystem::path new_data_dir(IndexFill fill) {
+  auto dir = std::filesystem::temp_directory_path() /
+             ("bw_bench_clients_" + std::to_string(::getpid()) + (fill == IndexFill::Full ? "_full" : "_sparse"));
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
 // Client files generated once per index fill, removed when the program ends.
 struct Installation {
   std::filesystem::path dir;
@@ -31,9 +39,8 @@ struct Installation {
   ClientFiles files;
 
   explicit Installation(IndexFill fill)
-      : dir(std::filesystem::temp_directory_path() /
-            ("bw_bench_clients_" + std::to_string(::getpid()) + (fill == IndexFill::Full ? "_full" : "_sparse"))),
-        clients((std::filesystem::create_directories(dir), write_client_files(dir.string() + "/", kClients, fill, 7))),
+      : dir(new_data_dir(fill)),
+        clients(write_client_files(dir.string() + "/", kClients, fill, 7)),
         files(ClientFiles::open(dir.string() + "/")) {}
   ~Installation() {
     std::error_code ignored;
