@@ -1,0 +1,385 @@
+// Reading and writing menu.toml and the hand-over block through one list of keys.
+#include "shared/menu_common.h"
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include <fmt/format.h>
+#include <toml++/toml.h>
+
+namespace bw {
+
+SettingsError::SettingsError(std::string file_, std::string key_, std::string reason_)
+    : std::runtime_error(key_.empty() ? fmt::format("{}: {}", file_, reason_)
+                                      : fmt::format("{}: {}: {}", file_, key_, reason_)),
+      file(std::move(file_)),
+      key(std::move(key_)),
+      reason(std::move(reason_)) {}
+
+namespace {
+
+// The t and m of a format "t.m", or false when the text is not of that form.
+bool split_number_format(const std::string& text, int& total, int& matter) {
+  const auto point = text.find('.');
+  if (point == std::string::npos || point == 0 || point + 2 != text.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (i != point && (text[i] < '0' || text[i] > '9')) return false;
+  }
+  if (point > 2) return false;
+  total = std::stoi(text.substr(0, point));
+  matter = text[point + 1] - '0';
+  return true;
+}
+
+std::string number_format_problem(const std::string& text) {
+  int total = 0, matter = 0;
+  if (!split_number_format(text, total, matter)) {
+    return fmt::format("must be total digits, a point and matter digits, such as \"7.3\" (found \"{}\")", text);
+  }
+  // A client number is held in a double: 15 digits are exact.
+  if (total < 1 || total > 15) return fmt::format("total digits must be 1 to 15 (found \"{}\")", text);
+  if (matter >= total) return fmt::format("matter digits must be fewer than the total digits (found \"{}\")", text);
+  return {};
+}
+
+std::string date_problem(const std::string& text) {
+  const auto digits = [&](std::size_t at) { return std::stoi(text.substr(at, 2)); };
+  bool ok = text.size() == 6 && text.find_first_not_of("0123456789") == std::string::npos;
+  if (ok) ok = digits(0) >= 1 && digits(0) <= 12 && digits(2) >= 1 && digits(2) <= 31;
+  return ok ? std::string{} : fmt::format("must be a date MMDDYY (found \"{}\")", text);
+}
+
+std::string key_label(const char* table, const char* key) {
+  return *table ? fmt::format("[{}] {}", table, key) : std::string(key);
+}
+
+std::string type_name(const toml::node& node) {
+  switch (node.type()) {
+    case toml::node_type::string: return "text";
+    case toml::node_type::integer: return "a whole number";
+    case toml::node_type::floating_point: return "a fraction";
+    case toml::node_type::boolean: return "true/false";
+    case toml::node_type::array: return "a list";
+    case toml::node_type::table: return "a table";
+    default: return "a date or time";
+  }
+}
+
+// Takes the keys out of a parsed file, checks them and remembers which were seen, so
+// that whatever is left over can be refused as unknown.
+class Reader {
+ public:
+  Reader(std::string file, const toml::table& root) : file_(std::move(file)), root_(root) {}
+
+  void integer(const char* table, const char* key, int& value, int low, int high) {
+    const toml::node* node = find(table, key);
+    if (!node) return;
+    const auto number = node->value_exact<int64_t>();
+    if (!number) fail(table, key, "must be a whole number, not " + type_name(*node));
+    if (*number < low || *number > high) {
+      fail(table, key, fmt::format("must be a whole number from {} to {} (found {})", low, high, *number));
+    }
+    value = static_cast<int>(*number);
+  }
+
+  void number(const char* table, const char* key, double& value) {
+    const toml::node* node = find(table, key);
+    if (!node) return;
+    const auto number = node->value<double>();
+    if (!node->is_number() || !number) fail(table, key, "must be a number, not " + type_name(*node));
+    if (*number < 0) fail(table, key, fmt::format("must not be negative (found {})", *number));
+    value = *number;
+  }
+
+  void text(const char* table, const char* key, std::string& value) {
+    const toml::node* node = find(table, key);
+    if (!node) return;
+    const auto found = node->value_exact<std::string>();
+    if (!found) fail(table, key, "must be text in quotes, not " + type_name(*node));
+    value = *found;
+  }
+
+  // Text that the given check accepts (the check returns the reason when it refuses).
+  template <class Check>
+  void checked_text(const char* table, const char* key, std::string& value, Check check) {
+    std::string found = value;
+    text(table, key, found);
+    if (const std::string problem = check(found); !problem.empty()) fail(table, key, problem);
+    value = found;
+  }
+
+  void yes_no(const char* table, const char* key, std::string& value) {
+    checked_text(table, key, value, [](const std::string& found) {
+      return found == "Y" || found == "N" ? std::string{} : fmt::format("must be \"Y\" or \"N\" (found \"{}\")", found);
+    });
+  }
+
+  template <std::size_t N>
+  void integers(const char* table, const char* key, std::array<int, N>& values, int low, int high) {
+    const toml::array& list = array_of(table, key, N);
+    if (list.empty()) return;
+    for (std::size_t i = 0; i < N; ++i) {
+      const auto number = list[i].value_exact<int64_t>();
+      if (!number || *number < low || *number > high) {
+        fail(table, key, fmt::format("entry {} must be a whole number from {} to {}", i + 1, low, high));
+      }
+      values[i] = static_cast<int>(*number);
+    }
+  }
+
+  template <std::size_t N>
+  void fractions(const char* table, const char* key, std::array<double, N>& values) {
+    const toml::array& list = array_of(table, key, N);
+    if (list.empty()) return;
+    for (std::size_t i = 0; i < N; ++i) {
+      const auto number = list[i].value<double>();
+      if (!list[i].is_number() || !number || *number < 0 || *number >= 1) {
+        fail(table, key, fmt::format("entry {} must be a fraction from 0 up to 1, such as 0.06 for 6 %", i + 1));
+      }
+      values[i] = *number;
+    }
+  }
+
+  void require(const char* key) {
+    if (!root_.contains(key)) fail("", key, "is missing; the hand-over block must give it");
+  }
+
+  // Refuses what no key of the list took.
+  void finish() const {
+    for (const auto& [name, node] : root_) {
+      const std::string key(name.str());
+      if (const toml::table* table = node.as_table(); table && tables_.count(key)) {
+        for (const auto& [inner, unused] : *table) {
+          if (!seen_.count(key + "." + std::string(inner.str()))) {
+            fail(key.c_str(), std::string(inner.str()).c_str(), "is not a known setting");
+          }
+        }
+      } else if (!seen_.count("." + key)) {
+        fail("", key.c_str(), node.is_table() ? "is not a known table" : "is not a known setting");
+      }
+    }
+  }
+
+ private:
+  const toml::node* find(const char* table, const char* key) {
+    const toml::table* holder = &root_;
+    if (*table) {
+      tables_.insert(table);
+      const toml::node* node = root_.get(table);
+      if (!node) return nullptr;
+      holder = node->as_table();
+      if (!holder) fail("", table, "must be a table [" + std::string(table) + "]");
+    }
+    seen_.insert(std::string(table) + "." + key);
+    return holder->get(key);
+  }
+
+  // The list under the key, which must hold exactly `size` entries; empty when absent.
+  const toml::array& array_of(const char* table, const char* key, std::size_t size) {
+    static const toml::array none;
+    const toml::node* node = find(table, key);
+    if (!node) return none;
+    const toml::array* list = node->as_array();
+    if (!list) fail(table, key, "must be a list [ ... ], not " + type_name(*node));
+    if (list->size() != size) {
+      fail(table, key, fmt::format("must hold {} entries (found {})", size, list->size()));
+    }
+    return *list;
+  }
+
+  [[noreturn]] void fail(const char* table, const char* key, const std::string& reason) const {
+    throw SettingsError(file_, key_label(table, key), reason);
+  }
+
+  std::string file_;
+  const toml::table& root_;
+  std::set<std::string> seen_;    // "table.key", with an empty table for the top level
+  std::set<std::string> tables_;  // tables the list knows
+};
+
+// Puts every key into a table in the same order the reader takes them.
+class Writer {
+ public:
+  void integer(const char* table, const char* key, int value, int, int) { put(table, key, int64_t{value}); }
+  void number(const char* table, const char* key, double value) { put(table, key, value); }
+  void text(const char* table, const char* key, const std::string& value) { put(table, key, value); }
+  template <class Check>
+  void checked_text(const char* table, const char* key, const std::string& value, Check) {
+    put(table, key, value);
+  }
+  void yes_no(const char* table, const char* key, const std::string& value) { put(table, key, value); }
+  template <std::size_t N>
+  void integers(const char* table, const char* key, const std::array<int, N>& values, int, int) {
+    toml::array list;
+    for (int value : values) list.push_back(int64_t{value});
+    put(table, key, std::move(list));
+  }
+  template <std::size_t N>
+  void fractions(const char* table, const char* key, const std::array<double, N>& values) {
+    toml::array list;
+    for (double value : values) list.push_back(value);
+    put(table, key, std::move(list));
+  }
+
+  const toml::table& root() const { return root_; }
+
+ private:
+  template <class T>
+  void put(const char* table, const char* key, T value) {
+    toml::table* holder = &root_;
+    if (*table) {
+      if (!root_.contains(table)) root_.insert(table, toml::table{});
+      holder = root_.get(table)->as_table();
+    }
+    holder->insert_or_assign(key, std::move(value));
+  }
+
+  toml::table root_;
+};
+
+std::string not_empty_rule(const std::string& found) {
+  return found.empty() ? "must not be empty" : std::string{};
+}
+
+// Every key of the settings, with its rule. `M` is MenuCommon or const MenuCommon.
+template <class V, class M>
+void visit_keys(V& v, M& m) {
+  v.integer("", "station", m.station, 0, 99);
+  v.integer("", "network_kind", m.network_kind, 0, 2);
+  v.integer("", "run_mode", m.run_mode, 0, 999);
+  v.checked_text("", "today", m.today,
+                 [](const std::string& found) { return found.empty() ? std::string{} : date_problem(found); });
+  v.number("", "client_number_slot", m.client_number_slot);
+
+  v.integer("screen", "normal_colour", m.screen.normal_colour, 0, 15);
+  v.integer("screen", "input_colour", m.screen.input_colour, 0, 15);
+  v.integer("screen", "background_colour", m.screen.background_colour, 0, 15);
+  v.integer("screen", "key_backspace", m.screen.key_backspace, 1, 255);
+  v.integer("screen", "key_cursor_right", m.screen.key_cursor_right, 1, 255);
+  v.integer("screen", "key_insert", m.screen.key_insert, 1, 255);
+  v.integer("screen", "key_escape", m.screen.key_escape, 1, 255);
+
+  v.text("paths", "data", m.data_path);
+  v.text("paths", "archive", m.archive_path);
+  v.text("paths", "trust", m.trust_path);
+
+  v.checked_text("labels", "client_word", m.client_word, not_empty_rule);
+  v.checked_text("labels", "timekeeper_word", m.timekeeper_word, not_empty_rule);
+
+  v.checked_text("firm", "client_number_format", m.client_number_format, number_format_problem);
+  v.integer("firm", "timekeepers", m.timekeepers, 1, 999);
+  v.integer("firm", "transaction_codes", m.transaction_codes, 1, 999);
+  v.integer("firm", "categories", m.categories, 0, 999);
+  v.integer("firm", "fiscal_first_month", m.fiscal_first_month, 1, 12);
+  v.integers("firm", "aging_limits", m.aging_limits, 0, 9999);
+  v.fractions("firm", "tax_rates", m.tax_rates);
+  v.checked_text("firm", "fee_tax", m.fee_tax, not_empty_rule);
+  v.checked_text("firm", "expense_tax", m.expense_tax, not_empty_rule);
+  v.checked_text("firm", "advance_tax", m.advance_tax, not_empty_rule);
+  v.checked_text("firm", "finance_rate", m.finance_rate, [](const std::string& found) {
+    const bool digits = !found.empty() && found.size() <= 5 && found.find_first_not_of("0123456789") == std::string::npos;
+    return digits ? std::string{}
+                  : fmt::format("must be the annual rate in hundredths of a percent, such as \"1800\" (found \"{}\")", found);
+  });
+  v.yes_no("firm", "finance_charge", m.finance_charge);
+  v.yes_no("firm", "finance_on_finance", m.finance_on_finance);
+  v.yes_no("firm", "trust_installed", m.trust_installed);
+  v.yes_no("firm", "archive", m.archive);
+  v.yes_no("firm", "production_by_code", m.production_by_code);
+  v.yes_no("firm", "production_by_category", m.production_by_category);
+  v.yes_no("firm", "companion_export", m.companion_export);
+  v.checked_text("firm", "default_options", m.default_options, [](const std::string& found) {
+    return found.size() == 25 ? std::string{}
+                              : fmt::format("must be 25 characters, one per statement option (found {})", found.size());
+  });
+
+  auto& p = m.printer;
+  v.text("printer", "device", p.device);
+  v.text("printer", "configured_start_codes", p.configured_start_codes);
+  v.text("printer", "configured_page_codes", p.configured_page_codes);
+  v.text("printer", "correspondence_codes", p.correspondence_codes);
+  v.text("printer", "normal_codes", p.normal_codes);
+  v.text("printer", "envelope_codes", p.envelope_codes);
+  v.integer("printer", "envelope_margin", p.envelope_margin, 0, 79);
+  v.integer("printer", "envelope_top_lines", p.envelope_top_lines, 0, 99);
+  v.integer("printer", "printer_margin", p.printer_margin, 0, 79);
+  v.integer("printer", "top_lines_first", p.top_lines_first, 0, 99);
+  v.integer("printer", "top_lines_next", p.top_lines_next, 0, 99);
+  v.integer("printer", "gap_lines_first", p.gap_lines_first, 0, 99);
+  v.integer("printer", "gap_lines_next", p.gap_lines_next, 0, 99);
+  v.integer("printer", "first_page_length", p.first_page_length, 1, 999);
+  v.integer("printer", "next_page_length", p.next_page_length, 1, 999);
+  v.text("printer", "sheet_setup_codes", p.sheet_setup_codes);
+  v.integer("printer", "sheet_top_lines", p.sheet_top_lines, 0, 99);
+}
+
+void check_aging_limits(const std::string& file, const std::array<int, 5>& limits) {
+  int last = 0;
+  for (int limit : limits) {
+    if (limit == 0) continue;
+    if (limit <= last) {
+      throw SettingsError(file, "[firm] aging_limits", "the limits in use (not 0) must rise from first to last");
+    }
+    last = limit;
+  }
+}
+
+MenuCommon load(const std::string& path, bool block) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw SettingsError(path, "", "cannot be opened (missing or unreadable)");
+  std::stringstream content;
+  content << in.rdbuf();
+  toml::table root;
+  try {
+    root = toml::parse(content.str(), path);
+  } catch (const toml::parse_error& error) {
+    throw SettingsError(path, "",
+                        fmt::format("not a valid settings file at line {}, column {}: {}", error.source().begin.line,
+                                    error.source().begin.column, error.description()));
+  }
+  MenuCommon settings;
+  Reader reader(path, root);
+  if (block) {
+    reader.require("run_mode");
+    reader.require("today");
+  }
+  visit_keys(reader, settings);
+  reader.finish();
+  check_aging_limits(path, settings.aging_limits);
+  if (block && settings.today.empty()) throw SettingsError(path, "today", date_problem(""));
+  return settings;
+}
+
+}  // namespace
+
+int MenuCommon::number_digits() const {
+  int total = 0, matter = 0;
+  split_number_format(client_number_format, total, matter);
+  return total;
+}
+
+int MenuCommon::matter_digits() const {
+  int total = 0, matter = 0;
+  split_number_format(client_number_format, total, matter);
+  return matter;
+}
+
+std::string MenuCommon::station_suffix() const { return fmt::format("{:02d}", station); }
+
+std::string MenuCommon::block_file_name() const { return "bwmenu" + station_suffix() + ".toml"; }
+
+MenuCommon MenuCommon::load_settings(const std::string& path) { return load(path, false); }
+
+MenuCommon MenuCommon::load_block(const std::string& path) { return load(path, true); }
+
+void MenuCommon::save(const std::string& path) const {
+  Writer writer;
+  visit_keys(writer, *this);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << writer.root() << "\n";
+  out.close();
+  if (!out) throw SettingsError(path, "", "cannot be written");
+}
+
+}  // namespace bw

@@ -1,0 +1,102 @@
+// The settings every program starts from: menu.toml, and the hand-over block bwmenuNN.toml.
+#pragma once
+
+#include <array>
+#include <stdexcept>
+#include <string>
+
+#include "shared/screen_settings.h"
+
+namespace bw {
+
+// A settings file that cannot be used: which file, which key ("" for the whole file) and why.
+struct SettingsError : std::runtime_error {
+  SettingsError(std::string file, std::string key, std::string reason);
+
+  std::string file;
+  std::string key;  // "[table] key", or a top-level key, or empty
+  std::string reason;
+};
+
+struct PrinterSettings {
+  std::string device = "/dev/lp0";
+  std::string configured_start_codes;  // sent before a statement; empty: a form feed
+  std::string configured_page_codes;   // sent before a continuation page
+  std::string correspondence_codes = "\x1Bx1";  // letter-quality print; empty: never offered
+  std::string normal_codes = "\x1Bx0";          // back to draft print
+  std::string envelope_codes;          // sent before the envelope of a final statement
+  int envelope_margin = 40;
+  int envelope_top_lines = 12;
+  int printer_margin = 5;
+  int top_lines_first = 6;
+  int top_lines_next = 6;
+  int gap_lines_first = 2;
+  int gap_lines_next = 2;
+  int first_page_length = 60;
+  int next_page_length = 60;
+  std::string sheet_setup_codes = "\x1B@";  // sent before the printed client sheet
+  int sheet_top_lines = 3;
+};
+
+struct MenuCommon {
+  // Top level. run_mode, today and client_number_slot travel in the hand-over block.
+  int station = 0;
+  int network_kind = 1;  // 0 single user; 1 and 2 lock through the lock files
+  int run_mode = 0;      // 1-4 statements; 1, 2 client program; 100 and above: called by fee or cost entry
+  std::string today;     // MMDDYY
+  double client_number_slot = 0;
+
+  ScreenSettings screen;
+
+  // Directory prefixes, used exactly as written (each carries its own trailing separator).
+  std::string data_path = "data/";
+  std::string archive_path = "archive/";
+  std::string trust_path = "trust/";
+
+  std::string client_word = "CLIENT";
+  std::string timekeeper_word = "ATTORNEY";
+
+  // Firm.
+  std::string client_number_format = "7.3";  // t.m: t digits in all, the last m of them the matter
+  int timekeepers = 10;
+  int transaction_codes = 50;
+  int categories = 20;
+  int fiscal_first_month = 1;
+  std::array<int, 5> aging_limits{30, 60, 90, 120, 0};  // days; 0 = limit not used
+  std::array<double, 10> tax_rates{0.0, 0.06, 0.07, 0.05, 0, 0, 0, 0, 0, 0};
+  std::string fee_tax = "N";      // "N": fees are not taxed
+  std::string expense_tax = "Y";  // "N": expenses are not taxed
+  std::string advance_tax = "N";  // "N": advances are not taxed
+  std::string finance_rate = "1800";  // annual rate in hundredths of a percent
+  std::string finance_charge = "Y";
+  std::string finance_on_finance = "N";
+  std::string trust_installed = "Y";
+  std::string archive = "Y";
+  std::string production_by_code = "Y";
+  std::string production_by_category = "Y";
+  std::string companion_export = "N";
+  std::string default_options = "NNMNS30 Y0S010YNBSNDNNNXX";  // a new client's 25 statement options
+
+  PrinterSettings printer;
+
+  // Total digits t and matter digits m of the client-number format t.m.
+  int number_digits() const;
+  int matter_digits() const;
+  // The station as two digits: 7 gives "07".
+  std::string station_suffix() const;
+  // Full names of files under the three directory prefixes.
+  std::string data_file(const std::string& name) const { return data_path + name; }
+  std::string archive_file(const std::string& name) const { return archive_path + name; }
+  std::string trust_file(const std::string& name) const { return trust_path + name; }
+  // The station's hand-over block, "bwmenuNN.toml".
+  std::string block_file_name() const;
+
+  // menu.toml: keys that are missing keep their defaults.
+  static MenuCommon load_settings(const std::string& path);
+  // bwmenuNN.toml: as menu.toml, and run_mode and today must be present.
+  static MenuCommon load_block(const std::string& path);
+  // Writes every key (the hand-over keys included), replacing the file.
+  void save(const std::string& path) const;
+};
+
+}  // namespace bw

@@ -1,0 +1,109 @@
+// The network locks: a second process waits for the first, kind 0 does nothing.
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
+#include "data/io_error.h"
+#include "shared/network_lock.h"
+#include "support/temp_dir.h"
+
+namespace bw {
+namespace {
+
+// A child process that takes lock `id` (giving up after ten seconds), tells the pipe, and
+// exits 0.
+pid_t start_waiting_child(int id, const std::string& data_path, int pipe_out) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::alarm(10);
+    lock(id, 1, data_path);
+    const char done = 'x';
+    const bool told = ::write(pipe_out, &done, 1) == 1;
+    unlock(id, 1, data_path);
+    ::_exit(told ? 0 : 2);
+  }
+  return pid;
+}
+
+bool pipe_ready(int pipe_in, int milliseconds) {
+  struct pollfd wait_for {pipe_in, POLLIN, 0};
+  return ::poll(&wait_for, 1, milliseconds) == 1;
+}
+
+int exit_status(pid_t pid) {
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(NetworkLock, NamesAndFiles) {
+  const std::pair<int, const char*> names[] = {{1, "BWLOCK  DTA"}, {2, "CDLOCK  DTA"}, {3, "GLLOCK  DTA"},
+                                               {4, "TRLOCK  DTA"}, {5, "APLOCK  DTA"}, {9, "BWLOCK  DTA"}};
+  for (const auto& [id, name] : names) EXPECT_EQ(lock_name(id), name) << id;
+  EXPECT_EQ(lock_file_name(1), "BWLOCK.DTA");
+  EXPECT_EQ(lock_file_name(4), "TRLOCK.DTA");
+}
+
+// A data directory and the pipe through which a child says it got the lock.
+class LockRace : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(::pipe(fds), 0); }
+  void TearDown() override {
+    ::close(fds[0]);
+    ::close(fds[1]);
+  }
+  pid_t start_child(int id) { return start_waiting_child(id, dir.prefix(), fds[1]); }
+  bool child_has_lock(int milliseconds) { return pipe_ready(fds[0], milliseconds); }
+
+  test::TempDir dir;
+  int fds[2] = {-1, -1};
+};
+
+TEST_F(LockRace, SecondProcessWaitsUntilTheLastReleaseOfTheFile) {
+  lock(1, 1, dir.prefix());
+  lock(9, 2, dir.prefix());  // an unlisted id shares BWLOCK.DTA: the take nests
+  EXPECT_TRUE(std::filesystem::exists(dir.file("BWLOCK.DTA")));
+
+  const pid_t child = start_child(1);
+  EXPECT_FALSE(child_has_lock(300)) << "the second process got the lock while the first held it";
+  unlock(9, 2, dir.prefix());
+  EXPECT_FALSE(child_has_lock(200)) << "released before the last unlock";
+  unlock(1, 1, dir.prefix());
+  EXPECT_TRUE(child_has_lock(10000));
+  EXPECT_EQ(exit_status(child), 0);
+}
+
+TEST_F(LockRace, GuardReleasesWhenAnExceptionLeaves) {
+  try {
+    ScopedLock held(4, 1, dir.prefix());
+    throw std::runtime_error("work failed");
+  } catch (const std::runtime_error&) {
+  }
+  const pid_t child = start_child(4);
+  EXPECT_TRUE(child_has_lock(10000));
+  EXPECT_EQ(exit_status(child), 0);
+}
+
+TEST(NetworkLock, OtherKindsTouchNothing) {
+  test::TempDir dir;
+  for (int kind : {0, 3, -1}) {
+    lock(1, kind, dir.prefix());
+    ScopedLock guard(4, kind, dir.prefix());
+    unlock(1, kind, dir.prefix());
+  }
+  lock(1, 0, dir.prefix() + "no such directory/");
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+TEST(NetworkLock, MissingDataDirectoryIsAnIoError) {
+  test::TempDir dir;
+  EXPECT_THROW(lock(1, 1, dir.prefix() + "no such directory/"), IoError);
+}
+
+}  // namespace
+}  // namespace bw

@@ -1,0 +1,171 @@
+// menu.toml and the hand-over block: what loads, what is refused and why, the round trip.
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "shared/menu_common.h"
+#include "support/temp_dir.h"
+
+namespace bw {
+namespace {
+
+std::string write_file(const test::TempDir& dir, const std::string& name, const std::string& text) {
+  const std::string path = dir.file(name);
+  std::ofstream(path) << text;
+  return path;
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string saved_text(const MenuCommon& settings, const test::TempDir& dir) {
+  const std::string path = dir.file("saved.toml");
+  settings.save(path);
+  return read_file(path);
+}
+
+TEST(Settings, DemoFileLoadsWithTheDocumentedDefaults) {
+  const MenuCommon demo = MenuCommon::load_settings(BW_SOURCE_DIR "/demo/menu.toml");
+  EXPECT_EQ(demo.client_number_format, "7.3");
+  EXPECT_EQ(demo.number_digits(), 7);
+  EXPECT_EQ(demo.matter_digits(), 3);
+  EXPECT_EQ(demo.printer.correspondence_codes, "\x1B" "x1");
+  EXPECT_DOUBLE_EQ(demo.tax_rates[2], 0.07);
+  // A key left out of menu.toml takes the value the demo file documents.
+  test::TempDir dir;
+  EXPECT_EQ(saved_text(demo, dir), saved_text(MenuCommon{}, dir));
+}
+
+struct Refusal {
+  const char* label;
+  const char* content;  // nullptr: no file at all
+  const char* key;
+  const char* reason;   // a part of the reason
+};
+
+class SettingsRefusal : public testing::TestWithParam<Refusal> {};
+
+TEST_P(SettingsRefusal, NamesFileKeyAndReason) {
+  const Refusal& c = GetParam();
+  test::TempDir dir;
+  const std::string path = c.content ? write_file(dir, "menu.toml", c.content) : dir.file("menu.toml");
+  try {
+    MenuCommon::load_settings(path);
+    FAIL() << "accepted";
+  } catch (const SettingsError& error) {
+    EXPECT_EQ(error.file, path);
+    EXPECT_EQ(error.key, c.key);
+    EXPECT_NE(error.reason.find(c.reason), std::string::npos) << error.reason;
+    const std::string message = error.what();
+    EXPECT_NE(message.find(path), std::string::npos) << message;
+    EXPECT_NE(message.find(c.key), std::string::npos) << message;
+    EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsRefusal,
+    testing::Values(
+        Refusal{"missing_file", nullptr, "", "cannot be opened"},
+        Refusal{"not_toml", "station = 1\n[screen\n", "", "line 2"},
+        Refusal{"wrong_type", "station = \"1\"\n", "station", "must be a whole number, not text"},
+        Refusal{"text_as_number", "[firm]\nclient_number_format = 7.3\n", "[firm] client_number_format",
+                "must be text"},
+        Refusal{"unknown_key", "[screen]\nblink_rate = 3\n", "[screen] blink_rate", "not a known setting"},
+        Refusal{"unknown_top_key", "colour = 3\n", "colour", "not a known setting"},
+        Refusal{"unknown_table", "[modem]\nport = 1\n", "modem", "not a known table"},
+        Refusal{"station_100", "station = 100\n", "station", "from 0 to 99 (found 100)"},
+        Refusal{"network_kind_3", "network_kind = 3\n", "network_kind", "from 0 to 2"},
+        Refusal{"colour_16", "[screen]\nnormal_colour = 16\n", "[screen] normal_colour", "from 0 to 15"},
+        Refusal{"format_7", "[firm]\nclient_number_format = \"7\"\n", "[firm] client_number_format",
+                "such as \"7.3\" (found \"7\")"},
+        Refusal{"format_all_matter", "[firm]\nclient_number_format = \"3.3\"\n", "[firm] client_number_format",
+                "fewer than the total"},
+        Refusal{"eleven_tax_rates", "[firm]\ntax_rates = [0, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1]\n",
+                "[firm] tax_rates", "must hold 10 entries (found 11)"},
+        Refusal{"tax_rate_as_percent", "[firm]\ntax_rates = [0, 6, 0, 0, 0, 0, 0, 0, 0, 0]\n", "[firm] tax_rates",
+                "entry 2 must be a fraction"},
+        Refusal{"aging_limits_fall", "[firm]\naging_limits = [30, 90, 60, 0, 0]\n", "[firm] aging_limits",
+                "must rise"},
+        Refusal{"switch_not_yn", "[firm]\narchive = \"yes\"\n", "[firm] archive", "\"Y\" or \"N\""},
+        Refusal{"short_options", "[firm]\ndefault_options = \"NN\"\n", "[firm] default_options",
+                "must be 25 characters"},
+        Refusal{"finance_rate_percent", "[firm]\nfinance_rate = \"18%\"\n", "[firm] finance_rate",
+                "hundredths of a percent"},
+        Refusal{"bad_today", "today = \"133199\"\n", "today", "MMDDYY"}),
+    [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.label); });
+
+TEST(Settings, HandOverBlockMustCarryRunModeAndToday) {
+  test::TempDir dir;
+  const std::string no_mode = write_file(dir, "a.toml", "today = \"122226\"\n");
+  const std::string no_date = write_file(dir, "b.toml", "run_mode = 3\n");
+  EXPECT_THROW(
+      {
+        try {
+          MenuCommon::load_block(no_mode);
+        } catch (const SettingsError& error) {
+          EXPECT_EQ(error.key, "run_mode");
+          throw;
+        }
+      },
+      SettingsError);
+  EXPECT_THROW(MenuCommon::load_block(no_date), SettingsError);
+  // menu.toml itself does without them.
+  EXPECT_EQ(MenuCommon::load_settings(no_date).today, "");
+}
+
+TEST(Settings, SaveAndLoadKeepEveryValue) {
+  MenuCommon settings;
+  settings.station = 7;
+  settings.network_kind = 2;
+  settings.run_mode = 101;
+  settings.today = "030105";
+  settings.client_number_slot = 1234005;
+  settings.screen.input_colour = 14;
+  settings.data_path = "/srv/law office/data/";
+  settings.archive_path = "";
+  settings.client_word = "MATTER";
+  settings.client_number_format = "5.2";
+  settings.aging_limits = {31, 0, 61, 0, 91};
+  settings.tax_rates[9] = 0.0825;
+  settings.finance_rate = "1500";
+  settings.default_options = "YDAS999Y9I951YYNDDNTBLSS";
+  settings.default_options += "Y";
+  settings.printer.configured_start_codes = "\x1B" "E\f";
+  settings.printer.first_page_length = 66;
+
+  test::TempDir dir;
+  const std::string path = dir.file(settings.block_file_name());
+  settings.save(path);
+  const MenuCommon loaded = MenuCommon::load_block(path);
+
+  EXPECT_EQ(settings.block_file_name(), "bwmenu07.toml");
+  EXPECT_EQ(loaded.station_suffix(), "07");
+  EXPECT_EQ(loaded.run_mode, 101);
+  EXPECT_EQ(loaded.today, "030105");
+  EXPECT_DOUBLE_EQ(loaded.client_number_slot, 1234005);
+  EXPECT_EQ(loaded.data_file("k7client.dta"), "/srv/law office/data/k7client.dta");
+  EXPECT_EQ(loaded.archive_file("k7farch.dta"), "k7farch.dta");
+  EXPECT_EQ(loaded.number_digits(), 5);
+  EXPECT_EQ(loaded.matter_digits(), 2);
+  EXPECT_EQ(loaded.printer.configured_start_codes, "\x1B" "E\f");
+  EXPECT_EQ(loaded.aging_limits, settings.aging_limits);
+  EXPECT_DOUBLE_EQ(loaded.tax_rates[9], 0.0825);
+  EXPECT_EQ(saved_text(loaded, dir), read_file(path));
+}
+
+TEST(Settings, StationSuffixHasTwoDigits) {
+  MenuCommon settings;
+  settings.station = 0;
+  EXPECT_EQ(settings.station_suffix(), "00");
+  settings.station = 42;
+  EXPECT_EQ(settings.block_file_name(), "bwmenu42.toml");
+}
+
+}  // namespace
+}  // namespace bw
