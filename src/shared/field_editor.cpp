@@ -144,7 +144,6 @@ bool char_allowed(const FieldKind& kind, FieldSize size, const std::string& buff
 void reset_options(FieldRequest& request) {
   request.escape_allowed = request.page_keys_allowed = request.truncate_allowed = request.clear_allowed = false;
   request.minimum = request.maximum = 0;
-  request.start_column = 0;
 }
 
 int text_end(const std::string& buffer) {
@@ -170,6 +169,7 @@ FieldResult input_field(Screen& screen, FieldRequest& request) {
   Console& console = screen.console();
   screen.set_aborted(false);
   screen.input_colour();
+  console.set_cursor_shape(CursorShape::Normal);
 
   std::string shown = field_text(request);
   std::string buffer = kind.dotted && is_blank(request.value) ? std::string(static_cast<std::size_t>(width), ' ') : shown;

@@ -8,8 +8,6 @@
 
 namespace bw {
 
-inline constexpr int kBlinking = 16;
-
 // The console with the screen settings, the current colour, a print position and the
 // program-wide abort flag that every loop tests.
 class Screen {
