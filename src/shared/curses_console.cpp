@@ -54,7 +54,14 @@ CursesConsole::CursesConsole() {
   if (g_active) throw std::logic_error("the terminal is already in use");
   std::setlocale(LC_ALL, "");
   set_escdelay(kEscapeDelayMs);
-  if (newterm(nullptr, stdout, stdin) == nullptr) throw std::runtime_error("the terminal cannot be used (TERM?)");
+  SCREEN* screen = newterm(nullptr, stdout, stdin);
+  if (screen == nullptr) throw std::runtime_error("the terminal cannot be used (see TERM)");
+  const char* cursor_address = tigetstr("cup");
+  if (cursor_address == nullptr || cursor_address == reinterpret_cast<char*>(-1)) {
+    endwin();
+    delscreen(screen);
+    throw std::runtime_error("the terminal cannot place the cursor (see TERM)");
+  }
   g_active = true;
   g_previous_terminate = std::set_terminate(terminate_restoring_terminal);
   cbreak();
