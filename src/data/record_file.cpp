@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -85,6 +86,27 @@ Record RecordFile::read_all() const {
   if (n < 0) throw IoError(errno, "read " + path_);
   if (n != size) throw IoError(kErrPastEnd, "read " + path_);
   return record;
+}
+
+Record RecordFile::read_run(long long first, long long count) const {
+  off_t offset = offset_of(first, "read");
+  long long available = (length() - offset) / record_length_;
+  long long records = std::max(0LL, std::min(count, available));
+  Record run(static_cast<int>(records * record_length_));
+  if (records == 0) return run;
+  ssize_t n = file_io().pread(fd_, run.data(), static_cast<std::size_t>(run.length()), offset);
+  if (n < 0) throw IoError(errno, "read " + path_, "record " + std::to_string(first));
+  if (n != run.length()) throw IoError(kErrPastEnd, "read " + path_, "record " + std::to_string(first));
+  return run;
+}
+
+void RecordFile::write_run(long long first, const Record& records) {
+  off_t offset = offset_of(first, "write");
+  if (records.length() % record_length_ != 0)
+    throw IoError(kErrBadRecordNumber, "write " + path_, "a run that is not whole records");
+  if (records.length() == 0) return;
+  ssize_t n = file_io().pwrite(fd_, records.data(), static_cast<std::size_t>(records.length()), offset);
+  if (n != records.length()) throw IoError(n < 0 ? errno : EIO, "write " + path_, "record " + std::to_string(first));
 }
 
 long long header_count(const RecordFile& file) {

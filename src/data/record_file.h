@@ -33,6 +33,11 @@ class RecordFile {
   void write(long long record_number, const Record& record);
   // The whole file as one buffer (for a record-length-0 file).
   Record read_all() const;
+  // Up to `count` whole records from `first` in one transfer, as one buffer; a run that
+  // reaches past the end of the file is cut to the whole records there (empty past it).
+  Record read_run(long long first, long long count) const;
+  // Writes a buffer of whole records from `first` in one transfer.
+  void write_run(long long first, const Record& records);
 
   void close();
 

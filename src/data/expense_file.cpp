@@ -1,0 +1,37 @@
+// Cost transaction layout and the walk along a client's cost chain.
+#include "data/expense_file.h"
+
+namespace bw {
+
+#define T(m, off, w) BW_TEXT(ExpenseTransaction, m, off, w, Enc::T)
+#define N(m, off, w) BW_TEXT(ExpenseTransaction, m, off, w, Enc::N)
+#define D(m, off) BW_NUMBER(ExpenseTransaction, m, off, 8, Enc::D)
+
+const Layout<ExpenseTransaction>& ExpenseTransaction::layout() {
+  static const Layout<ExpenseTransaction> layout{
+      kLength,
+      {
+          D(client_no, 0), BW_TEXT(ExpenseTransaction, tr_date, 8, 6, Enc::Y), T(bill_flag, 14, 1),
+          T(tr_mark15, 15, 1), N(tcode, 16, 3), T(tr_type, 19, 1), D(amount, 20), T(tr_status, 28, 1),
+          N(tax_code, 29, 1), D(next_tr, 30), D(desc_first, 38),
+          // bytes 46-49 are not used here and are kept as stored
+          T(tr_deleted, 50, 1), N(alloc_ref, 51, 4), T(credit_kind, 55, 1), T(tr_mark56, 56, 1), D(cost, 57),
+      }};
+  return layout;
+}
+
+#undef T
+#undef N
+#undef D
+
+ExpenseTransaction read_tr(const RecordFile& file, long long record) {
+  return decode<ExpenseTransaction>(file.read(record));
+}
+
+void write_tr(RecordFile& file, long long record, const ExpenseTransaction& tr) { file.write(record, encode(tr)); }
+
+std::vector<Linked<ExpenseTransaction>> walk_tr_chain(const RecordFile& file, const Client& client) {
+  return walk_linked(file, client.exp_first, &ExpenseTransaction::next_tr, "cost chain");
+}
+
+}  // namespace bw

@@ -1,0 +1,45 @@
+// The cost transactions k7exp.dta: one 65-byte record per expense, advance, payment or credit.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "data/client_file.h"
+#include "data/layout.h"
+#include "data/linked_records.h"
+#include "data/record_file.h"
+
+namespace bw {
+
+struct ExpenseTransaction {
+  static constexpr int kLength = 65;
+  Record raw{kLength};
+
+  double client_no = 0;
+  std::string tr_date;    // Y, MMDDYY
+  std::string bill_flag;  // as in the fee file
+  std::string tr_mark15;  // the expense-entry program's; only copied to the archive
+  std::string tcode;      // N, 3
+  std::string tr_type;    // "1" receipt, "2" fee payment, "3" credit, "4" description only,
+                          // "5" summary line, "9" finance-charge item; else expense or advance
+  double amount = 0;      // cents, negative for credits and adjustments
+  std::string tr_status;  // as `fee_status`
+  std::string tax_code;   // N, 1
+  double next_tr = 0;     // next record of the same client, 0 = last
+  double desc_first = 0;  // first line in k7edesc1.dta; 0 = the transaction code's description
+  std::string tr_deleted;   // "Y" when deleted together with its client
+  std::string alloc_ref;    // N, 4: on a payment, the statement number it is meant for
+  std::string credit_kind;  // "E" expense, "A" advance
+  std::string tr_mark56;    // the expense-entry program's; only copied to the archive
+  double cost = 0;          // cents
+
+  static const Layout<ExpenseTransaction>& layout();
+};
+
+ExpenseTransaction read_tr(const RecordFile& file, long long record);
+void write_tr(RecordFile& file, long long record, const ExpenseTransaction& tr);
+
+// The client's cost transactions from `exp_first` along `next_tr`.
+std::vector<Linked<ExpenseTransaction>> walk_tr_chain(const RecordFile& file, const Client& client);
+
+}  // namespace bw

@@ -1,0 +1,35 @@
+// Walking a chain of records of one kind through their next-link field.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "data/chain.h"
+#include "data/layout.h"
+#include "data/record_file.h"
+
+namespace bw {
+
+// A record of a chain with the file record number it was read from (a caller that marks
+// or rewrites it needs the number).
+template <class R>
+struct Linked {
+  long long record = 0;
+  R value;
+};
+
+// The records from `first` along the link field `next` of R; 0 ends the chain. A loop or
+// a link past the end of the file stops with IoError(kErrBrokenChain) naming `where`.
+template <class R>
+std::vector<Linked<R>> walk_linked(const RecordFile& file, double first, double R::*next, const std::string& where) {
+  std::vector<Linked<R>> records;
+  ChainCursor cursor(file.count_from_length(), where + " in " + file.path());
+  for (long long rec = cursor.follow(first); rec != 0;) {
+    Linked<R> item{rec, decode<R>(file.read(rec))};
+    rec = cursor.follow(item.value.*next);
+    records.push_back(std::move(item));
+  }
+  return records;
+}
+
+}  // namespace bw

@@ -1,0 +1,75 @@
+// Producer and allocation layouts, their chain walks and appends.
+#include "data/producer_file.h"
+
+#include "data/header_append.h"
+#include "data/read_ahead.h"
+
+namespace bw {
+
+const Layout<ProducerRecord>& ProducerRecord::layout() {
+  using R = ProducerRecord;
+  static const Layout<R> layout{
+      kLength,
+      {
+          BW_NUMBER(R, client_no, 0, 8, Enc::D), BW_TEXT(R, producer_code, 8, 3, Enc::T),
+          BW_NUMBER(R, units_a, 11, 8, Enc::D), BW_NUMBER(R, billed_a, 19, 8, Enc::D),
+          BW_NUMBER(R, units_b, 35, 8, Enc::D), BW_NUMBER(R, billed_b, 43, 8, Enc::D),
+          BW_NUMBER(R, units_total, 59, 8, Enc::D), BW_NUMBER(R, billed_total, 67, 8, Enc::D),
+          BW_NUMBER(R, collected, 75, 8, Enc::D), BW_NUMBER(R, next_producer, 91, 8, Enc::D),
+          BW_NUMBER(R, adjusted, 115, 8, Enc::D),
+      }};
+  return layout;
+}
+
+const Layout<AllocationRecord>& AllocationRecord::layout() {
+  using R = AllocationRecord;
+  static const Layout<R> layout{
+      kLength,
+      {
+          BW_TEXT(R, alloc_code, 0, 3, Enc::T), BW_NUMBER(R, alloc_amount, 3, 8, Enc::D),
+          BW_NUMBER(R, alloc_next, 11, 8, Enc::D),
+      }};
+  return layout;
+}
+
+Record blank_producer_record() {
+  Record r(ProducerRecord::kLength, 0);
+  r.put_text(8, 3, "");
+  return r;
+}
+
+void walk_producers(const RecordFile& pymt, double first,
+                    const std::function<void(long long, const ProducerRecord&)>& visit) {
+  walk_decoded(pymt, first, 1, "producer chain of " + pymt.path(), &ProducerRecord::next_producer, visit);
+}
+
+long long append_producer(RecordFile& pymt, double client_no, const std::string& producer_code) {
+  long long n = append_position(pymt);
+  auto producer = decode<ProducerRecord>(blank_producer_record());
+  producer.client_no = client_no;
+  producer.producer_code = producer_code;
+  pymt.write(n, encode(producer));
+  finish_append(pymt, n);
+  return n - 1;
+}
+
+void walk_allocations(const RecordFile& pymalc, double first,
+                      const std::function<void(long long, const AllocationRecord&)>& visit) {
+  walk_decoded(pymalc, first, 0, "allocation chain of " + pymalc.path(), &AllocationRecord::alloc_next, visit);
+}
+
+long long append_allocation(RecordFile& pymalc, PaymentEntry& payment, const std::string& alloc_code,
+                            double alloc_amount) {
+  long long n = append_position(pymalc);
+  AllocationRecord allocation;
+  allocation.raw = Record(AllocationRecord::kLength, 0);
+  allocation.alloc_code = alloc_code;
+  allocation.alloc_amount = alloc_amount;
+  allocation.alloc_next = payment.alloc_record;
+  pymalc.write(n, encode(allocation));
+  finish_append(pymalc, n);
+  payment.alloc_record = static_cast<double>(n);
+  return n;
+}
+
+}  // namespace bw

@@ -1,0 +1,23 @@
+// ReadAhead: runs of records read in one transfer for chain walks.
+#include "data/read_ahead.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace bw {
+
+const Record& ReadAhead::record(long long n) {
+  if (n < run_first_ || n >= run_first_ + run_count_) {
+    bool just_ahead = run_count_ > 0 && n >= run_first_ + run_count_ && n < run_first_ + run_count_ + run_size_;
+    run_size_ = just_ahead ? std::min(run_size_ * 2, kLongestRun) : kLeastRun;
+    run_ = file_.read_run(n, run_size_);
+    run_first_ = n;
+    run_count_ = run_.length() / file_.record_length();
+    if (run_count_ == 0) return current_ = file_.read(n);  // raises the past-the-end error
+  }
+  std::memcpy(current_.data(), run_.data() + (n - run_first_) * file_.record_length(),
+              static_cast<std::size_t>(file_.record_length()));
+  return current_;
+}
+
+}  // namespace bw

@@ -1,0 +1,65 @@
+// Following a record chain through a file with read-ahead, a run of records per read.
+#pragma once
+
+#include <string>
+
+#include "data/chain.h"
+#include "data/io_error.h"
+#include "data/layout.h"
+#include "data/record_file.h"
+
+namespace bw {
+
+// Hands out single records of a file, reading a run of them at a time. The run grows
+// while the records asked for keep lying just ahead of it (a chain written in order)
+// and shrinks back when a link jumps elsewhere.
+class ReadAhead {
+ public:
+  explicit ReadAhead(const RecordFile& file) : file_(file), current_(file.record_length()) {}
+  // The bytes of record `n`, valid until the next call.
+  const Record& record(long long n);
+
+ private:
+  static constexpr long long kLeastRun = 8;
+  static constexpr long long kLongestRun = 512;
+  const RecordFile& file_;
+  Record run_;
+  Record current_;
+  long long run_first_ = 0;
+  long long run_count_ = 0;
+  long long run_size_ = kLeastRun;
+};
+
+// Walks a chain from `first` along the link that `next_link(record)` reads, calling
+// `visit(number, record)` with each record's chain number (the link value's record, as
+// links count it) and bytes. `base` turns a link into a file record number; a file
+// with a header record never links to record 1. Loops and links past the file stop
+// with IoError(kErrBrokenChain). `next_link` is asked after `visit`, so it may read what
+// the visit decoded.
+template <class NextLink, class Visit>
+void walk_chain(const RecordFile& file, double first, long long base, bool has_header, const std::string& where,
+                NextLink next_link, Visit visit) {
+  ChainCursor cursor(file.count_from_length(), where, base);
+  ReadAhead reader(file);
+  for (long long rec = cursor.follow(first); rec != 0;) {
+    if (has_header && rec == 1) throw IoError(kErrBrokenChain, where, "a link points at the header record");
+    const Record& record = reader.record(rec);
+    visit(rec - base, record);
+    rec = cursor.follow(next_link(record));
+  }
+}
+
+// walk_chain over a file with a header record, decoding each record as R and following
+// its link field `next`.
+template <class R, class Visit>
+void walk_decoded(const RecordFile& file, double first, long long base, const std::string& where, double R::*next,
+                  Visit visit) {
+  R decoded;
+  walk_chain(file, first, base, true, where, [&](const Record&) { return decoded.*next; },
+             [&](long long number, const Record& raw) {
+               decoded = decode<R>(raw);
+               visit(number, decoded);
+             });
+}
+
+}  // namespace bw

@@ -1,0 +1,46 @@
+// Reading the statement texts and the default timekeeper.
+#include "data/statement_texts.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <filesystem>
+
+#include "data/io_error.h"
+#include "data/record_file.h"
+
+namespace bw {
+
+const Layout<StatementText>& StatementText::layout() {
+  static const Layout<StatementText> layout{
+      kLength, {BW_TEXT(StatementText, text, 0, 60, Enc::T), BW_TEXT(StatementText, length, 60, 2, Enc::N)}};
+  return layout;
+}
+
+std::string statement_text_value(const StatementText& record, long long record_number) {
+  double stored = std::floor(parse_number(record.length));
+  long long length = stored > 0 ? static_cast<long long>(stored) : 0;
+  if (record_number == StatementText::kDraftLabelRecord) ++length;
+  return record.text.substr(0, static_cast<std::size_t>(std::min<long long>(length, 60)));
+}
+
+std::vector<std::string> read_statement_texts(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) throw IoError(ENOENT, "open " + path);
+  RecordFile file(path, StatementText::kLength);
+  std::vector<std::string> values;
+  for (long long n = 1; n <= file.count_from_length(); ++n)
+    values.push_back(statement_text_value(decode<StatementText>(file.read(n)), n));
+  return values;
+}
+
+int default_timekeeper(const std::string& path, int timekeepers) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return 0;
+  RecordFile file(path, 0);
+  Record all = file.read_all();
+  double value = std::floor(parse_number(all.get_text(0, all.length())) + 0.5);
+  return value >= 1 && value <= timekeepers ? static_cast<int>(value) : 0;
+}
+
+}  // namespace bw
