@@ -364,7 +364,7 @@ int MenuCommon::matter_digits() const {
   return matter;
 }
 
-std::string MenuCommon::station_suffix() const { return fmt::format("{:02d}", station); }
+std::string MenuCommon::station_suffix() const { return bw::station_suffix(station); }
 
 std::string MenuCommon::block_file_name() const { return "bwmenu" + station_suffix() + ".toml"; }
 

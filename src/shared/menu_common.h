@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "data/file_names.h"
 #include "shared/screen_settings.h"
 
 namespace bw {
@@ -86,10 +87,8 @@ struct MenuCommon {
   int matter_digits() const;
   // The station as two digits: 7 gives "07".
   std::string station_suffix() const;
-  // Full names of files under the three directory prefixes.
-  std::string data_file(const std::string& name) const { return data_path + name; }
-  std::string archive_file(const std::string& name) const { return archive_path + name; }
-  std::string trust_file(const std::string& name) const { return trust_path + name; }
+  // Every file name under the three directory prefixes, with this station's work files.
+  FileNames file_names() const { return FileNames(data_path, archive_path, trust_path, station); }
   // The station's hand-over block, "bwmenuNN.toml".
   std::string block_file_name() const;
 

@@ -150,8 +150,8 @@ TEST(Settings, SaveAndLoadKeepEveryValue) {
   EXPECT_EQ(loaded.run_mode, 101);
   EXPECT_EQ(loaded.today, "030105");
   EXPECT_DOUBLE_EQ(loaded.client_number_slot, 1234005);
-  EXPECT_EQ(loaded.data_file("k7client.dta"), "/srv/law office/data/k7client.dta");
-  EXPECT_EQ(loaded.archive_file("k7farch.dta"), "k7farch.dta");
+  EXPECT_EQ(loaded.file_names().client, "/srv/law office/data/k7client.dta");
+  EXPECT_EQ(loaded.file_names().farch, "k7farch.dta");
   EXPECT_EQ(loaded.number_digits(), 5);
   EXPECT_EQ(loaded.matter_digits(), 2);
   EXPECT_EQ(loaded.printer.configured_start_codes, "\x1B" "E\f");
