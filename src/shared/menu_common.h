@@ -62,7 +62,9 @@ struct MenuCommon {
   int transaction_codes = 50;
   int categories = 20;
   int fiscal_first_month = 1;
-  std::array<int, 5> aging_limits{30, 60, 90, 120, 0};  // days; 0 = limit not used
+  // Elements 1-5, in days, as the aging calculation indexes them (element 0 is not used);
+  // 0 = limit not used.
+  std::array<int, 6> aging_limits{0, 30, 60, 90, 120, 0};
   std::array<double, 10> tax_rates{0.0, 0.06, 0.07, 0.05, 0, 0, 0, 0, 0, 0};
   std::string fee_tax = "N";      // "N": fees are not taxed
   std::string expense_tax = "Y";  // "N": expenses are not taxed
