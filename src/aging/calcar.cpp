@@ -65,7 +65,7 @@ void copy_ledger(const RecordFile& ledger, double first, AgingBlock& b, double& 
     const std::uint8_t* bytes = r.data();
     if (bytes[f::entry_status] == 'D') return;
     WorkEntry w = read_work_entry(r);
-    double when = date_number_mmddyy(w.entry_date);
+    double when = date_number_mmddyy(w.entry_date.view());
     if (when > cutoff || (w.payment && w.entry_type == 'W')) return;
 
     if (bytes[f::progress_flag] == 'P') {
@@ -74,11 +74,11 @@ void copy_ledger(const RecordFile& ledger, double first, AgingBlock& b, double& 
     }
     if (w.payment && when > latest_payment) {
       latest_payment = when;
-      b.last_payment_date = w.entry_date;
+      b.last_payment_date = w.entry_date.text();
       b.last_payment_amount = r.get_double(f::payment_amount);
     } else if (!w.payment && when > latest_billing) {
       latest_billing = when;
-      b.last_billing_date = w.entry_date;
+      b.last_billing_date = w.entry_date.text();
     }
 
     if (std::all_of(w.due.begin(), w.due.end(), [](double d) { return d == 0; })) return;
@@ -126,14 +126,19 @@ void add_pending_payments(const TransactionChain& transactions, double first, co
   });
 }
 
+// Records 1 to work_count, a run of them per write.
 void write_scratch(RecordFile& work, ScratchCopy& scratch) {
-  if (scratch.size() == 0) return;
-  Record run(static_cast<int>(scratch.size()) * kLedgerEntryLength);
-  for (std::size_t i = 0; i < scratch.size(); ++i) {
-    store_work_entry(scratch.entries[i], scratch.records[i]);
-    std::memcpy(run.data() + i * kLedgerEntryLength, scratch.records[i].data(), kLedgerEntryLength);
+  constexpr std::size_t kRun = 256;
+  Record run;
+  for (std::size_t first = 0; first < scratch.size(); first += kRun) {
+    std::size_t count = std::min(kRun, scratch.size() - first);
+    if (run.length() != static_cast<int>(count) * kLedgerEntryLength) run = Record(static_cast<int>(count) * kLedgerEntryLength);
+    for (std::size_t i = 0; i < count; ++i) {
+      store_work_entry(scratch.entries[first + i], scratch.records[first + i]);
+      std::memcpy(run.data() + i * kLedgerEntryLength, scratch.records[first + i].data(), kLedgerEntryLength);
+    }
+    work.write_run(static_cast<long long>(first) + 1, run);
   }
-  work.write_run(1, run);
 }
 
 }  // namespace

@@ -23,16 +23,18 @@ WorkEntry read_work_entry(const Record& r) {
     w.stmt_no = r.get_number_text(f::stmt_no, 4);
   }
   for (int k = 0; k < kDueCount; ++k) w.due[k] = get_due(r, k);
-  w.entry_date = r.get_text(f::entry_date, 6);
-  w.paid_date = r.get_text(f::paid_date, 6);
+  auto text = [&](int offset) { return std::string_view(reinterpret_cast<const char*>(r.data()) + offset, 6); };
+  w.entry_date = DateText::of(text(f::entry_date));
+  w.paid_date = DateText::of(text(f::paid_date));
   w.paid_amount = r.get_double(f::paid_amount);
   return w;
 }
 
 void store_work_entry(const WorkEntry& w, Record& r) {
+  if (!w.changed) return;
   for (int k = 0; k < kDueCount; ++k)
     if (get_due(r, k) != w.due[k]) put_due(r, k, w.due[k]);
-  if (r.get_text(f::paid_date, 6) != w.paid_date) r.put_text(f::paid_date, 6, w.paid_date);
+  r.put_text(f::paid_date, 6, w.paid_date.view());
   if (r.get_double(f::paid_amount) != w.paid_amount) r.put_double(f::paid_amount, w.paid_amount);
 }
 

@@ -3,11 +3,26 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/ledger_file.h"
 
 namespace bw {
+
+// A six-character date as stored (MMDDYY).
+struct DateText {
+  std::array<char, 6> chars{};
+  static DateText of(std::string_view text) {
+    DateText d;
+    d.chars.fill(' ');
+    for (std::size_t i = 0; i < text.size() && i < d.chars.size(); ++i) d.chars[i] = text[i];
+    return d;
+  }
+  std::string_view view() const { return {chars.data(), chars.size()}; }
+  std::string text() const { return std::string(view()); }
+  bool operator==(const DateText&) const = default;
+};
 
 struct WorkEntry {
   bool payment = false;     // byte 33 is "R", "F", "C" or "W"
@@ -17,9 +32,10 @@ struct WorkEntry {
   std::array<double, kDueCount> due{};
   double reference = 0;     // the whole value of a payment's `alloc_ref`
   double stmt_no = 0;
-  std::string entry_date;   // MMDDYY
-  std::string paid_date;
+  DateText entry_date;
+  DateText paid_date;
   double paid_amount = 0;
+  bool changed = false;     // netting or a payment touched it
 
   bool is_target() const { return !payment && status == 'P'; }
   bool is_credit() const { return entry_type == 'C'; }
@@ -27,7 +43,8 @@ struct WorkEntry {
 
 WorkEntry read_work_entry(const Record& entry);
 // Writes back into `entry` what the calculation changed: the due amounts (singles rounded
-// to single precision), `paid_date` and `paid_amount`. Unchanged fields keep their bytes.
+// to single precision), `paid_date` and `paid_amount`. Unchanged fields keep their bytes,
+// and an entry nothing touched is left alone.
 void store_work_entry(const WorkEntry& work, Record& entry);
 // A due amount as its field holds it: singles are rounded to single precision.
 double stored_due(int due, double value);
