@@ -2,7 +2,6 @@
 #include "aging/calcar.h"
 
 #include <algorithm>
-#include <cstring>
 #include <stdexcept>
 
 #include "aging/aging_dates.h"
@@ -88,10 +87,7 @@ void copy_ledger(const RecordFile& ledger, double first, AgingBlock& b, double& 
     else
       add_due_totals(b, w);
 
-    Record copy = r;
-    copy.put_double(f::next_entry, static_cast<double>(position));
-    out.scratch.records.push_back(std::move(copy));
-    out.scratch.entries.push_back(std::move(w));
+    out.scratch.add(r, std::move(w), static_cast<double>(position));
   });
 }
 
@@ -121,22 +117,19 @@ void add_pending_payments(const TransactionChain& transactions, double first, co
     w.put_double(f::payment_amount, t.amount);
     put_due(w, kUnapplied, t.amount);
     w.put_text(f::alloc_ref, 4, parse_number(t.alloc_ref) > 0 ? t.alloc_ref : "");
-    out.scratch.entries.push_back(read_work_entry(w));
-    out.scratch.records.push_back(std::move(w));
+    out.scratch.add(w, read_work_entry(w), 0);
   });
 }
 
 // Records 1 to work_count, a run of them per write.
-void write_scratch(RecordFile& work, ScratchCopy& scratch) {
-  constexpr std::size_t kRun = 256;
-  Record run;
+void write_scratch(RecordFile& work, const ScratchCopy& scratch) {
+  constexpr std::size_t kRun = 4096;
   for (std::size_t first = 0; first < scratch.size(); first += kRun) {
     std::size_t count = std::min(kRun, scratch.size() - first);
-    if (run.length() != static_cast<int>(count) * kLedgerEntryLength) run = Record(static_cast<int>(count) * kLedgerEntryLength);
-    for (std::size_t i = 0; i < count; ++i) {
-      store_work_entry(scratch.entries[first + i], scratch.records[first + i]);
-      std::memcpy(run.data() + i * kLedgerEntryLength, scratch.records[first + i].data(), kLedgerEntryLength);
-    }
+    auto begin = scratch.bytes.begin() + static_cast<std::ptrdiff_t>(first * kLedgerEntryLength);
+    Record run(std::vector<std::uint8_t>(begin, begin + static_cast<std::ptrdiff_t>(count * kLedgerEntryLength)));
+    for (std::size_t i = 0; i < count; ++i)
+      store_work_entry(scratch.entries[first + i], run, static_cast<int>(i) * kLedgerEntryLength);
     work.write_run(static_cast<long long>(first) + 1, run);
   }
 }

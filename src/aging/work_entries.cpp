@@ -1,6 +1,7 @@
 // Decoding and storing back the fields of a scratch entry that the calculation uses.
 #include "aging/work_entries.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "data/float_layouts.h"
@@ -30,12 +31,21 @@ WorkEntry read_work_entry(const Record& r) {
   return w;
 }
 
-void store_work_entry(const WorkEntry& w, Record& r) {
-  if (!w.changed) return;
+void store_work_entry(const WorkEntry& w, Record& entries, int base) {
   for (int k = 0; k < kDueCount; ++k)
-    if (get_due(r, k) != w.due[k]) put_due(r, k, w.due[k]);
-  r.put_text(f::paid_date, 6, w.paid_date.view());
-  if (r.get_double(f::paid_amount) != w.paid_amount) r.put_double(f::paid_amount, w.paid_amount);
+    if ((w.changed & (1u << k)) && get_due(entries, k, base) != w.due[k]) put_due(entries, k, w.due[k], base);
+  if (w.changed & WorkEntry::kPaidChanged) {
+    entries.put_text(base + f::paid_date, 6, w.paid_date.view());
+    entries.put_double(base + f::paid_amount, w.paid_amount);
+  }
+}
+
+void ScratchCopy::add(const Record& record, WorkEntry entry, double next_entry) {
+  std::size_t at = bytes.size();
+  bytes.insert(bytes.end(), record.bytes().begin(), record.bytes().end());
+  DoubleBytes link = encode_double(next_entry);
+  std::copy(link.begin(), link.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at) + f::next_entry);
+  entries.push_back(std::move(entry));
 }
 
 }  // namespace bw

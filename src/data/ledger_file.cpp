@@ -19,15 +19,17 @@ bool is_payment_entry(const Record& entry) {
   }
 }
 
-double get_due(const Record& entry, int due) {
-  return kDueIsSingle[due] ? entry.get_single(kDueOffsets[due]) : entry.get_double(kDueOffsets[due]);
+double get_due(const Record& entries, int due, int base) {
+  int at = base + kDueOffsets[due];
+  return kDueIsSingle[due] ? entries.get_single(at) : entries.get_double(at);
 }
 
-void put_due(Record& entry, int due, double value) {
+void put_due(Record& entries, int due, double value, int base) {
+  int at = base + kDueOffsets[due];
   if (kDueIsSingle[due])
-    entry.put_single(kDueOffsets[due], value);
+    entries.put_single(at, value);
   else
-    entry.put_double(kDueOffsets[due], value);
+    entries.put_double(at, value);
 }
 
 const Layout<LedgerEntryCommon>& LedgerEntryCommon::layout() {

@@ -29,8 +29,9 @@ inline constexpr int kDueCount = 7;
 inline constexpr int kUnapplied = kExpensesDue;
 inline constexpr std::array<int, kDueCount> kDueOffsets{57, 173, 97, 181, 137, 189, 201};
 inline constexpr std::array<bool, kDueCount> kDueIsSingle{false, true, false, true, false, true, false};
-double get_due(const Record& entry, int due);
-void put_due(Record& entry, int due, double value);
+// `base` is where the entry starts when `entries` holds several in a row.
+double get_due(const Record& entries, int due, int base = 0);
+void put_due(Record& entries, int due, double value, int base = 0);
 
 // An entry is a payment entry exactly when byte 33 is "R", "F", "C" or "W"; on a billing
 // entry it is the lowest byte of `fee_units`, which is 0.
