@@ -21,13 +21,14 @@ struct Copied {
   bool credit_bearing = false;  // some entry copied has a negative due amount
 };
 
+constexpr const char* kNoDate = "MMDDYY";
+
 void reset(AgingBlock& b, double& billed_wip, double& billed_wip_tax) {
-  AgingBlock fresh;
   b.fees_due_total = b.expenses_due_total = b.advances_due_total = b.finance_due_total = 0;
   b.fee_tax_due_total = b.expense_tax_due_total = b.advance_tax_due_total = 0;
   b.unapplied_receipts = b.unapplied_fee_payments = b.unapplied_expense_credits = b.unapplied_advance_credits = 0;
   b.work_count = 0;
-  b.last_billing_date = b.last_payment_date = fresh.last_billing_date;
+  b.last_billing_date = b.last_payment_date = kNoDate;
   b.last_payment_amount = 0;
   billed_wip = billed_wip_tax = 0;
 }
@@ -51,7 +52,7 @@ void add_due_totals(AgingBlock& b, const WorkEntry& billing) {
   b.finance_due_total += d[kFinanceDue];
 }
 
-// Step 2: the entries of the chain that are neither deleted, nor later than the cut-off,
+// The entries of the chain that are neither deleted, nor later than the cut-off,
 // nor write-offs, and that still have an amount due; each keeps its chain position in
 // `next_entry`.
 void copy_ledger(const RecordFile& ledger, double first, AgingBlock& b, double& billed_wip, double& billed_wip_tax,
@@ -98,18 +99,18 @@ char payment_kind(const std::string& tr_type) {
   return 0;
 }
 
-// Step 3: working entries for the payments not yet posted.
+// Working entries for the payments not yet posted.
 void add_pending_payments(const TransactionChain& transactions, double first, const AgingBlock& b, Copied& out) {
   const double cutoff = date_number_yymmdd(b.payment_cutoff);
   Record blank = blank_ledger_entry();
-  blank.put_text(226, 8, "");  // a working entry has spaces where `alloc_record` would be
+  blank.put_text(f::alloc_record, 8, "");  // a working entry has spaces there
   transactions.walk(first, [&](const PaymentTransaction& t) {
     char kind = payment_kind(t.tr_type);
     if (date_number_mmddyy(t.tr_date) > cutoff || (t.tr_status != "P" && t.tr_status != "U") || t.amount == 0 ||
         kind == 0)
       return;
     Record w = blank;
-    w.put_double(0, t.client_no);
+    w.put_double(f::client_no, t.client_no);
     w.put_text(f::entry_status, 1, "W");
     w.put_text(f::entry_date, 6, t.tr_date);
     w.put_text(f::entry_type, 1, std::string(1, kind));
