@@ -122,19 +122,6 @@ void add_pending_payments(const TransactionChain& transactions, double first, co
   });
 }
 
-// Records 1 to work_count, a run of them per write.
-void write_scratch(RecordFile& work, const ScratchCopy& scratch) {
-  constexpr std::size_t kRun = 4096;
-  for (std::size_t first = 0; first < scratch.size(); first += kRun) {
-    std::size_t count = std::min(kRun, scratch.size() - first);
-    auto begin = scratch.bytes.begin() + static_cast<std::ptrdiff_t>(first * kLedgerEntryLength);
-    Record run(std::vector<std::uint8_t>(begin, begin + static_cast<std::ptrdiff_t>(count * kLedgerEntryLength)));
-    for (std::size_t i = 0; i < count; ++i)
-      store_work_entry(scratch.entries[first + i], run, static_cast<int>(i) * kLedgerEntryLength);
-    work.write_run(static_cast<long long>(first) + 1, run);
-  }
-}
-
 }  // namespace
 
 void CALCAR(const AgingLimits& aging_limits, const TaxRates& tax_rates, const MonthStartDays& month_start_days,
@@ -156,7 +143,7 @@ void CALCAR(const AgingLimits& aging_limits, const TaxRates& tax_rates, const Mo
   apply_payments(scratch, method,
                  {tax_rate_of(tax_rates, fee_tax_code), tax_rate_of(tax_rates, expense_tax_code),
                   tax_rate_of(tax_rates, advance_tax_code)});
-  write_scratch(*block.work_file, scratch);
+  scratch.write(*block.work_file);
   block.work_count = static_cast<double>(scratch.size());
 
   if (block.net_and_age != "N") {

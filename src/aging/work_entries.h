@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/ledger_file.h"
+#include "data/record_file.h"
 
 namespace bw {
 
@@ -53,13 +54,24 @@ void store_work_entry(const WorkEntry& work, Record& entries, int base);
 // A due amount as its field holds it: singles are rounded to single precision.
 double stored_due(int due, double value);
 
-// The scratch records one after another and their decoded entries, index i being record i + 1.
+// The scratch records and their decoded entries, index i being record i + 1. The records
+// are kept in runs that grow with the copy up to kLongestRun records, each written to the
+// file in one transfer.
 struct ScratchCopy {
-  std::vector<std::uint8_t> bytes;
+  static constexpr std::size_t kLongestRun = 4096;
+  struct Run {
+    std::size_t first = 0;  // index of its first entry
+    std::size_t count = 0;
+    Record records;
+    bool full() const { return count * kLedgerEntryLength == static_cast<std::size_t>(records.length()); }
+  };
+  std::vector<Run> runs;
   std::vector<WorkEntry> entries;
   std::size_t size() const { return entries.size(); }
   // Appends an entry whose `next_entry` is to read `next_entry`.
   void add(const Record& record, WorkEntry entry, double next_entry);
+  // Stores what changed into the records and writes records 1 to size().
+  void write(RecordFile& work);
 };
 
 }  // namespace bw

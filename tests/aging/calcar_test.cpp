@@ -341,6 +341,21 @@ TEST(Calcar, PendingPaymentsThatMakeWorkingEntries) {
   EXPECT_EQ(f.block.work_count, 1);
 }
 
+TEST(Calcar, ALongChainIsCopiedWhole) {
+  AgingFixture f;
+  const int n = 5000;
+  for (int i = 1; i <= n; ++i) f.post(billing_entry("010126", i % 10000, {.fees = static_cast<double>(i)}));
+  f.run();
+  ASSERT_EQ(f.block.work_count, n);
+  EXPECT_EQ(f.block.fees_due_total, n * (n + 1) / 2.0);
+  std::vector<Record> s = f.scratch();
+  for (int i = 1; i <= n; ++i) {
+    ASSERT_EQ(s[i - 1].get_double(57), i);
+    ASSERT_EQ(s[i - 1].get_double(210), i);
+  }
+  EXPECT_EQ(f.grid[4][1], n * (n + 1) / 2.0);
+}
+
 TEST(Calcar, DatesBeforeThePivotYearCountAsLatestDates) {
   AgingFixture f;
   f.post(billing_entry("061595", 1, {.fees = 100}));
