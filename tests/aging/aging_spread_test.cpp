@@ -9,7 +9,7 @@ namespace {
 WorkEntry charge(const std::string& date) {
   WorkEntry e;
   e.status = 'P';
-  e.entry_date = date;
+  e.entry_date = DateText::of(date);
   e.due = {100, 0, 100, 0, 100, 0, 100};
   return e;
 }
