@@ -7,6 +7,7 @@
 #include "data/io_error.h"
 #include "tools/client_reindex.h"
 #include "tools/data_check.h"
+#include "tools/demo_installation.h"
 #include "tools/dump_load.h"
 
 namespace {
@@ -43,8 +44,15 @@ int main(int argc, char** argv) {
   auto* reindex = app.add_subcommand("reindex", "rebuild both client indexes as full indexes");
   reindex->add_option("DATADIR", dir, "the data directory")->required();
 
+  auto* demo = app.add_subcommand("demo", "write a demo installation into DIR");
+  demo->add_option("DIR", dir, "the installation directory")->required();
+
   try {
     app.parse(argc, argv);
+    if (demo->parsed()) {
+      bw::write_demo_installation(dir);
+      return 0;
+    }
     if (reindex->parsed()) {
       bw::reindex_clients(dir);
       return 0;
