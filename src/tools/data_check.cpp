@@ -88,6 +88,10 @@ std::vector<std::pair<long long, Record>> Checker::walk(const std::string& what,
   const RecordShape& shape = chain.family->data;
   ChainCursor cursor(chain.linkable, what, base);
   for (double next = first;;) {
+    if (next != 0 && seen.count(static_cast<long long>(next) + base) && next == std::floor(next)) {
+      problem(fmt::format("{}: loops back to record {}", what, static_cast<long long>(next) + base));
+      return records;
+    }
     long long rec = 0;
     try {
       rec = cursor.follow(next);
@@ -97,10 +101,7 @@ std::vector<std::pair<long long, Record>> Checker::walk(const std::string& what,
       return records;
     }
     if (rec == 0) break;
-    if (!seen.insert(rec).second) {
-      problem(fmt::format("{}: loops back to record {}", what, rec));
-      return records;
-    }
+    seen.insert(rec);
     Record r = chain.file.read(rec);
     if (shape.field("client_no") && number_field(shape, r, "client_no") != client_no)
       problem(fmt::format("{}: record {} belongs to client {}", what, rec, number_text(number_field(shape, r, "client_no"))));
