@@ -1,10 +1,13 @@
 // bwdata: look into the data files and seed them (dump, load, check, demo).
+#include <ctime>
 #include <iostream>
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
 #include "data/io_error.h"
+#include "shared/menu_common.h"
+#include "tools/aging_report.h"
 #include "tools/client_reindex.h"
 #include "tools/data_check.h"
 #include "tools/demo_installation.h"
@@ -20,6 +23,13 @@ const bw::Family& family_named(const std::string& name) {
     throw CLI::ValidationError("FAMILY", fmt::format("unknown family \"{}\"; one of: {}", name, names));
   }
   return *f;
+}
+
+std::string today() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return fmt::format("{:02}{:02}{:02}", local.tm_mon + 1, local.tm_mday, local.tm_year % 100);
 }
 
 }  // namespace
@@ -47,8 +57,21 @@ int main(int argc, char** argv) {
   auto* demo = app.add_subcommand("demo", "write a demo installation into DIR");
   demo->add_option("DIR", dir, "the installation directory")->required();
 
+  bw::AgingRequest aging_request;
+  auto* aging = app.add_subcommand("aging", "aged receivables of one client or of every live client");
+  aging->add_option("DATADIR", aging_request.data_dir, "the data directory")->required();
+  aging->add_option("--client", aging_request.client, "client number, as stored (104001) or typed (104.001)");
+  aging->add_option("--date", aging_request.date, "aging date MMDDYY (default today)");
+  aging->add_option("--settings", aging_request.settings_path, "menu.toml with the aging limits and tax rates");
+  aging->add_flag("--json", aging_request.json, "one JSON object per client");
+
   try {
     app.parse(argc, argv);
+    if (aging->parsed()) {
+      if (aging_request.date.empty()) aging_request.date = today();
+      bw::write_aging(aging_request, std::cout);
+      return 0;
+    }
     if (demo->parsed()) {
       bw::write_demo_installation(dir);
       return 0;
@@ -70,6 +93,12 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     return app.exit(e);
   } catch (const bw::IoError& e) {
+    std::cerr << "bwdata: " << e.what() << '\n';
+    return 1;
+  } catch (const bw::SettingsError& e) {
+    std::cerr << "bwdata: " << e.what() << '\n';
+    return 1;
+  } catch (const std::invalid_argument& e) {
     std::cerr << "bwdata: " << e.what() << '\n';
     return 1;
   } catch (const bw::LoadError& e) {
