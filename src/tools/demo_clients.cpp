@@ -326,6 +326,14 @@ void DemoWriter::write_unbilled(Matter& m, Client& c) {
 
   std::vector<ExpenseTransaction> costs;
   costs.push_back(cost(m, 20, date(11, 3 + i % 25), 25.0 * (10 + i * 13 % 90), "E"));
+  if (i % 7 == 3) {
+    ExpenseTransaction s = cost(m, 0, "      ", 0, "E");
+    s.tcode = "000";
+    s.tr_type = "4";
+    s.tr_status = "S";
+    s.desc_first = description(exp_desc_, {"(COPIES OF PLEADINGS FOR CO-COUNSEL)"});
+    costs.push_back(s);
+  }
   if (i % 2 == 0) costs.push_back(cost(m, 22, date(11, 10 + i % 15), i % 4 == 0 ? 15000 : 7500, "A"));
   if (i % 3 == 0) {
     ExpenseTransaction courier = cost(m, 23, date(12, 1 + i % 12), 3500, "E");
