@@ -1,6 +1,8 @@
 // Bill-to layout, whole-record transfer and appending a client's bill-to record.
 #include "data/billto_file.h"
 
+#include "data/header_append.h"
+
 namespace bw {
 
 const Layout<BillTo>& BillTo::layout() {
@@ -15,11 +17,9 @@ BillTo read_billto(const RecordFile& file, long long record) { return decode<Bil
 void write_billto(RecordFile& file, long long record, const BillTo& billto) { file.write(record, encode(billto)); }
 
 long long append_billto(RecordFile& file, const BillTo& billto, Client& client) {
-  if (file.length() < file.record_length()) write_header_count(file, 0);
-  long long count = header_count(file);
-  long long record = count + 2;
+  long long record = append_position(file);
   write_billto(file, record, billto);
-  write_header_count(file, count + 1);
+  finish_append(file, record);
   client.billto_rec = static_cast<double>(record);
   return record;
 }

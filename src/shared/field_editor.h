@@ -18,7 +18,7 @@ struct FieldRequest {
   // units of the last decimal ("1250" in a 7.2 field shows 12.50). On return: the
   // accepted value in its final form.
   std::string value;
-  // These options are reset after every call, so each question sets its own.
+  // These options (up to the range) are reset after every call, so each question sets its own.
   bool escape_allowed = false;    // escape at the first position sets the abort flag
   bool page_keys_allowed = false; // advance / back-up at the first position end the field
   bool truncate_allowed = false;  // the truncate key accepts the text up to the cursor
@@ -38,9 +38,10 @@ struct FieldResult {
   bool back = false;  // moved left past the first position
   PageCode page = PageCode::None;
   bool clear = false;
-  int cursor = 0;  // characters before the cursor when the field was left
+  bool aborted = false;  // escape ended the field (the screen's abort flag is set too)
+  int cursor = 0;        // characters before the cursor when the field was left
   // Whether the field ended with an accepted value (not back, abort, page or clear).
-  bool accepted() const { return !back && page == PageCode::None && !clear; }
+  bool accepted() const { return !back && page == PageCode::None && !clear && !aborted; }
 };
 
 // Asks the question; escape sets the screen's abort flag. The request's value becomes the

@@ -91,7 +91,8 @@ const Case kCases[] = {
 };
 
 std::string ending_of(const FieldResult& r, const Screen& screen) {
-  if (screen.aborted()) return "abort";
+  if (r.aborted != screen.aborted()) return "abort flags differ";
+  if (r.aborted) return "abort";
   if (r.back) return "back";
   if (r.clear) return "clear";
   if (r.page == PageCode::Advance) return "advance";
@@ -140,7 +141,6 @@ TEST(FieldEditor, OptionsAreResetAfterEveryCall) {
                request.clear_allowed);
   EXPECT_EQ(request.minimum, 0);
   EXPECT_EQ(request.maximum, 0);
-  EXPECT_EQ(request.start_column, 0);
 }
 
 TEST(FieldEditor, InputColourAndCursorWhileEditingNormalAfterwards) {
