@@ -147,9 +147,7 @@ void write_json(const std::vector<ClientResult>& results, std::ostream& out) {
 
 void write_aging(const AgingRequest& request, std::ostream& out) {
   MenuCommon settings = request.settings_path.empty() ? MenuCommon{} : MenuCommon::load_settings(request.settings_path);
-  AgingSettings aging_settings;
-  for (int k = 0; k < 5; ++k) aging_settings.aging_limits[k + 1] = settings.aging_limits[k];
-  aging_settings.tax_rates = settings.tax_rates;
+  AgingSettings aging_settings{settings.aging_limits, settings.tax_rates};
 
   std::string prefix = directory_prefix(request.data_dir);
   if (!std::filesystem::is_regular_file(prefix + "k7client.dta"))
