@@ -1,0 +1,344 @@
+// The client chains: searches through the indexes, linking and unlinking, browsing.
+#include "data/client_chains.h"
+
+#include <optional>
+
+#include "data/chain.h"
+#include "data/io_error.h"
+
+namespace bw {
+
+namespace {
+
+struct ChainLinks {
+  double Client::*next;
+  double Client::*prev;
+};
+
+ChainLinks links_of(ClientOrder order) {
+  return order == ClientOrder::Number ? ChainLinks{&Client::number_next, &Client::number_prev}
+                                      : ChainLinks{&Client::name_next, &Client::name_prev};
+}
+
+bool sorts_before(ClientOrder order, const Client& a, const Client& b) {
+  return chain_place(order, a) < chain_place(order, b);
+}
+
+// The client records as the chains see them: records 1 to `client_count`, each link and
+// index entry checked before it is followed.
+class ChainAccess {
+ public:
+  ChainAccess(const ClientFiles& files, long long client_count) : files_(files), client_count_(client_count) {}
+  explicit ChainAccess(const ClientFiles& files)
+      : ChainAccess(files, read_index_header(files.number_index, ClientOrder::Number).client_count) {}
+
+  long long client_count() const { return client_count_; }
+  Client client(long long record) const { return read_client(files_.master, record); }
+
+  ChainCursor cursor(ClientOrder order) const {
+    return ChainCursor(client_count_, (order == ClientOrder::Number ? "number chain of " : "name chain of ") +
+                                          files_.master.path());
+  }
+
+  long long entry_client(ClientOrder order, const IndexEntry& entry) const {
+    std::string where = "entry of " + files_.index(order).path();
+    long long record = ChainCursor(client_count_, where).follow(entry.record);
+    if (record == 0) throw IoError(kErrBrokenChain, where, "names no client record");
+    return record;
+  }
+
+  long long head(ClientOrder order) const {
+    long long entries = read_index_header(files_.index(order), order).entry_count;
+    if (entries == 0) return 0;
+    IndexEntry first;
+    read_index_entry(files_.index(order), order, entries, 1, first);
+    return entry_client(order, first);
+  }
+
+ private:
+  const ClientFiles& files_;
+  long long client_count_;
+};
+
+NameSearch find_name(const ChainAccess& chains, const RecordFile& name_index, std::string_view prefix) {
+  std::string target(prefix.substr(0, kIndexKeyWidth));
+  long long entries = read_index_header(name_index, ClientOrder::Name).entry_count;
+  IndexLanding landing = search_index(name_index, ClientOrder::Name, entries, target);
+  NameSearch result;
+  if (landing.position == 0) return result;
+  auto below = [&](const Client& c) { return compare_key(ClientOrder::Name, target, name_key(c.search_name)) > 0; };
+
+  // Start at the landing entry when it is below the prefix, else at the entry before it: the
+  // first match may be a client between two entries that has none of its own.
+  IndexEntry start = landing.entry;
+  if (compare_key(ClientOrder::Name, target, start.key) <= 0 && landing.position > 1)
+    read_index_entry(name_index, ClientOrder::Name, entries, landing.position - 1, start);
+  long long record = chains.entry_client(ClientOrder::Name, start);
+  Client c = chains.client(record);
+  ChainCursor cursor = chains.cursor(ClientOrder::Name);
+  while (below(c)) {
+    result.predecessor = record;
+    record = cursor.follow(c.name_next);
+    if (record == 0) return result;
+    c = chains.client(record);
+  }
+  if (compare_key(ClientOrder::Name, target, name_key(c.search_name)) == 0) result.record = record;
+  return result;
+}
+
+// The walk to where `newcomer` belongs in `order`: forward from `start` (when it is still a
+// live client before the newcomer) or from the head, while the clients sort before it.
+PredecessorWalk walk_to_place(const ChainAccess& chains, ClientOrder order, const Client& newcomer, long long start) {
+  long long record = 0;
+  Client c;
+  if (start >= 1 && start <= chains.client_count()) {
+    c = chains.client(start);
+    if (!c.is_deleted() && sorts_before(order, c, newcomer)) record = start;
+  }
+  if (record == 0) {
+    record = chains.head(order);
+    if (record != 0) c = chains.client(record);
+  }
+  PredecessorWalk walk;
+  ChainCursor cursor = chains.cursor(order);
+  while (record != 0) {
+    if (!sorts_before(order, c, newcomer)) {
+      walk.duplicate = !sorts_before(order, newcomer, c);
+      break;
+    }
+    walk.predecessor = record;
+    record = cursor.follow(c.*links_of(order).next);
+    if (record != 0) c = chains.client(record);
+  }
+  return walk;
+}
+
+long long name_predecessor(const ChainAccess& chains, const RecordFile& name_index, const Client& client) {
+  NameSearch landing = find_name(chains, name_index, name_key(client.search_name));
+  return walk_to_place(chains, ClientOrder::Name, client, landing.predecessor).predecessor;
+}
+
+// While a chain holds one or two clients its index holds one entry per client and the
+// header is rewritten: k7client.key keeps its other counters, k7name.key is written fresh.
+void write_small_entry_count(RecordFile& index, ClientOrder order, long long entry_count) {
+  if (order == ClientOrder::Number)
+    write_entry_count(index, order, entry_count);
+  else
+    index.write(1, fresh_index_header(order, entry_count));
+}
+
+void link_into_chain(ClientFiles& files, const ChainAccess& chains, ClientOrder order, long long record,
+                     Client& client, long long predecessor) {
+  RecordFile& index = files.index(order);
+  auto [next, prev] = links_of(order);
+  long long entries = read_index_header(index, order).entry_count;
+  const IndexEntry mine{index_key(order, client), static_cast<double>(record)};
+  client.*next = client.*prev = 0;
+  if (entries == 0) {  // the first client
+    write_index_entry(index, 1, mine);
+    write_small_entry_count(index, order, 1);
+    return;
+  }
+  if (entries == 1) {  // the second: the one client's entry is both head and tail
+    IndexEntry only;
+    read_index_entry(index, order, entries, 1, only);
+    write_index_entry(index, 2, only);
+    entries = 2;
+    write_small_entry_count(index, order, entries);
+  }
+  if (predecessor == 0) {  // a new head replaces the old head's entry
+    IndexEntry first;
+    read_index_entry(index, order, entries, 1, first);
+    long long old_head = chains.entry_client(order, first);
+    write_index_entry(index, 1, mine);
+    Client h = chains.client(old_head);
+    h.*prev = static_cast<double>(record);
+    write_client(files.master, old_head, h);
+    client.*next = static_cast<double>(old_head);
+    return;
+  }
+  Client q = chains.client(predecessor);
+  long long after = chains.cursor(order).follow(q.*next);
+  q.*next = static_cast<double>(record);
+  write_client(files.master, predecessor, q);
+  if (after == 0) {  // a new tail replaces the old tail's entry
+    write_index_entry(index, entries, mine);
+  } else {
+    Client n = chains.client(after);
+    n.*prev = static_cast<double>(record);
+    write_client(files.master, after, n);
+  }
+  client.*next = static_cast<double>(after);
+  client.*prev = static_cast<double>(predecessor);
+}
+
+// Every entry that names `record` (a run among the entries with its key) is given to the
+// neighbour that takes its place in the chain.
+void give_entries_to_neighbour(RecordFile& index, ClientOrder order, long long record, const std::string& key,
+                               const IndexEntry& neighbour) {
+  long long entries = read_index_header(index, order).entry_count;
+  IndexLanding landing = search_index(index, order, entries, key);
+  if (!landing.found) return;
+  long long p = landing.position;
+  IndexEntry e = landing.entry;
+  const double mine = static_cast<double>(record);
+  while (p <= entries && e.record != mine && compare_key(order, key, e.key) == 0)
+    read_index_entry(index, order, entries, ++p, e);
+  while (p <= entries && e.record == mine) {
+    write_index_entry(index, p, neighbour);
+    read_index_entry(index, order, entries, ++p, e);
+  }
+}
+
+void unlink_from_chain(ClientFiles& files, const ChainAccess& chains, ClientOrder order, long long record,
+                       Client& client) {
+  auto [next, prev] = links_of(order);
+  ChainCursor cursor = chains.cursor(order);
+  long long n = cursor.follow(client.*next), v = cursor.follow(client.*prev);
+  if (n == 0 && v == 0) return;
+  std::optional<Client> after, before;
+  if (n != 0) after = chains.client(n);
+  if (v != 0) before = chains.client(v);
+  const Client& neighbour = after ? *after : *before;
+  give_entries_to_neighbour(files.index(order), order, record, index_key(order, client),
+                            IndexEntry{index_key(order, neighbour), static_cast<double>(n != 0 ? n : v)});
+  if (before) {
+    before.value().*next = static_cast<double>(n);
+    write_client(files.master, v, *before);
+  }
+  if (after) {
+    after.value().*prev = static_cast<double>(v);
+    write_client(files.master, n, *after);
+  }
+  client.*next = client.*prev = 0;
+}
+
+}  // namespace
+
+ClientFiles ClientFiles::open(const std::string& data_prefix) {
+  return ClientFiles{RecordFile(data_prefix + "k7client.dta", Client::kLength),
+                     RecordFile(data_prefix + "k7client.key", kIndexRecordLength),
+                     RecordFile(data_prefix + "k7name.key", kIndexRecordLength)};
+}
+
+NumberSearch find_by_number(const ClientFiles& files, double target, int matter_digits) {
+  IndexHeader header = read_index_header(files.number_index, ClientOrder::Number);
+  ChainAccess chains(files, header.client_count);
+  IndexLanding landing = search_index(files.number_index, ClientOrder::Number, header.entry_count, number_key(target));
+  NumberSearch result;
+  if (landing.position == 0) return result;
+
+  long long record = chains.entry_client(ClientOrder::Number, landing.entry);
+  Client c = chains.client(record);
+  ChainCursor cursor = chains.cursor(ClientOrder::Number);
+  if (c.client_no < target) {
+    while (c.client_no < target) {
+      result.predecessor = record;
+      long long next = cursor.follow(c.number_next);
+      if (next == 0) break;
+      record = next;
+      c = chains.client(record);
+    }
+  } else {
+    while (c.client_no > target) {
+      long long prev = cursor.follow(c.number_prev);
+      if (prev == 0) break;
+      record = prev;
+      c = chains.client(record);
+    }
+    if (c.client_no < target) result.predecessor = record;
+  }
+  result.record = record;
+  if (c.client_no == target) {
+    result.found = true;
+    result.predecessor = cursor.follow(c.number_prev);
+  }
+
+  // Matters of one client sit together, so another matter of the target's client is the
+  // client last read or its neighbour on the target's side.
+  double wanted = client_part(target, matter_digits), seen = client_part(c.client_no, matter_digits);
+  result.same_client = wanted == seen;
+  if (!result.same_client) {
+    long long toward = cursor.follow(wanted < seen ? c.number_prev : c.number_next);
+    result.same_client = toward != 0 && client_part(chains.client(toward).client_no, matter_digits) == wanted;
+  }
+  return result;
+}
+
+NameSearch find_by_name(const ClientFiles& files, std::string_view prefix) {
+  return find_name(ChainAccess(files), files.name_index, prefix);
+}
+
+PredecessorWalk number_predecessor_walk(const ClientFiles& files, double number, long long start) {
+  Client probe;
+  probe.client_no = number;
+  return walk_to_place(ChainAccess(files), ClientOrder::Number, probe, start);
+}
+
+void insert_client(ClientFiles& files, long long record, Client& client, long long number_predecessor) {
+  ChainAccess chains(files);
+  if (record < 1 || record > chains.client_count())
+    throw IoError(kErrBadRecordNumber, "insert into " + files.master.path(),
+                  "record " + std::to_string(record) + " is not a client record in use");
+  link_into_chain(files, chains, ClientOrder::Number, record, client, number_predecessor);
+  link_into_chain(files, chains, ClientOrder::Name, record, client, name_predecessor(chains, files.name_index, client));
+  write_client(files.master, record, client);
+}
+
+long long add_client(ClientFiles& files, Client& client, long long start) {
+  PredecessorWalk walk = number_predecessor_walk(files, client.client_no, start);
+  if (walk.duplicate) return 0;
+  long long record = read_index_header(files.number_index, ClientOrder::Number).client_count + 1;
+  write_client_count(files.number_index, record);
+  insert_client(files, record, client, walk.predecessor);
+  return record;
+}
+
+void remove_client(ClientFiles& files, long long record) {
+  ChainAccess chains(files);
+  Client c = chains.client(record);
+  if (c.is_deleted()) return;
+  if (c.number_next == 0 && c.number_prev == 0) {
+    // The only client: both indexes and the count of client records start again.
+    files.number_index.write(1, fresh_index_header(ClientOrder::Number, 0));
+    files.name_index.write(1, fresh_index_header(ClientOrder::Name, 0));
+  } else {
+    unlink_from_chain(files, chains, ClientOrder::Number, record, c);
+    unlink_from_chain(files, chains, ClientOrder::Name, record, c);
+  }
+  c.number_next = c.number_prev = c.name_next = c.name_prev = 0;
+  c.tk_primary = "000";
+  write_client(files.master, record, c);
+}
+
+void remove_from_name_chain(ClientFiles& files, long long record, std::string_view new_search_name) {
+  ChainAccess chains(files);
+  Client c = chains.client(record);
+  std::string key = name_key(new_search_name);
+  if (c.name_next == 0 && c.name_prev == 0) {
+    // Alone on the chain: it keeps its place and its entries take the new name.
+    long long entries = read_index_header(files.name_index, ClientOrder::Name).entry_count;
+    IndexEntry e;
+    for (long long p = 1; p <= entries; ++p) {
+      read_index_entry(files.name_index, ClientOrder::Name, entries, p, e);
+      if (e.record == static_cast<double>(record)) write_index_entry(files.name_index, p, IndexEntry{key, e.record});
+    }
+    c.search_name = key;
+    write_client(files.master, record, c);
+    return;
+  }
+  unlink_from_chain(files, chains, ClientOrder::Name, record, c);
+  c.search_name = key;
+  link_into_chain(files, chains, ClientOrder::Name, record, c, name_predecessor(chains, files.name_index, c));
+  write_client(files.master, record, c);
+}
+
+long long step(const ClientFiles& files, long long record, StepDirection direction, ClientOrder order) {
+  ChainAccess chains(files);
+  if (record == 0) return chains.head(order);
+  Client c = chains.client(record);
+  auto [next, prev] = links_of(order);
+  return chains.cursor(order).follow(direction == StepDirection::Next ? c.*next : c.*prev);
+}
+
+}  // namespace bw
