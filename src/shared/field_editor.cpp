@@ -213,7 +213,7 @@ FieldResult input_field(Screen& screen, FieldRequest& request) {
     const bool at_start = cursor == 0;
     switch (translate(key, screen.settings())) {
       case Action::Escape:
-        if (at_start && request.escape_allowed) screen.set_aborted(ended = true);
+        if (at_start && request.escape_allowed) screen.set_aborted(result.aborted = ended = true);
         break;
       case Action::Clear:
         if (at_start && request.clear_allowed) result.clear = ended = true;

@@ -38,9 +38,10 @@ struct FieldResult {
   bool back = false;  // moved left past the first position
   PageCode page = PageCode::None;
   bool clear = false;
-  int cursor = 0;  // characters before the cursor when the field was left
+  bool aborted = false;  // escape ended the field (the screen's abort flag is set too)
+  int cursor = 0;        // characters before the cursor when the field was left
   // Whether the field ended with an accepted value (not back, abort, page or clear).
-  bool accepted() const { return !back && page == PageCode::None && !clear; }
+  bool accepted() const { return !back && page == PageCode::None && !clear && !aborted; }
 };
 
 // Asks the question; escape sets the screen's abort flag. The request's value becomes the

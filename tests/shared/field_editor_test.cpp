@@ -91,7 +91,8 @@ const Case kCases[] = {
 };
 
 std::string ending_of(const FieldResult& r, const Screen& screen) {
-  if (screen.aborted()) return "abort";
+  if (r.aborted != screen.aborted()) return "abort flags differ";
+  if (r.aborted) return "abort";
   if (r.back) return "back";
   if (r.clear) return "clear";
   if (r.page == PageCode::Advance) return "advance";

@@ -1,0 +1,46 @@
+// The console of a real terminal, through ncursesw: PC colours, code page 437 and PC key codes.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <utility>
+
+#include "shared/console.h"
+
+namespace bw {
+
+// Takes over the terminal while it exists and gives it back when it goes away (also when
+// an exception unwinds past it, or the program terminates on one). One at a time.
+class CursesConsole : public Console {
+ public:
+  CursesConsole();
+  ~CursesConsole() override;
+  CursesConsole(const CursesConsole&) = delete;
+  CursesConsole& operator=(const CursesConsole&) = delete;
+
+  void put_text(int row, int column, std::string_view text, Colour colour) override;
+  void clear_rows(int first, int last, int background) override;
+  void set_cursor(int row, int column) override;
+  void set_cursor_shape(CursorShape shape) override;
+  void bell() override;
+  Key read_key() override;
+  std::optional<Key> poll_key() override;
+  bool has_colour() const override { return colour_; }
+
+ private:
+  // The curses attributes (colour pair included) that show a PC colour.
+  int attributes_for(Colour colour);
+  void show_cursor();
+  // The PC key for what get_wch delivered, or nothing for a key the PC has no code for.
+  std::optional<Key> translate(int kind, unsigned code) const;
+
+  bool colour_ = false;
+  int colours_ = 8;
+  std::map<std::pair<int, int>, int> pairs_;
+  int ctrl_left_ = -1;
+  int ctrl_right_ = -1;
+  int cursor_row_ = 1;
+  int cursor_column_ = 1;
+};
+
+}  // namespace bw

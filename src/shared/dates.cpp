@@ -1,0 +1,122 @@
+// Dates as MMDDYY text: the date entry field, the century digit, the comparison form and day numbers.
+#include "shared/dates.h"
+
+#include <algorithm>
+#include <array>
+
+#include "data/record.h"
+
+namespace bw {
+namespace {
+
+constexpr std::array<int, 13> kDaysBeforeMonth = {0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+
+int two_digits(std::string_view text) { return static_cast<int>(parse_number(text)); }
+
+int largest_day(int month) {
+  if (month == 2) return 29;
+  if (month == 4 || month == 6 || month == 9 || month == 11) return 30;
+  return 31;
+}
+
+FieldRequest part_field(int position, const char* type, const std::string& value, double minimum, double maximum) {
+  FieldRequest request{.position = position, .type = type, .size = 2, .value = value};
+  request.minimum = minimum;
+  request.maximum = maximum;
+  return request;
+}
+
+}  // namespace
+
+DateParts DateParts::from_mmddyy(std::string_view mmddyy) {
+  const std::string text = std::string(mmddyy.substr(0, 6)) + std::string(6 - std::min<std::size_t>(6, mmddyy.size()), ' ');
+  return {text.substr(0, 2), text.substr(2, 2), text.substr(4, 2)};
+}
+
+void show_date(Screen& screen, int position, const DateParts& date) {
+  Console& console = screen.console();
+  const int row = position / 100, column = position % 100 + 1;
+  console.put_text(row, column, date.mm, screen.normal());
+  console.put_text(row, column + 2, "/", screen.input());
+  console.put_text(row, column + 3, date.dd, screen.normal());
+  console.put_text(row, column + 5, "/", screen.input());
+  console.put_text(row, column + 6, date.yy, screen.normal());
+}
+
+DateEntryResult date_entry(Screen& screen, int position, DateParts& date, DateEntryOptions options) {
+  DateParts entry = date;
+  enum class Step { Month, Day, Year } step = Step::Month;
+  DateEntryResult result;
+  show_date(screen, position, entry);
+  while (true) {
+    if (step == Step::Month) {
+      FieldRequest month = part_field(position, "SN", entry.mm, 1, 12);
+      month.escape_allowed = options.escape_allowed;
+      month.page_keys_allowed = options.page_keys_allowed;
+      month.clear_allowed = options.clear_allowed;
+      const FieldResult r = input_field(screen, month);
+      if (!r.accepted()) {
+        result.back = r.back;
+        result.page = r.page;
+        result.clear = r.clear;
+        show_date(screen, position, date);  // the screen keeps showing the date that was kept
+        return result;
+      }
+      entry.mm = r.value;
+      if (r.cursor == 0) break;  // Enter on the untouched month keeps the date as shown
+      step = Step::Day;
+    } else if (step == Step::Day) {
+      FieldRequest day = part_field(position + 3, "SN", entry.dd, 1, 31);
+      const FieldResult r = input_field(screen, day);
+      if (r.back) {
+        step = Step::Month;
+        continue;
+      }
+      if (r.number > largest_day(two_digits(entry.mm))) {
+        screen.bell();
+        continue;
+      }
+      entry.dd = r.value;
+      step = Step::Year;
+    } else {
+      FieldRequest year = part_field(position + 6, "N", entry.yy, 0, 99);
+      const FieldResult r = input_field(screen, year);
+      if (r.back) {
+        step = Step::Day;
+        continue;
+      }
+      entry.yy = r.value;
+      if (two_digits(entry.mm) == 2 && two_digits(entry.dd) > 28 && two_digits(entry.yy) % 4 != 0) {
+        entry.dd = "28";
+        screen.bell();
+        show_date(screen, position, entry);
+        step = Step::Month;
+        continue;
+      }
+      break;
+    }
+  }
+  date = entry;
+  show_date(screen, position, date);
+  result.accepted = true;
+  return result;
+}
+
+std::string century_digit(std::string_view yy) { return two_digits(yy) < 70 ? "1" : "0"; }
+
+std::string comparison_form(std::string_view mmddyy) {
+  const DateParts date = DateParts::from_mmddyy(mmddyy);
+  return century_digit(date.yy) + date.yy + date.mm + date.dd;
+}
+
+long day_number(std::string_view mmddyy) {
+  const DateParts date = DateParts::from_mmddyy(mmddyy);
+  const int month = two_digits(date.mm);
+  // A month outside 1-12 (a damaged or placeholder date) counts no days before it.
+  const int before = month >= 0 && month <= 12 ? kDaysBeforeMonth[static_cast<std::size_t>(month)] : 0;
+  long number = two_digits(date.yy) * 365L + before + two_digits(date.dd);
+  if (number > 0 && number < 25551) number += 36500;
+  return number;
+}
+
+}  // namespace bw

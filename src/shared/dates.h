@@ -1,0 +1,53 @@
+// Dates as MMDDYY text: the date entry field, the century digit, the comparison form and day numbers.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "shared/field_editor.h"
+
+namespace bw {
+
+// The last day before the pivot (YYMMDD): years 00-69 are the 2000s, 70-99 the 1900s.
+inline constexpr std::string_view kPivotDate = "691231";
+
+// A date as its three two-character parts.
+struct DateParts {
+  std::string mm = "MM";
+  std::string dd = "DD";
+  std::string yy = "YY";
+  static DateParts from_mmddyy(std::string_view mmddyy);
+  std::string mmddyy() const { return mm + dd + yy; }
+  std::string display() const { return mm + "/" + dd + "/" + yy; }
+};
+
+struct DateEntryResult {
+  bool back = false;  // the user backed out of the month
+  PageCode page = PageCode::None;
+  bool clear = false;
+  // Whether a date was entered or kept (not back, abort, page or clear).
+  bool accepted = false;
+};
+
+// Options the caller allows on the month field (escape, page keys, clear).
+struct DateEntryOptions {
+  bool escape_allowed = false;
+  bool page_keys_allowed = false;
+  bool clear_allowed = false;
+};
+
+// Asks month, day and year at the position (row x 100 + column - 1); the parts are
+// changed only when a whole date is accepted. Escape on the month sets the abort flag.
+DateEntryResult date_entry(Screen& screen, int position, DateParts& date, DateEntryOptions options = {});
+// MM/DD/YY at the position, the parts in the normal colour and the slashes in the input colour.
+void show_date(Screen& screen, int position, const DateParts& date);
+
+// "1" for years below 70 (the 2000s), "0" otherwise.
+std::string century_digit(std::string_view yy);
+// The century digit and YYMMDD: seven characters that compare as text in date order.
+std::string comparison_form(std::string_view mmddyy);
+// YY x 365 + days before the month + DD, with 36500 added for years below 70; leap days
+// are not counted, so only differences of day numbers mean anything. 0 for an empty date.
+long day_number(std::string_view mmddyy);
+
+}  // namespace bw

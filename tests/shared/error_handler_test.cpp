@@ -1,0 +1,160 @@
+// The error handler through the program start: the error screen, the retry message, the way out.
+#include <cerrno>
+
+#include <gtest/gtest.h>
+
+#include "program_run.h"
+#include "shared/error_handler.h"
+#include "shared/menu_common.h"
+#include "shared/script_console.h"
+
+namespace bw {
+namespace {
+
+using test::ProgramRun;
+using test::run_with_keys;
+
+std::string trimmed(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+// Row 15 of the screen when the program ends: the return to the menu.
+void expect_reloading_menu(const ProgramRun& run) {
+  ASSERT_FALSE(run.screens.empty());
+  EXPECT_EQ(run.last()[14], std::string(29, ' ') + "...RELOADING MENU..." + std::string(31, ' '));
+}
+
+TEST(RetryRule, ThisSystemsErrorNumbers) {
+  const std::pair<int, Retry> rules[] = {{ETIMEDOUT, Retry::Printer}, {EBUSY, Retry::Printer},
+                                         {ENOSPC, Retry::Printer},    {EIO, Retry::PrinterOrDisk},
+                                         {ENOENT, Retry::No},         {EACCES, Retry::No},
+                                         {kErrBrokenChain, Retry::No}};
+  for (const auto& [code, kind] : rules) EXPECT_EQ(retry_kind(code), kind) << code;
+  EXPECT_EQ(retry_message(Retry::Printer), "PRINTER NOT READY... DEPRESS ANY KEY TO CONTINUE");
+  EXPECT_EQ(retry_message(Retry::PrinterOrDisk), "PRINTER NOT READY OR DISK MEDIA ERROR... DEPRESS ANY KEY TO CONTINUE");
+}
+
+TEST(ErrorScreen, ShowsNumberAndPlaceWaitsAndReturnsToTheMenu) {
+  test::TempDir dir;
+  int attempts = 0;
+  const ProgramRun run = run_with_keys(dir, "x", [&](ProgramContext& context) -> std::string {
+    // Not a retryable condition: the retry wrapper lets it through to the handler.
+    context.errors.retrying([&] { ++attempts; throw IoError(ENOENT, "open data/k7client.dta"); }, true);
+    return kMenuProgram;
+  });
+  EXPECT_EQ(run.status, kStatusAfterError);
+  EXPECT_EQ(attempts, 1);
+  ASSERT_EQ(run.screens.size(), 2u);  // at the key wait, and at the end
+  const auto& error_screen = run.screens[0];
+  EXPECT_EQ(trimmed(error_screen[0]), "");
+  EXPECT_EQ(trimmed(error_screen[1]), "ERROR # 2  encountered in LINE # open data/k7client.dta");
+  EXPECT_EQ(trimmed(error_screen[2]), "");
+  EXPECT_EQ(trimmed(error_screen[3]), "");
+  EXPECT_EQ(trimmed(error_screen[4]), "Refer to the HELP Section in your QRX manual");
+  EXPECT_EQ(trimmed(error_screen[21]), "DEPRESS ANY KEY TO CONTINUE");
+  expect_reloading_menu(run);
+}
+
+TEST(ErrorScreen, AnyOtherFailureOfTheProgramToo) {
+  test::TempDir dir;
+  const ProgramRun run = run_with_keys(dir, "x", [](ProgramContext&) -> std::string {
+    throw std::runtime_error("statement texts are damaged");
+  });
+  EXPECT_EQ(run.status, kStatusAfterError);
+  EXPECT_EQ(trimmed(run.screens[0][1]), "ERROR # 0  encountered in LINE # statement texts are damaged");
+  expect_reloading_menu(run);
+}
+
+struct RetryCase {
+  const char* label;
+  int code;
+  bool printer;
+  const char* keys;
+  int attempts;   // how often the operation ran
+  bool message_row_22;
+  const char* message;
+};
+
+class PrinterNotReady : public testing::TestWithParam<RetryCase> {};
+
+TEST_P(PrinterNotReady, RetriesUntilTheUserGivesUp) {
+  const RetryCase& c = GetParam();
+  test::TempDir dir;
+  int attempts = 0;
+  bool printed = false;
+  const ProgramRun run = run_with_keys(dir, c.keys, [&](ProgramContext& context) -> std::string {
+    context.screen.move_to(10, 1);
+    context.screen.print("line of a statement");
+    context.errors.retrying(
+        [&] {
+          if (++attempts < 3) throw IoError(c.code, "write /dev/lp0");
+          printed = true;
+        },
+        c.printer);
+    return kMenuProgram;
+  });
+  EXPECT_EQ(run.status, kStatusNormal);
+  EXPECT_EQ(attempts, c.attempts);
+  EXPECT_EQ(printed, c.attempts == 3);
+  ASSERT_GE(run.screens.size(), 2u);
+  const auto& waiting = run.screens[0];
+  if (c.message_row_22) {
+    EXPECT_EQ(trimmed(waiting[21]), c.message);
+    if (c.attempts == 3) {
+      EXPECT_EQ(trimmed(run.screens[2][21]), "");  // blanked once the printer took the line
+    }
+  } else {
+    EXPECT_EQ(trimmed(waiting[9]), "line of a statement");
+    EXPECT_EQ(trimmed(waiting[10]), c.message);  // on the next line after the output
+  }
+  expect_reloading_menu(run);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrinterNotReady,
+    testing::Values(
+        RetryCase{"printer_switched_on", ETIMEDOUT, true, "xx", 3, true, "PRINTER NOT READY... DEPRESS ANY KEY TO CONTINUE"},
+        RetryCase{"escape_gives_up", ENOSPC, true, "{Esc}", 1, true, "PRINTER NOT READY... DEPRESS ANY KEY TO CONTINUE"},
+        RetryCase{"disk_media_to_a_file", EIO, false, "x{Esc}", 2, false,
+                  "PRINTER NOT READY OR DISK MEDIA ERROR... DEPRESS ANY KEY TO CONTINUE"}),
+    [](const testing::TestParamInfo<RetryCase>& info) { return std::string(info.param.label); });
+
+TEST(ProgramStart, RefusedBlockIsShownAndTheMenuComesBack) {
+  test::TempDir dir;
+  bool ran = false;
+  const ProgramRun run = run_with_keys(
+      dir, "x", [&](ProgramContext&) -> std::string { ran = true; return kMenuProgram; }, "run_mode = 1\ntoday = \"122226\"\nstation = 100\n");
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(run.status, kStatusAfterError);
+  EXPECT_NE(run.screens[0][19].find("station: must be a whole number from 0 to 99"), std::string::npos)
+      << run.screens[0][19];
+  expect_reloading_menu(run);
+}
+
+TEST(ProgramStart, KeyScriptThatRunsOutEndsWithStatusThree) {
+  test::TempDir dir;
+  testing::internal::CaptureStderr();
+  const ProgramRun run = run_with_keys(dir, "", [](ProgramContext& context) -> std::string {
+    context.screen.show(5, 1, "WAITING HERE");
+    context.screen.pause_for_key();
+    return kMenuProgram;
+  });
+  const std::string error_output = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(run.status, kScriptEndedStatus);
+  EXPECT_NE(error_output.find("WAITING HERE"), std::string::npos) << error_output;
+}
+
+TEST(ProgramStart, ProgramLeavesARewrittenBlockForTheNext) {
+  test::TempDir dir;
+  const ProgramRun run = run_with_keys(dir, "", [](ProgramContext& context) -> std::string {
+    EXPECT_EQ(context.settings.today, "122226");
+    context.settings.client_number_slot = 1234005;
+    return "bwfee";
+  });
+  EXPECT_EQ(run.status, kStatusNormal);
+  EXPECT_DOUBLE_EQ(MenuCommon::load_block(dir.file("bwmenu00.toml")).client_number_slot, 1234005);
+}
+
+}  // namespace
+}  // namespace bw
