@@ -70,8 +70,7 @@ ExportRecord export_record(ExportMode mode, const Client& client, const std::str
   r.misc3 = without_mark(client.misc3);
   r.date_opened = with_century(parse_number(client.date_opened) == 0 ? today : client.date_opened);
   r.line_end = "\r\n";
-  r.raw = encode(r);
-  return r;
+  return decode<ExportRecord>(encode(r));  // the fields as stored, with their padding
 }
 
 void append_export_record(const std::string& path, ExportMode mode, const Client& client,

@@ -10,11 +10,24 @@ namespace bw {
 #define D(R, m, off) BW_NUMBER(R, m, off, 8, Enc::D)
 #define S(R, m, off) BW_NUMBER(R, m, off, 4, Enc::S)
 
+namespace f = ledger_field;
+
 bool is_payment_entry(const Record& entry) {
-  switch (entry.data()[kEntryKindOffset]) {
+  switch (entry.data()[ledger_field::entry_type]) {
     case 'R': case 'F': case 'C': case 'W': return true;
     default: return false;
   }
+}
+
+double get_due(const Record& entry, int due) {
+  return kDueIsSingle[due] ? entry.get_single(kDueOffsets[due]) : entry.get_double(kDueOffsets[due]);
+}
+
+void put_due(Record& entry, int due, double value) {
+  if (kDueIsSingle[due])
+    entry.put_single(kDueOffsets[due], value);
+  else
+    entry.put_double(kDueOffsets[due], value);
 }
 
 const Layout<LedgerEntryCommon>& LedgerEntryCommon::layout() {
@@ -22,9 +35,9 @@ const Layout<LedgerEntryCommon>& LedgerEntryCommon::layout() {
   static const Layout<R> layout{
       kLedgerEntryLength,
       {
-          D(R, client_no, 0), T(R, entry_status, 8, 1), BW_TEXT(R, entry_date, 9, 6, Enc::Y),
-          BW_TEXT(R, stmt_no, 15, 4, Enc::N), D(R, fees_billed, 49),
-          D(R, next_entry, kNextEntryOffset), D(R, prev_entry, 218),
+          D(R, client_no, 0), T(R, entry_status, f::entry_status, 1), BW_TEXT(R, entry_date, f::entry_date, 6, Enc::Y),
+          BW_TEXT(R, stmt_no, f::stmt_no, 4, Enc::N), D(R, fees_billed, f::fees_billed),
+          D(R, next_entry, f::next_entry), D(R, prev_entry, 218),
       }};
   return layout;
 }
@@ -34,19 +47,19 @@ const Layout<BillingEntry>& BillingEntry::layout() {
   static const Layout<R> layout{
       kLedgerEntryLength,
       {
-          D(R, client_no, 0), T(R, entry_status, 8, 1), BW_TEXT(R, entry_date, 9, 6, Enc::Y),
-          BW_TEXT(R, stmt_no, 15, 4, Enc::N), BW_TEXT(R, paid_date, 19, 6, Enc::Y), D(R, paid_amount, 25),
-          D(R, fee_units, kEntryKindOffset), D(R, nocharge_units, 41),
-          D(R, fees_billed, 49), D(R, fees_due, 57), D(R, nocharge_fees, 65), D(R, fee_writeup, 73),
+          D(R, client_no, 0), T(R, entry_status, f::entry_status, 1), BW_TEXT(R, entry_date, f::entry_date, 6, Enc::Y),
+          BW_TEXT(R, stmt_no, f::stmt_no, 4, Enc::N), BW_TEXT(R, paid_date, f::paid_date, 6, Enc::Y), D(R, paid_amount, f::paid_amount),
+          D(R, fee_units, f::entry_type), D(R, nocharge_units, 41),
+          D(R, fees_billed, f::fees_billed), D(R, fees_due, kDueOffsets[kFeesDue]), D(R, nocharge_fees, 65), D(R, fee_writeup, 73),
           D(R, fee_writedown, 81),
-          D(R, expenses_billed, 89), D(R, expenses_due, 97), D(R, nocharge_expenses, 105),
+          D(R, expenses_billed, 89), D(R, expenses_due, kDueOffsets[kExpensesDue]), D(R, nocharge_expenses, 105),
           D(R, expense_writeup, 113), D(R, expense_writedown, 121),
-          D(R, advances_billed, 129), D(R, advances_due, 137), D(R, nocharge_advances, 145),
+          D(R, advances_billed, 129), D(R, advances_due, kDueOffsets[kAdvancesDue]), D(R, nocharge_advances, 145),
           D(R, advance_writeup, 153), D(R, advance_writedown, 161),
-          S(R, fee_tax_billed, 169), S(R, fee_tax_due, 173), S(R, expense_tax_billed, 177),
-          S(R, expense_tax_due, 181), S(R, advance_tax_billed, 185), S(R, advance_tax_due, 189),
-          D(R, finance_billed, 193), D(R, finance_due, 201), T(R, progress_flag, 209, 1),
-          D(R, next_entry, kNextEntryOffset), D(R, prev_entry, 218),
+          S(R, fee_tax_billed, f::fee_tax_billed), S(R, fee_tax_due, kDueOffsets[kFeeTaxDue]), S(R, expense_tax_billed, 177),
+          S(R, expense_tax_due, kDueOffsets[kExpenseTaxDue]), S(R, advance_tax_billed, 185), S(R, advance_tax_due, kDueOffsets[kAdvanceTaxDue]),
+          D(R, finance_billed, 193), D(R, finance_due, kDueOffsets[kFinanceDue]), T(R, progress_flag, f::progress_flag, 1),
+          D(R, next_entry, f::next_entry), D(R, prev_entry, 218),
       }};
   return layout;
 }
@@ -56,10 +69,10 @@ const Layout<PaymentEntry>& PaymentEntry::layout() {
   static const Layout<R> layout{
       kLedgerEntryLength,
       {
-          D(R, client_no, 0), T(R, entry_status, 8, 1), BW_TEXT(R, entry_date, 9, 6, Enc::Y),
-          BW_TEXT(R, stmt_no, 15, 4, Enc::N), T(R, entry_type, kEntryKindOffset, 1), T(R, credit_kind, 34, 1),
-          BW_TEXT(R, alloc_ref, 41, 4, Enc::N), D(R, fees_billed, 49), D(R, payment_amount, 89),
-          D(R, unapplied, 97), D(R, next_entry, kNextEntryOffset), D(R, prev_entry, 218),
+          D(R, client_no, 0), T(R, entry_status, f::entry_status, 1), BW_TEXT(R, entry_date, f::entry_date, 6, Enc::Y),
+          BW_TEXT(R, stmt_no, f::stmt_no, 4, Enc::N), T(R, entry_type, f::entry_type, 1), T(R, credit_kind, f::credit_kind, 1),
+          BW_TEXT(R, alloc_ref, f::alloc_ref, 4, Enc::N), D(R, fees_billed, f::fees_billed), D(R, payment_amount, f::payment_amount),
+          D(R, unapplied, kDueOffsets[kUnapplied]), D(R, next_entry, f::next_entry), D(R, prev_entry, 218),
           D(R, alloc_record, 226),
       }};
   return layout;
@@ -71,17 +84,17 @@ const Layout<PaymentEntry>& PaymentEntry::layout() {
 
 Record blank_ledger_entry() {
   Record r(kLedgerEntryLength, 0);
-  r.put_text(8, 1, "P");
-  r.put_text(9, 6, "MMDDYY");
-  r.put_text(15, 4, "0000");
-  r.put_text(19, 6, "MMDDYY");
-  r.put_text(209, 1, " ");
+  r.put_text(f::entry_status, 1, "P");
+  r.put_text(f::entry_date, 6, "MMDDYY");
+  r.put_text(f::stmt_no, 4, "0000");
+  r.put_text(f::paid_date, 6, "MMDDYY");
+  r.put_text(f::progress_flag, 1, " ");
   return r;
 }
 
 void walk_ledger(const RecordFile& ledger, double first, const std::function<void(long long, const Record&)>& visit) {
   walk_chain(ledger, first, 0, true, "ledger chain of " + ledger.path(),
-             [](const Record& r) { return r.get_double(kNextEntryOffset); }, visit);
+             [](const Record& r) { return r.get_double(ledger_field::next_entry); }, visit);
 }
 
 long long append_ledger_entry(RecordFile& ledger, Client& client, const Record& entry) {

@@ -49,6 +49,7 @@ void ErrorHandler::show_error_screen(int code, const std::string& where) {
   screen_.line_end();
   screen_.normal_colour();
   screen_.print("ERROR #" + signed_number_text(code) + " encountered in LINE # " + where + " ");
+  screen_.line_end();
   screen_.input_colour();
   screen_.line_end();
   screen_.normal_colour();

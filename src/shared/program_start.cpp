@@ -9,10 +9,7 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
-#if __has_include("shared/curses_console.h")
 #include "shared/curses_console.h"
-#define BW_HAVE_CURSES 1
-#endif
 #include "shared/key_script.h"
 #include "shared/program_chain.h"
 #include "shared/script_console.h"
@@ -21,10 +18,12 @@ namespace bw {
 
 namespace {
 
-// How the program's session ended: the status, and the program to start ("" for none).
+// How the program's session ended: the status, the program to start ("" for none), and
+// the full text of an error, for standard error once the terminal is given back.
 struct Ending {
   int status = kStatusNormal;
   std::string next;
+  std::string report;
 };
 
 // -1 when the program may go on, else the status to exit with.
@@ -49,11 +48,7 @@ int parse_command_line(int argc, char** argv, const std::string& name, ProgramKi
 }
 
 std::unique_ptr<Console> open_console(const ProgramOptions& options, ScriptConsole*& script) {
-#ifdef BW_HAVE_CURSES
-  if (options.keys_file.empty()) return std::make_unique<CursesConsole>(options.screen_log);
-#else
-  if (options.keys_file.empty()) throw std::runtime_error("no terminal console yet: use --keys");
-#endif
+  if (options.keys_file.empty()) return std::make_unique<CursesConsole>();
   auto console = std::make_unique<ScriptConsole>(read_key_script(options.keys_file), options.screen_log);
   script = console.get();
   return console;
@@ -102,7 +97,7 @@ Ending run_session(Console& console, ProgramKind kind, const ProgramOptions& opt
   if (!problem.empty()) {
     screen.clear_screen();
     show_message_and_wait(screen, problem);
-    ending = {kStatusAfterError, way_back(kind)};
+    ending = {kStatusAfterError, way_back(kind), problem};
   } else {
     try {
       ending.next = body(context);
@@ -111,11 +106,11 @@ Ending run_session(Console& console, ProgramKind kind, const ProgramOptions& opt
     } catch (const KeyScriptEnded&) {
       throw;
     } catch (const IoError& error) {
+      ending = {kStatusAfterError, way_back(kind), error.what()};
       errors.show_error_screen(error.code, error.where);
-      ending = {kStatusAfterError, way_back(kind)};
     } catch (const std::exception& error) {
+      ending = {kStatusAfterError, way_back(kind), error.what()};
       errors.show_error_screen(0, error.what());
-      ending = {kStatusAfterError, way_back(kind)};
     }
   }
   settle_next(screen, kind, options, ending);
@@ -164,12 +159,16 @@ int run_program(int argc, char** argv, const std::string& name, ProgramKind kind
     std::cerr << name << ": " << error.what() << "; the screen was:\n";
     if (script) script->print_screen(std::cerr);
     return kScriptEndedStatus;
+  } catch (const KeyScriptError& error) {
+    std::cerr << name << ": " << error.what() << "\n";
+    return kStatusUsage;
   } catch (const std::exception& error) {
     console.reset();
     std::cerr << name << ": " << error.what() << "\n";
     return kStatusAfterError;
   }
   console.reset();  // the terminal as it was, the last screen logged
+  if (!ending.report.empty()) std::cerr << name << ": " << ending.report << "\n";
   if (ending.next.empty() || options.no_chain) return ending.status;
 
   const int error = replace_with_program(ending.next, next_arguments(ending, options, block));

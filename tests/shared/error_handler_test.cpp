@@ -38,13 +38,17 @@ TEST(RetryRule, ThisSystemsErrorNumbers) {
 TEST(ErrorScreen, ShowsNumberAndPlaceWaitsAndReturnsToTheMenu) {
   test::TempDir dir;
   int attempts = 0;
+  testing::internal::CaptureStderr();
   const ProgramRun run = run_with_keys(dir, "x", [&](ProgramContext& context) -> std::string {
     // Not a retryable condition: the retry wrapper lets it through to the handler.
     context.errors.retrying([&] { ++attempts; throw IoError(ENOENT, "open data/k7client.dta"); }, true);
     return kMenuProgram;
   });
+  const std::string error_output = testing::internal::GetCapturedStderr();
   EXPECT_EQ(run.status, kStatusAfterError);
   EXPECT_EQ(attempts, 1);
+  // The full reason follows on standard error once the screen is given back.
+  EXPECT_NE(error_output.find("open data/k7client.dta: No such file or directory"), std::string::npos) << error_output;
   ASSERT_EQ(run.screens.size(), 2u);  // at the key wait, and at the end
   const auto& error_screen = run.screens[0];
   EXPECT_EQ(trimmed(error_screen[0]), "");

@@ -1,0 +1,49 @@
+// Date numbers, day numbers and buckets of the accounts-receivable calculation.
+#include "aging/aging_dates.h"
+
+#include <cmath>
+
+#include "data/record.h"
+
+namespace bw {
+
+namespace {
+
+int part(std::string_view text, std::size_t at) {
+  return at < text.size() ? static_cast<int>(parse_number(text.substr(at, 2))) : 0;
+}
+
+double date_number(int yy, int mm, int dd) { return (yy < 70 ? 1e6 : 0) + yy * 1e4 + mm * 100.0 + dd; }
+
+}  // namespace
+
+double date_number_mmddyy(std::string_view t) { return date_number(part(t, 4), part(t, 0), part(t, 2)); }
+double date_number_yymmdd(std::string_view t) { return date_number(part(t, 0), part(t, 2), part(t, 4)); }
+
+double day_number(int yy, int mm, int dd, const MonthStartDays& month_start_days) {
+  int y = yy < 70 ? yy + 100 : yy;
+  if (y % 4 == 0 && y % 100 != 0 && mm > 2) ++dd;
+  float years = static_cast<float>(y - 70) * 365.25f;
+  int before_month = mm >= 0 && mm <= 12 ? month_start_days[static_cast<std::size_t>(mm)] : 0;
+  return std::floor(years) + before_month + (dd - 1);
+}
+
+double day_number_mmddyy(std::string_view t, const MonthStartDays& m) {
+  return day_number(part(t, 4), part(t, 0), part(t, 2), m);
+}
+
+double day_number_yymmdd(std::string_view t, const MonthStartDays& m) {
+  return day_number(part(t, 0), part(t, 2), part(t, 4), m);
+}
+
+int bucket_of_age(double age, const AgingLimits& limits) {
+  int k = 1, b = 1;
+  while (limits[k] < age && k < 5) {
+    ++k;
+    if (limits[k] > 0) b = k;
+  }
+  if (limits[b] > 0 && limits[b] < age) ++b;
+  return b;
+}
+
+}  // namespace bw

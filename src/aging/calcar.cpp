@@ -1,0 +1,170 @@
+// CALCAR: the copy of the ledger chain and the pending payments, then netting, application and aging.
+#include "aging/calcar.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+#include "aging/aging_dates.h"
+#include "aging/aging_spread.h"
+#include "aging/credit_netting.h"
+#include "aging/payment_application.h"
+#include "aging/work_entries.h"
+
+namespace bw {
+
+namespace {
+
+namespace f = ledger_field;
+
+struct Copied {
+  ScratchCopy scratch;
+  bool credit_bearing = false;  // some entry copied has a negative due amount
+};
+
+void reset(AgingBlock& b, double& billed_wip, double& billed_wip_tax) {
+  AgingBlock fresh;
+  b.fees_due_total = b.expenses_due_total = b.advances_due_total = b.finance_due_total = 0;
+  b.fee_tax_due_total = b.expense_tax_due_total = b.advance_tax_due_total = 0;
+  b.unapplied_receipts = b.unapplied_fee_payments = b.unapplied_expense_credits = b.unapplied_advance_credits = 0;
+  b.work_count = 0;
+  b.last_billing_date = b.last_payment_date = fresh.last_billing_date;
+  b.last_payment_amount = 0;
+  billed_wip = billed_wip_tax = 0;
+}
+
+double& unapplied_total(AgingBlock& b, const WorkEntry& payment) {
+  switch (payment.entry_type) {
+    case 'R': return b.unapplied_receipts;
+    case 'F': return b.unapplied_fee_payments;
+    default: return payment.credit_kind == 'E' ? b.unapplied_expense_credits : b.unapplied_advance_credits;
+  }
+}
+
+void add_due_totals(AgingBlock& b, const WorkEntry& billing) {
+  const auto& d = billing.due;
+  b.fees_due_total += d[kFeesDue];
+  b.fee_tax_due_total += d[kFeeTaxDue];
+  b.expenses_due_total += d[kExpensesDue];
+  b.expense_tax_due_total += d[kExpenseTaxDue];
+  b.advances_due_total += d[kAdvancesDue];
+  b.advance_tax_due_total += d[kAdvanceTaxDue];
+  b.finance_due_total += d[kFinanceDue];
+}
+
+// Step 2: the entries of the chain that are neither deleted, nor later than the cut-off,
+// nor write-offs, and that still have an amount due; each keeps its chain position in
+// `next_entry`.
+void copy_ledger(const RecordFile& ledger, double first, AgingBlock& b, double& billed_wip, double& billed_wip_tax,
+                 Copied& out) {
+  const double cutoff = date_number_yymmdd(b.ledger_cutoff);
+  double latest_billing = -1, latest_payment = -1;  // below every date: none yet
+  long long position = 0;
+  walk_ledger(ledger, first, [&](long long, const Record& r) {
+    ++position;
+    const std::uint8_t* bytes = r.data();
+    if (bytes[f::entry_status] == 'D') return;
+    WorkEntry w = read_work_entry(r);
+    double when = date_number_mmddyy(w.entry_date);
+    if (when > cutoff || (w.payment && w.entry_type == 'W')) return;
+
+    if (bytes[f::progress_flag] == 'P') {
+      billed_wip += r.get_double(f::fees_billed);
+      billed_wip_tax += r.get_single(f::fee_tax_billed);
+    }
+    if (w.payment && when > latest_payment) {
+      latest_payment = when;
+      b.last_payment_date = w.entry_date;
+      b.last_payment_amount = r.get_double(f::payment_amount);
+    } else if (!w.payment && when > latest_billing) {
+      latest_billing = when;
+      b.last_billing_date = w.entry_date;
+    }
+
+    if (std::all_of(w.due.begin(), w.due.end(), [](double d) { return d == 0; })) return;
+    if (std::any_of(w.due.begin(), w.due.end(), [](double d) { return d < 0; })) out.credit_bearing = true;
+    if (w.payment)
+      unapplied_total(b, w) += w.due[kUnapplied];
+    else
+      add_due_totals(b, w);
+
+    Record copy = r;
+    copy.put_double(f::next_entry, static_cast<double>(position));
+    out.scratch.records.push_back(std::move(copy));
+    out.scratch.entries.push_back(std::move(w));
+  });
+}
+
+char payment_kind(const std::string& tr_type) {
+  if (tr_type == "1") return 'R';
+  if (tr_type == "2") return 'F';
+  if (tr_type == "3") return 'C';
+  return 0;
+}
+
+// Step 3: working entries for the payments not yet posted.
+void add_pending_payments(const TransactionChain& transactions, double first, const AgingBlock& b, Copied& out) {
+  const double cutoff = date_number_yymmdd(b.payment_cutoff);
+  Record blank = blank_ledger_entry();
+  blank.put_text(226, 8, "");  // a working entry has spaces where `alloc_record` would be
+  transactions.walk(first, [&](const PaymentTransaction& t) {
+    char kind = payment_kind(t.tr_type);
+    if (date_number_mmddyy(t.tr_date) > cutoff || (t.tr_status != "P" && t.tr_status != "U") || t.amount == 0 ||
+        kind == 0)
+      return;
+    Record w = blank;
+    w.put_double(0, t.client_no);
+    w.put_text(f::entry_status, 1, "W");
+    w.put_text(f::entry_date, 6, t.tr_date);
+    w.put_text(f::entry_type, 1, std::string(1, kind));
+    if (kind == 'C') w.put_text(f::credit_kind, 1, t.credit_kind);
+    w.put_double(f::payment_amount, t.amount);
+    put_due(w, kUnapplied, t.amount);
+    w.put_text(f::alloc_ref, 4, parse_number(t.alloc_ref) > 0 ? t.alloc_ref : "");
+    out.scratch.entries.push_back(read_work_entry(w));
+    out.scratch.records.push_back(std::move(w));
+  });
+}
+
+void write_scratch(RecordFile& work, ScratchCopy& scratch) {
+  if (scratch.size() == 0) return;
+  Record run(static_cast<int>(scratch.size()) * kLedgerEntryLength);
+  for (std::size_t i = 0; i < scratch.size(); ++i) {
+    store_work_entry(scratch.entries[i], scratch.records[i]);
+    std::memcpy(run.data() + i * kLedgerEntryLength, scratch.records[i].data(), kLedgerEntryLength);
+  }
+  work.write_run(1, run);
+}
+
+}  // namespace
+
+void CALCAR(const AgingLimits& aging_limits, const TaxRates& tax_rates, const MonthStartDays& month_start_days,
+            AgingGrid& aging_grid, double& billed_wip, double& billed_wip_tax, const double& first_ledger_entry,
+            const std::string& alloc_method, const double& first_pending_payment, const std::string& fee_tax_code,
+            const std::string& expense_tax_code, const std::string& advance_tax_code, AgingBlock& block) {
+  bool pending = block.use_pending_payments != "N";
+  if (!block.ledger_file || !block.work_file || (pending && !block.transaction_file))
+    throw std::invalid_argument("CALCAR needs the ledger, the scratch copy and the transaction file open");
+  reset(block, billed_wip, billed_wip_tax);
+
+  Copied copied;
+  copy_ledger(*block.ledger_file, first_ledger_entry, block, billed_wip, billed_wip_tax, copied);
+  if (pending) add_pending_payments(*block.transaction_file, first_pending_payment, block, copied);
+
+  ScratchCopy& scratch = copied.scratch;
+  char method = effective_method(alloc_method.empty() ? ' ' : alloc_method[0]);
+  if (block.net_and_age == "Y" && copied.credit_bearing) net_credits(scratch);
+  apply_payments(scratch, method,
+                 {tax_rate_of(tax_rates, fee_tax_code), tax_rate_of(tax_rates, expense_tax_code),
+                  tax_rate_of(tax_rates, advance_tax_code)});
+  write_scratch(*block.work_file, scratch);
+  block.work_count = static_cast<double>(scratch.size());
+
+  if (block.net_and_age != "N") {
+    AgingInputs in{aging_limits, month_start_days, day_number_yymmdd(block.aging_date, month_start_days), method,
+                   block.book_leftover_receipts != "N"};
+    age_scratch(scratch, in, aging_grid);
+  }
+}
+
+}  // namespace bw

@@ -1,0 +1,37 @@
+// Credit netting over the scratch copy, one due amount at a time.
+#include "aging/credit_netting.h"
+
+#include "aging/open_indices.h"
+
+namespace bw {
+
+void net_credits(ScratchCopy& scratch) {
+  auto& e = scratch.entries;
+  const std::size_t n = e.size();
+  for (int k = 0; k < kDueCount; ++k) {
+    // The amounts are independent of each other: a credit of one only meets charges of the same.
+    OpenIndices charges(n, [&](std::size_t i) { return e[i].is_target() && e[i].due[k] > 0; });
+    auto absorb = [&](std::size_t i, double& credit) {
+      double& charge = e[i].due[k];
+      if (-credit > charge) {
+        credit += charge;
+        charge = 0;
+      } else {
+        charge = stored_due(k, charge + credit);
+        credit = 0;
+      }
+      if (!(charge > 0)) charges.close(i);
+    };
+    for (std::size_t j = 0; j < n; ++j) {
+      if (!e[j].is_target() || !(e[j].due[k] < 0)) continue;
+      double credit = e[j].due[k];
+      for (long long i = charges.previous(static_cast<long long>(j) - 1); i >= 0 && credit < 0;
+           i = charges.previous(i - 1))
+        absorb(static_cast<std::size_t>(i), credit);
+      for (std::size_t i = charges.next(j + 1); i < n && credit < 0; i = charges.next(i + 1)) absorb(i, credit);
+      e[j].due[k] = stored_due(k, credit);
+    }
+  }
+}
+
+}  // namespace bw

@@ -1,0 +1,42 @@
+// A set of positions that only ever close, with the nearest open one found in either direction.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace bw {
+
+// Positions 0 to n-1. Runs of closed positions are skipped in near-constant time (each
+// direction is a disjoint-set forest with path halving), so a walk that only wants the
+// open positions costs what it visits.
+class OpenIndices {
+ public:
+  template <class IsOpen>
+  OpenIndices(std::size_t n, IsOpen is_open) : after_(n + 1), before_(n + 1) {
+    for (std::size_t i = 0; i <= n; ++i) after_[i] = before_[i] = static_cast<std::uint32_t>(i);
+    for (std::size_t i = 0; i < n; ++i)
+      if (!is_open(i)) close(i);
+  }
+
+  // The first open position at or after `i`, or n when there is none.
+  std::size_t next(std::size_t i) { return find(after_, i); }
+  // The last open position at or before `i`, or -1 when there is none.
+  long long previous(long long i) { return static_cast<long long>(find(before_, static_cast<std::size_t>(i + 1))) - 1; }
+  void close(std::size_t i) {
+    after_[i] = static_cast<std::uint32_t>(i + 1);
+    before_[i + 1] = static_cast<std::uint32_t>(i);
+  }
+
+ private:
+  static std::size_t find(std::vector<std::uint32_t>& parent, std::size_t i) {
+    while (parent[i] != i) {
+      parent[i] = parent[parent[i]];
+      i = parent[i];
+    }
+    return i;
+  }
+  std::vector<std::uint32_t> after_;   // position i
+  std::vector<std::uint32_t> before_;  // position i - 1; slot 0 stands for "none"
+};
+
+}  // namespace bw

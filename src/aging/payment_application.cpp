@@ -1,0 +1,148 @@
+// Payment application: rules by kind and method, references, passes and the part-payment tax split.
+#include "aging/payment_application.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+#include "aging/open_indices.h"
+#include "data/record.h"
+
+namespace bw {
+
+namespace {
+
+using Pass = std::vector<Category>;
+using Rule = std::vector<Pass>;
+
+// The passes of a payment: one for fee payments and credits, several for receipts.
+Rule rule_for(const WorkEntry& payment, char method) {
+  switch (payment.entry_type) {
+    case 'F': return {{kFinance, kFees}};
+    case 'C':
+      if (payment.credit_kind == 'E') return method == '5' ? Rule{{kExpenses, kFinance}} : Rule{{kFinance, kExpenses}};
+      return method == '4' || method == '5' ? Rule{{kAdvances, kFinance}} : Rule{{kFinance, kAdvances}};
+    default: break;
+  }
+  switch (method) {
+    case '2': return {{kFinance, kAdvances, kExpenses}, {kFees}};
+    case '3': return {{kFinance, kAdvances}, {kExpenses}, {kFees}};
+    case '4': return {{kAdvances, kFinance}, {kExpenses}, {kFees}};
+    case '5': return {{kAdvances}, {kExpenses}, {kFinance}, {kFees}};
+    default: return {{kFinance, kAdvances, kExpenses, kFees}};
+  }
+}
+
+constexpr std::array<int, kCategoryCount> kAmountDue{kFeesDue, kExpensesDue, kAdvancesDue, kFinanceDue};
+constexpr std::array<int, kCategoryCount> kTaxDue{kFeeTaxDue, kExpenseTaxDue, kAdvanceTaxDue, -1};
+
+// What a payment could still take from category c of an entry (negative amounts count 0).
+double open_amount(const WorkEntry& e, Category c) {
+  if (c == kFinance) return e.due[kFinanceDue];
+  return std::max(e.due[kAmountDue[c]], 0.0) + std::max(e.due[kTaxDue[c]], 0.0);
+}
+
+class Application {
+ public:
+  Application(ScratchCopy& scratch, char method, const std::array<double, 3>& tax_rates)
+      : e_(scratch.entries), method_(method), tax_rates_(tax_rates) {
+    for (int c = 0; c < kCategoryCount; ++c)
+      open_.emplace_back(e_.size(), [&](std::size_t i) { return is_open(i, static_cast<Category>(c)); });
+    for (std::size_t i = e_.size(); i-- > 0;)
+      if (e_[i].is_target() && e_[i].stmt_no == std::floor(e_[i].stmt_no))
+        first_with_stmt_no_[static_cast<long long>(e_[i].stmt_no)] = i;
+  }
+
+  void apply(WorkEntry& payment) {
+    double amount = payment.due[kUnapplied];
+    const Rule rule = rule_for(payment, method_);
+    if (payment.reference > 0) {
+      auto found = first_with_stmt_no_.find(static_cast<long long>(payment.reference));
+      if (found != first_with_stmt_no_.end())
+        for (const Pass& pass : rule)
+          for (Category c : pass) apply_category(found->second, c, amount, payment.entry_date);
+    }
+    for (const Pass& pass : rule) run_pass(pass, amount, payment.entry_date);
+    payment.due[kUnapplied] = amount;
+  }
+
+ private:
+  bool is_open(std::size_t i, Category c) const { return e_[i].is_target() && open_amount(e_[i], c) >= 1; }
+
+  std::size_t next_target(const Pass& pass, std::size_t from) {
+    std::size_t next = e_.size();
+    for (Category c : pass) next = std::min(next, open_[c].next(from));
+    return next;
+  }
+
+  // Every target in turn receives the pass's categories until the money is spent; the
+  // targets with nothing due in them are passed over, as a payment step would leave them.
+  void run_pass(const Pass& pass, double& amount, const std::string& date) {
+    for (std::size_t i = next_target(pass, 0); i < e_.size() && amount >= 1; i = next_target(pass, i + 1))
+      for (Category c : pass) apply_category(i, c, amount, date);
+  }
+
+  void apply_category(std::size_t i, Category c, double& amount, const std::string& date) {
+    WorkEntry& target = e_[i];
+    double paid = 0;
+    if (c == kFinance) {
+      double& finance = target.due[kFinanceDue];
+      if (amount < 1 || finance < 1) return;
+      paid = finance > amount ? amount : finance;
+      finance -= paid;
+      amount -= paid;
+    } else {
+      double& due = target.due[kAmountDue[c]];
+      double& tax_due = target.due[kTaxDue[c]];
+      double d = std::max(due, 0.0), t = std::max(tax_due, 0.0);
+      if (amount < 1 || d + t < 1) return;
+      double a, tax;
+      if (d + t > amount) {  // part payment: the tax its share of the amount, then the charge
+        tax = std::min(amount - std::floor(amount / (1 + tax_rates_[c]) + 0.5), t);
+        a = std::min(amount - tax, d);
+        amount -= tax + a;
+      } else {
+        a = d;
+        tax = t;
+        amount -= d + t;
+      }
+      due -= a;
+      tax_due = stored_due(kTaxDue[c], tax_due - tax);
+      paid = a + tax;
+    }
+    if (!is_open(i, c)) open_[c].close(i);
+    if (paid > 0) {
+      target.paid_amount = std::floor((target.paid_date == date ? target.paid_amount + paid : paid) + 0.5);
+      target.paid_date = date;
+    }
+  }
+
+  std::vector<WorkEntry>& e_;
+  char method_;
+  std::array<double, 3> tax_rates_;
+  std::vector<OpenIndices> open_;
+  std::unordered_map<long long, std::size_t> first_with_stmt_no_;
+};
+
+bool to_process(const WorkEntry& e) {
+  return e.payment && (e.status == 'W' || e.status == 'P') && e.due[kUnapplied] != 0;
+}
+
+}  // namespace
+
+char effective_method(char alloc_method) { return alloc_method >= '1' && alloc_method <= '5' ? alloc_method : '1'; }
+
+double tax_rate_of(const TaxRates& tax_rates, const std::string& code) {
+  if (code.size() != 1 || code[0] < '0' || code[0] > '9') return 0;
+  return tax_rates[static_cast<std::size_t>(code[0] - '0')];
+}
+
+void apply_payments(ScratchCopy& scratch, char method, const std::array<double, 3>& tax_rates) {
+  Application application(scratch, method, tax_rates);
+  for (bool referenced : {true, false})
+    for (WorkEntry& e : scratch.entries)
+      if (to_process(e) && (e.reference > 0) == referenced) application.apply(e);
+}
+
+}  // namespace bw

@@ -1,0 +1,25 @@
+// Full client indexes, rebuilt while the update lock keeps the client program out.
+#include "tools/client_reindex.h"
+
+#include <cerrno>
+#include <filesystem>
+
+#include "data/client_index_maintenance.h"
+#include "data/io_error.h"
+#include "shared/network_lock.h"
+#include "tools/families.h"
+
+namespace bw {
+
+void reindex_clients(const std::string& data_dir) {
+  std::string prefix = directory_prefix(data_dir);
+  if (!std::filesystem::is_regular_file(prefix + "k7client.dta"))
+    throw IoError(ENOENT, "open " + prefix + "k7client.dta", "no client master");
+  // Lock 1 is taken as on a network, whatever the installation's kind: another station
+  // may be saving a client.
+  ScopedLock update_lock(1, 1, prefix);
+  ClientFiles files = ClientFiles::open(prefix);
+  rebuild_client_indexes(files);
+}
+
+}  // namespace bw

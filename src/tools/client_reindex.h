@@ -1,0 +1,11 @@
+// bwdata reindex: both client indexes rebuilt as full indexes under the update lock.
+#pragma once
+
+#include <string>
+
+namespace bw {
+
+// Throws IoError when the chains are broken; nothing is written then.
+void reindex_clients(const std::string& data_dir);
+
+}  // namespace bw

@@ -1,0 +1,185 @@
+// Checks of header counts and of every client's transaction, ledger and producer chains.
+#include "tools/data_check.h"
+
+#include <cmath>
+#include <filesystem>
+#include <optional>
+
+#include <fmt/format.h>
+
+#include "data/chain.h"
+#include "data/client_index_maintenance.h"
+#include "data/io_error.h"
+#include "data/record_file.h"
+#include "tools/families.h"
+
+namespace bw {
+namespace {
+
+// One family's file in the data directory, with the records its chains may link to.
+struct FamilyFile {
+  const Family* family;
+  RecordFile file;
+  long long linkable;  // file records a link may name: up to count + 1 with a header record
+};
+
+class Checker {
+ public:
+  explicit Checker(std::string prefix) : prefix_(std::move(prefix)) {}
+
+  std::vector<std::string> run();
+
+ private:
+  std::optional<FamilyFile> open(const std::string& family_name);
+  void problem(std::string line) { problems_.push_back(std::move(line)); }
+  // A C counter of a header record; one that is not a counter is a problem and reads as 0.
+  long long counter(const std::string& file, const Record& header, int offset, const std::string& name);
+  void check_client(long long rec, const Record& client);
+  // Follows `first` along `link` in `chain`; every record must be `client_no`'s (where the
+  // record names its client), the walk must end at `last` (where the chain has a last link), and with `back_link` each record must name the one before it.
+  // `base` turns a link into a file record (1 for data-record numbers). Returns the records.
+  std::vector<std::pair<long long, Record>> walk(const std::string& what, FamilyFile& chain, double first,
+                                                 std::optional<double> last, const char* link, double client_no, long long base = 0,
+                                                 const char* back_link = nullptr);
+
+  std::string prefix_;
+  std::vector<std::string> problems_;
+  std::optional<FamilyFile> clients_, fees_, costs_, fee_desc_, exp_desc_, ledger_, producers_, allocations_;
+};
+
+std::string number_text(double v) { return fmt::format("{}", v); }
+
+long long Checker::counter(const std::string& file, const Record& header, int offset, const std::string& name) {
+  std::string text = header.get_text(offset, 8);
+  double count = header.get_counter(offset);
+  if (count != std::floor(count) || text != right_aligned(static_cast<long long>(count), 8, ' ')) {
+    problem(fmt::format("{}: header {} \"{}\" is not a counter", file, name, text));
+    return 0;
+  }
+  return static_cast<long long>(count);
+}
+
+std::optional<FamilyFile> Checker::open(const std::string& family_name) {
+  const Family* f = find_family(family_name);
+  if (!f || !std::filesystem::is_regular_file(prefix_ + f->file)) return std::nullopt;
+  RecordFile file(prefix_ + f->file, f->data.length);
+  long long records = file.count_from_length();
+  if (file.length() % f->data.length != 0)
+    problem(fmt::format("{}: length {} is not a whole number of {}-byte records", f->file, file.length(), f->data.length));
+  long long linkable = records;
+  if ((f->header == HeaderKind::Count || f->header == HeaderKind::Index) && records > 0) {
+    long long count = counter(f->file, file.read(1), f->first.field(f->count_field)->offset, f->count_field);
+    // The data records the count covers: one per record, or sixteen index entries per record.
+    long long needed = f->header == HeaderKind::Count ? count : (count + 15) / 16;
+    if (needed + 1 > records)
+      problem(fmt::format("{}: header {} {} needs {} data records but the file holds {}", f->file, f->count_field,
+                          count, needed, records - 1));
+    linkable = std::min(records, needed + 1);
+  }
+  return FamilyFile{f, std::move(file), linkable};
+}
+
+std::vector<std::pair<long long, Record>> Checker::walk(const std::string& what, FamilyFile& chain, double first,
+                                                        std::optional<double> last, const char* link, double client_no,
+                                                        long long base, const char* back_link) {
+  std::vector<std::pair<long long, Record>> records;
+  const RecordShape& shape = chain.family->data;
+  ChainCursor cursor(chain.linkable, what, base);
+  try {
+    for (long long rec = cursor.follow(first); rec != 0;) {
+      Record r = chain.file.read(rec);
+      if (shape.field("client_no") && number_field(shape, r, "client_no") != client_no)
+        problem(fmt::format("{}: record {} belongs to client {}", what, rec, number_text(number_field(shape, r, "client_no"))));
+      double expected_back = records.empty() ? 0 : static_cast<double>(records.back().first - base);
+      if (back_link && number_field(shape, r, back_link) != expected_back)
+        problem(fmt::format("{}: record {} has {} {} instead of {}", what, rec, back_link,
+                            number_text(number_field(shape, r, back_link)), number_text(expected_back)));
+      records.emplace_back(rec, r);
+      rec = cursor.follow(number_field(shape, r, link));
+    }
+  } catch (const IoError& e) {
+    problem(fmt::format("{}: {}", what, e.what()));
+    return records;
+  }
+  double reached = records.empty() ? 0 : static_cast<double>(records.back().first - base);
+  if (last && reached != *last)
+    problem(fmt::format("{}: ends at record {} but the client's last link is {}", what, number_text(reached),
+                        number_text(*last)));
+  return records;
+}
+
+void Checker::check_client(long long rec, const Record& r) {
+  const RecordShape& c = clients_->family->data;
+  double no = number_field(c, r, "client_no");
+  auto what = [&](const std::string& file, const char* chain) {
+    return fmt::format("{}: {} chain of client {} (record {})", file, chain, number_text(no), rec);
+  };
+  auto describe = [&](std::optional<FamilyFile>& desc, const std::string& owner, long long tr, const Record& t,
+                      const RecordShape& shape) {
+    double first = number_field(shape, t, "desc_first");
+    if (!desc || first == 0) return;
+    walk(fmt::format("{}: description chain of {} record {}", desc->family->file, owner, tr), *desc, first,
+         std::nullopt, "next_desc", no);
+  };
+  if (fees_)
+    for (const auto& [tr, t] : walk(what(fees_->family->file, "fee"), *fees_, number_field(c, r, "fee_first"),
+                                    number_field(c, r, "fee_last"), "next_fee", no))
+      describe(fee_desc_, fees_->family->file, tr, t, fees_->family->data);
+  if (costs_)
+    for (const auto& [tr, t] : walk(what(costs_->family->file, "cost"), *costs_, number_field(c, r, "exp_first"),
+                                    number_field(c, r, "exp_last"), "next_tr", no))
+      describe(exp_desc_, costs_->family->file, tr, t, costs_->family->data);
+  if (ledger_) {
+    auto entries = walk(what(ledger_->family->file, "ledger"), *ledger_, number_field(c, r, "ledger_first"),
+                        number_field(c, r, "ledger_last"), "next_entry", no, 0, "prev_entry");
+    for (const auto& [entry_rec, entry] : entries) {
+      if (!allocations_ || !ledger_->family->is_other(entry)) continue;
+      double first = number_field(ledger_->family->other, entry, "alloc_record");
+      if (first != 0)
+        walk(fmt::format("{}: allocation chain of ledger entry {}", allocations_->family->file, entry_rec),
+             *allocations_, first, std::nullopt, "alloc_next", no);
+    }
+  }
+  if (producers_)
+    walk(what(producers_->family->file, "producer"), *producers_, number_field(c, r, "pymt_first"),
+         number_field(c, r, "pymt_last"), "next_producer", no, 1);
+}
+
+std::vector<std::string> Checker::run() {
+  clients_ = open("client");
+  fees_ = open("fee");
+  costs_ = open("exp");
+  fee_desc_ = open("fee-desc");
+  exp_desc_ = open("exp-desc");
+  ledger_ = open("ledger");
+  producers_ = open("pymt");
+  allocations_ = open("pymalc");
+  for (const char* counted : {"billto", "clrate"}) open(counted);
+  if (!clients_) {
+    problem(prefix_ + "k7client.dta: no client master");
+    return problems_;
+  }
+  // Client records in use are counted in the number index's header.
+  auto number_index = open("client-key");
+  open("name-key");
+  if (number_index && number_index->file.count_from_length() > 0) {
+    long long in_use = counter(number_index->family->file, number_index->file.read(1),
+                             number_index->family->first.field("client_count")->offset, "client_count");
+    if (in_use > clients_->linkable)
+      problem(fmt::format("{}: client_count {} but {} holds {} records", number_index->family->file, in_use,
+                          clients_->family->file, clients_->linkable));
+    clients_->linkable = std::min(clients_->linkable, in_use);
+  }
+  for (long long rec = 1; rec <= clients_->linkable; ++rec) check_client(rec, clients_->file.read(rec));
+  if (number_index && std::filesystem::is_regular_file(prefix_ + find_family("name-key")->file))
+    for (auto& line : check_client_files(ClientFiles::open(prefix_))) problem(std::move(line));
+  return problems_;
+}
+
+}  // namespace
+
+std::vector<std::string> check_data(const std::string& data_dir) {
+  return Checker(directory_prefix(data_dir)).run();
+}
+
+}  // namespace bw

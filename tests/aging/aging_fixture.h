@@ -1,0 +1,124 @@
+// A small data directory for one client: ledger, cost transactions and the scratch copy.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "aging/calcar.h"
+#include "data/client_file.h"
+#include "data/ledger_file.h"
+#include "support/temp_dir.h"
+
+namespace bw::test {
+
+struct Charges {
+  double fees = 0, fee_tax = 0, expenses = 0, expense_tax = 0, advances = 0, advance_tax = 0, finance = 0;
+};
+
+inline Record billing_entry(const std::string& date, int stmt, const Charges& c) {
+  auto e = decode<BillingEntry>(blank_ledger_entry());
+  e.client_no = 1;
+  e.entry_date = date;
+  e.stmt_no = right_aligned(stmt, 4, '0');
+  e.fees_billed = c.fees;
+  e.fees_due = c.fees;
+  e.fee_tax_due = c.fee_tax;
+  e.expenses_due = c.expenses;
+  e.expense_tax_due = c.expense_tax;
+  e.advances_due = c.advances;
+  e.advance_tax_due = c.advance_tax;
+  e.finance_due = c.finance;
+  return encode(e);
+}
+
+// A posted payment entry; `kind` "R", "F", "C" or "W".
+inline Record payment_entry(const std::string& kind, const std::string& date, double amount,
+                            const std::string& alloc_ref = "0000", const std::string& credit_kind = " ") {
+  auto p = decode<PaymentEntry>(blank_ledger_entry());
+  p.client_no = 1;
+  p.entry_date = date;
+  p.entry_type = kind;
+  p.credit_kind = credit_kind;
+  p.alloc_ref = alloc_ref;
+  p.payment_amount = amount;
+  p.unapplied = amount;
+  return encode(p);
+}
+
+// A cost transaction of k7exp.dta (65 bytes) with the fields a payment has.
+struct Transaction {
+  std::string tr_type = "1";
+  std::string tr_date = "031526";
+  double amount = 0;
+  std::string tr_status = "P";
+  std::string alloc_ref = "    ";
+  std::string credit_kind = " ";
+};
+
+class AgingFixture {
+ public:
+  AgingFixture()
+      : ledger(dir.file("k7ledger.dta"), kLedgerEntryLength),
+        exp(dir.file("k7exp.dta"), 65),
+        work(dir.file("k7ledg07.dta"), kLedgerEntryLength),
+        transactions(exp),
+        client(new_client_record(1, std::string(25, 'N'), "010126")) {
+    client.opt_alloc = "1";
+    client.opt_fee_tax = "1";
+    client.opt_exp_tax = "0";
+    client.opt_adv_tax = "0";
+    settings.aging_limits = {0, 30, 60, 90, 0, 0};
+    settings.tax_rates = {0, 0.06, 0.05, 0, 0, 0, 0, 0, 0, 0.10};
+    block.aging_date = "260402";  // day number 20545
+    block.ledger_file = &ledger;
+    block.work_file = &work;
+    block.transaction_file = &transactions;
+  }
+
+  // Appends to the client's ledger chain; returns the file record.
+  long long post(const Record& entry) { return append_ledger_entry(ledger, client, entry); }
+
+  void pending(const Transaction& t) {
+    Record r(65);
+    r.put_double(0, 1);
+    r.put_text(8, 6, t.tr_date);
+    r.put_text(19, 1, t.tr_type);
+    r.put_double(20, t.amount);
+    r.put_text(28, 1, t.tr_status);
+    r.put_double(30, 0);
+    r.put_text(50, 1, "N");
+    r.put_text(51, 4, t.alloc_ref);
+    r.put_text(55, 1, t.credit_kind);
+    long long n = exp.count_from_length() + 1;
+    exp.write(n, r);
+    if (client.exp_last != 0) {
+      Record last = exp.read(static_cast<long long>(client.exp_last));
+      last.put_double(30, static_cast<double>(n));
+      exp.write(static_cast<long long>(client.exp_last), last);
+    } else {
+      client.exp_first = static_cast<double>(n);
+    }
+    client.exp_last = static_cast<double>(n);
+  }
+
+  void run() {
+    CALCAR(settings.aging_limits, settings.tax_rates, kMonthStartDays, grid, billed_wip, billed_wip_tax,
+           client.ledger_first, client.opt_alloc, client.exp_first, client.opt_fee_tax, client.opt_exp_tax,
+           client.opt_adv_tax, block);
+  }
+
+  std::vector<Record> scratch() const { return read_scratch_copy(work, static_cast<long long>(block.work_count)); }
+  BillingEntry billing(std::size_t i) const { return decode<BillingEntry>(scratch().at(i)); }
+  PaymentEntry payment(std::size_t i) const { return decode<PaymentEntry>(scratch().at(i)); }
+
+  TempDir dir;
+  RecordFile ledger, exp, work;
+  ExpFileChain transactions;
+  Client client;
+  AgingSettings settings;
+  AgingBlock block;
+  AgingGrid grid{};
+  double billed_wip = -1, billed_wip_tax = -1;
+};
+
+}  // namespace bw::test

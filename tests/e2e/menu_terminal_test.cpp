@@ -1,0 +1,100 @@
+// bwsub in a real terminal under tmux: the menu, a program that is not there, the exit.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "shared/menu_common.h"
+#include "support/temp_dir.h"
+
+namespace bw {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The output of a shell command, and whether it succeeded.
+std::pair<bool, std::string> command_output(const std::string& command) {
+  std::string output;
+  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+  if (!pipe) return {false, ""};
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+  return {::pclose(pipe) == 0, output};
+}
+
+// A tmux server of its own (private socket), killed at the end.
+class Terminal {
+ public:
+  explicit Terminal(const fs::path& folder)
+      : socket_("bwe2e" + std::to_string(::getpid())) {
+    started_ = command_output(tmux() + " new-session -d -s menu -x 80 -y 25 -c " + folder.string() + " sh").first;
+  }
+  ~Terminal() { command_output(tmux() + " kill-server"); }
+
+  bool started() const { return started_; }
+  void type(const std::string& text) { command_output(tmux() + " send-keys -t menu -l '" + text + "'"); }
+  void press(const std::string& key) { command_output(tmux() + " send-keys -t menu " + key); }
+  std::string screen() { return command_output(tmux() + " capture-pane -p -t menu").second; }
+
+  // Waits (up to ten seconds) for the text to appear, or to be gone; returns the screen.
+  std::string await(const std::string& text, bool present = true) {
+    std::string shown;
+    for (int i = 0; i < 100; ++i) {
+      shown = screen();
+      if ((shown.find(text) != std::string::npos) == present) return shown;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ADD_FAILURE() << "waited in vain for \"" << text << "\" to " << (present ? "appear" : "go") << "; the screen:\n"
+                  << shown;
+    return shown;
+  }
+
+ private:
+  std::string tmux() const { return "tmux -L " + socket_; }
+
+  std::string socket_;
+  bool started_ = false;
+};
+
+TEST(MenuInATerminal, MenuRefusalAndExitGiveTheTerminalBack) {
+  if (!command_output("tmux -V").first) GTEST_SKIP() << "tmux is not installed";
+  test::TempDir dir;
+  const fs::path bin = dir.path() / "bin", office = dir.path() / "office";
+  fs::create_directories(bin);
+  fs::create_directories(office / "data");
+  fs::copy_file(BW_BIN_DIR "/bwsub", bin / "bwsub");  // alone: no billing program beside it
+  MenuCommon::load_settings(BW_SOURCE_DIR "/demo/menu.toml").save((office / "menu.toml").string());
+
+  Terminal terminal(office);
+  ASSERT_TRUE(terminal.started());
+  terminal.type("echo BEFORE-THE-MENU; ../bin/bwsub");
+  terminal.press("Enter");
+  std::string shown = terminal.await("ENTER YOUR SELECTION (1-8):");
+  EXPECT_NE(shown.find("< TIME AND BILLING MENU >"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("1.  PRINT SINGLE DRAFT STATEMENTS"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("╔"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("BEFORE-THE-MENU"), std::string::npos) << "the menu does not cover the terminal";
+
+  terminal.type("6");
+  shown = terminal.await("PROGRAM bwedclnt IS NOT INSTALLED");
+  EXPECT_NE(shown.find("DEPRESS ANY KEY TO CONTINUE"), std::string::npos) << shown;
+  terminal.type("x");
+  terminal.await("PROGRAM bwedclnt IS NOT INSTALLED", false);
+
+  terminal.type("8");
+  shown = terminal.await("BEFORE-THE-MENU");
+  EXPECT_EQ(shown.find("TIME AND BILLING MENU"), std::string::npos) << shown;
+  // The shell echoes what is typed again and sees the exit status.
+  terminal.type("echo AFTER-$?");
+  terminal.press("Enter");
+  shown = terminal.await("AFTER-0");
+  EXPECT_NE(shown.find("echo AFTER-$?"), std::string::npos) << shown;
+  EXPECT_FALSE(fs::exists(office / "bwmenu00.toml"));
+}
+
+}  // namespace
+}  // namespace bw
