@@ -42,6 +42,7 @@ struct StatementCase {
   std::vector<std::string> lines;
   std::vector<ScreenCheck> screens;
   std::vector<std::string> present, absent;
+  std::vector<std::string> never;  // texts no logged screen shows anywhere
   int status = 0;
 };
 
@@ -49,7 +50,7 @@ struct StatementCase {
 // PRIMARY | SECONDARY | FREQUENCY [| deleted]", "keys SCRIPT" (lines are joined), "report
 // FILE", "line TEXT" (an expected line of that file, blanks kept), "screen ROW COL TEXT"
 // (some logged screen), "final ROW COL TEXT" (the last screen), "present FILE", "absent
-// FILE" (in the data folder), "status N"; "#" starts a comment line.
+// FILE" (in the data folder), "never TEXT" (on no screen), "status N"; "#" starts a comment line.
 StatementCase read_case(const fs::path& path) {
   StatementCase c;
   std::ifstream in(path);
@@ -92,6 +93,8 @@ StatementCase read_case(const fs::path& path) {
       c.present.push_back(rest);
     } else if (word == "absent") {
       c.absent.push_back(rest);
+    } else if (word == "never") {
+      c.never.push_back(rest);
     } else if (word == "status") {
       c.status = std::stoi(rest);
     } else {
@@ -107,6 +110,7 @@ void apply_setting(MenuCommon& settings, const std::string& key, const std::stri
   else if (key == "timekeepers") settings.timekeepers = std::stoi(value);
   else if (key == "correspondence_codes") settings.printer.correspondence_codes = value;
   else if (key == "configured_start_codes") settings.printer.configured_start_codes = value;
+  else if (key == "normal_codes") settings.printer.normal_codes = value;
   else ADD_FAILURE() << "unknown setting " << key;
 }
 
@@ -139,15 +143,20 @@ TEST_P(StatementCaseTest, RunsAsWritten) {
           << "no screen shows \"" << check.text << "\" at row " << check.row << " column " << check.column;
     }
   }
-  if (HasFailure()) {
-    for (const auto& screen : install.screens()) {
-      std::string shown;
-      for (const std::string& row : screen) shown += row + "\n";
-      ADD_FAILURE() << "logged screen:\n" << shown;
-    }
-  }
+  for (const std::string& text : c.never)
+    for (const auto& screen : install.screens())
+      for (const std::string& row : screen) EXPECT_EQ(row.find(text), std::string::npos) << "a screen shows " << text;
   for (const std::string& name : c.present) EXPECT_TRUE(fs::exists(install.data_file(name))) << name;
   for (const std::string& name : c.absent) EXPECT_FALSE(fs::exists(install.data_file(name))) << name;
+  if (HasFailure()) {
+    const auto& screens = install.screens();
+    for (std::size_t i = screens.size() > 4 ? screens.size() - 4 : 0; i < screens.size(); ++i) {
+      const auto& screen = screens[i];
+      std::string shown;
+      for (const std::string& row : screen) shown += row + "\n";
+      ADD_FAILURE() << "logged screen " << i + 1 << " of " << screens.size() << ":\n" << shown;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StatementCaseTest, testing::ValuesIn(case_files()),
