@@ -14,8 +14,8 @@ void ListingDriver::print_client(StatementContext& context) {
                   trimmed_right(run.client.name), run.copy_pass + 1);
   context.output.write(line + "\r\n");
   if (run.display_used()) {
-    context.screen.print(line);
     context.screen.line_end();
+    context.screen.print(line);
   }
   ++run.statements_started;
   if (run.copy_number < 1 && run.copy_pass < 1) ++run.statements_printed;

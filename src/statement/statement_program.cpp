@@ -117,6 +117,8 @@ void StatementProgram::show_searching() {
     screen_.line_end();
     screen_.show(20, 30, kSearchingMessage);
   } else {
+    // Two line ends below the confirmation of the parameter screen.
+    screen_.move_to(19, 1);
     screen_.line_end();
     screen_.line_end();
     screen_.print(std::string(29, ' ') + kSearchingMessage);
