@@ -106,6 +106,7 @@ void load_file(const Family& family, const std::string& path, std::istream& in) 
   std::map<long long, Record> records;
   long long next = family.first_data_record();
   long long highest = 0;
+  bool header_without_count = false;
   for (const auto& [line_no, o] : objects) {
     try {
       long long rec = record_number(o, next);
@@ -114,6 +115,7 @@ void load_file(const Family& family, const std::string& path, std::istream& in) 
       Record r = shape.blank;
       load_fields(shape, o, r);
       if (family.complete) family.complete(o, rec, r);
+      if (rec == 1 && !family.count_field.empty() && !o.contains(family.count_field)) header_without_count = true;
       records.emplace(rec, std::move(r));
       if (rec > 1) highest = std::max(highest, highest_position(family, rec, o));
       next = rec + 1;
@@ -131,6 +133,8 @@ void load_file(const Family& family, const std::string& path, std::istream& in) 
     if (existing < 1 || header.get_counter(count_offset) < static_cast<double>(highest))
       header.put_counter(count_offset, highest);
     records.emplace(1, std::move(header));
+  } else if (header_without_count) {
+    records[1].put_counter(family.first.field(family.count_field)->offset, highest);
   }
   long long last = records.empty() ? 0 : records.rbegin()->first;
   for (long long rec = existing + 1; rec < last; ++rec)
