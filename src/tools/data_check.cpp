@@ -88,7 +88,8 @@ std::vector<std::pair<long long, Record>> Checker::walk(const std::string& what,
   const RecordShape& shape = chain.family->data;
   ChainCursor cursor(chain.linkable, what, base);
   for (double next = first;;) {
-    if (next != 0 && seen.count(static_cast<long long>(next) + base) && next == std::floor(next)) {
+    bool in_file = next == std::floor(next) && next >= 1 && next + static_cast<double>(base) <= static_cast<double>(chain.linkable);
+    if (in_file && seen.count(static_cast<long long>(next) + base)) {
       problem(fmt::format("{}: loops back to record {}", what, static_cast<long long>(next) + base));
       return records;
     }

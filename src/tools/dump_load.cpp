@@ -16,6 +16,9 @@
 namespace bw {
 namespace {
 
+// Header counters hold at most seven digits, so no file has more records than this.
+constexpr long long kMaxRecord = 9999999;
+
 void require_file(const std::string& path) {
   if (!std::filesystem::is_regular_file(path)) throw IoError(ENOENT, "open " + path, "no such file");
 }
@@ -33,8 +36,9 @@ bool dump_whole_file(const std::string& path, std::ostream& out) {
 long long record_number(const Json& o, long long next) {
   if (!o.contains("rec")) return next;
   const Json& rec = o["rec"];
-  if (!rec.is_number() || rec.get<double>() < 1 || rec.get<double>() != std::floor(rec.get<double>()))
-    throw LoadError("\"rec\" expects a record number from 1");
+  if (!rec.is_number() || rec.get<double>() < 1 || rec.get<double>() > kMaxRecord ||
+      rec.get<double>() != std::floor(rec.get<double>()))
+    throw LoadError(fmt::format("\"rec\" expects a record number from 1 to {}", kMaxRecord));
   return rec.get<long long>();
 }
 

@@ -147,7 +147,8 @@ TEST(DumpLoad, RefusedLinesNameTheirLineAndLeaveTheFileAlone) {
       {"{\"next_desc\":\"zz\"}\n", "line 1: field \"next_desc\" expects a number or 16 hex digits"},
       {"{\"next_desc\":1e300}\n", "line 1: field \"next_desc\" holds a value the binary layout cannot store"},
       {"{\"raw\":{\"3\":\"00\"}}\n", "line 1: \"raw\": no unnamed bytes start at offset 3"},
-      {"{\"rec\":0}\n", "line 1: \"rec\" expects a record number from 1"},
+      {"{\"rec\":0}\n", "line 1: \"rec\" expects a record number from 1 to 9999999"},
+      {"{\"rec\":1e300}\n", "line 1: \"rec\" expects a record number from 1 to 9999999"},
       {"{\"rec\":1}\n{\"rec\":1}\n", "line 2: record 1 is given twice"},
   };
   for (const auto& c : cases) {
