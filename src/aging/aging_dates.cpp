@@ -3,18 +3,15 @@
 
 #include <cmath>
 
-#include "data/record.h"
+#include "aging/number_text.h"
 
 namespace bw {
 
 namespace {
 
-// A two-character part of a date, read as an N field (plain digits the quick way).
+// A two-character part of a date, read as a number kept as text.
 int part(std::string_view text, std::size_t at) {
-  if (at + 2 > text.size()) return 0;
-  char a = text[at], b = text[at + 1];
-  if (a >= '0' && a <= '9' && b >= '0' && b <= '9') return (a - '0') * 10 + (b - '0');
-  return static_cast<int>(parse_number(text.substr(at, 2)));
+  return at + 2 <= text.size() ? static_cast<int>(number_text(text.substr(at, 2))) : 0;
 }
 
 double date_number(int yy, int mm, int dd) { return (yy < 70 ? 1e6 : 0) + yy * 1e4 + mm * 100.0 + dd; }

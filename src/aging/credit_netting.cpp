@@ -30,7 +30,7 @@ void net_credits(ScratchCopy& scratch) {
         charge = stored_due(k, charge + credit);
         credit = 0;
       }
-      e[i].changed = true;
+      e[i].touch(k);
       if (!(charge > 0)) charges.close(i);
     };
     for (std::size_t j : credits[k]) {
@@ -40,7 +40,7 @@ void net_credits(ScratchCopy& scratch) {
         absorb(static_cast<std::size_t>(i), credit);
       for (std::size_t i = charges.next(j + 1); i < n && credit < 0; i = charges.next(i + 1)) absorb(i, credit);
       e[j].due[k] = stored_due(k, credit);
-      e[j].changed = true;
+      e[j].touch(k);
     }
   }
 }

@@ -71,7 +71,7 @@ class Application {
           for (Category c : pass) apply_category(found->second, c, amount, payment.entry_date);
     }
     for (const Pass& pass : rule) run_pass(pass, amount, payment.entry_date);
-    payment.changed = payment.changed || amount != payment.due[kUnapplied];
+    payment.touch(kUnapplied);
     payment.due[kUnapplied] = amount;
   }
 
@@ -100,6 +100,7 @@ class Application {
       paid = finance > amount ? amount : finance;
       finance -= paid;
       amount -= paid;
+      target.touch(kFinanceDue);
     } else {
       double& due = target.due[kAmountDue[c]];
       double& tax_due = target.due[kTaxDue[c]];
@@ -118,10 +119,12 @@ class Application {
       due -= a;
       tax_due = stored_due(kTaxDue[c], tax_due - tax);
       paid = a + tax;
+      target.touch(kAmountDue[c]);
+      target.touch(kTaxDue[c]);
     }
-    target.changed = true;
     if (!is_open(i, c)) open_[c].close(i);
     if (paid > 0) {
+      target.changed |= WorkEntry::kPaidChanged;
       target.paid_amount = std::floor((target.paid_date == date ? target.paid_amount + paid : paid) + 0.5);
       target.paid_date = date;
     }

@@ -65,12 +65,11 @@ Client new_client_record(double client_no, const std::string& default_options, c
   c.city = city;
   c.state = state;
   c.date_opened = today;
-  // Assigned by count: g++ 12 at -O3 gives a false -Wrestrict error for one-character literals.
-  c.rate_code.assign(1, '1');
+  c.rate_code = "1";
   c.tk_primary = c.tk_secondary = c.tk_originating = "001";
   c.pct_primary = c.pct_secondary = c.pct_originating = "000";
   c.category = "001";
-  c.level_mode.assign(1, 'N');
+  c.level_mode = "N";
   c.update_status = "UPDATE";
   c.counter_a = c.counter_b = "00000";
   c.stmt_counter = "0000";

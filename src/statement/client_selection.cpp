@@ -1,0 +1,183 @@
+// Positioning the client walk, filtering each client as it comes, and the grouped passes.
+#include "statement/client_selection.h"
+
+#include <cmath>
+
+#include "data/record.h"
+#include "data/work_files.h"
+
+namespace bw {
+
+namespace {
+bool name_order(const StatementRun& run) { return run.client_order == "A"; }
+ClientOrder chain_order(const StatementRun& run) { return name_order(run) ? ClientOrder::Name : ClientOrder::Number; }
+
+int code_number(std::string_view text) { return static_cast<int>(std::floor(parse_number(text))); }
+}  // namespace
+
+int selection_code(const Client& client, const StatementRun& run) {
+  return code_number(run.code_kind == "P" ? client.tk_primary : client.tk_secondary);
+}
+
+ClientSelection::ClientSelection(Screen& screen, StatementFiles& files, const StatementConfig& config,
+                                 StatementRun& run)
+    : screen_(screen), files_(files), config_(config), run_(run),
+      chain_(files.clients.master.count_from_length(), "walk " + files.clients.master.path()) {}
+
+void ClientSelection::start_pass(int code, bool first_pass) {
+  SelectionState& s = run_.selection;
+  s.current = s.next = s.pending = 0;
+  s.end_of_list = false;
+  s.ordered_position = 0;
+  s.pass_code = code;
+  s.first_pass = first_pass;
+  if (first_pass) {
+    s.ordered_count = 0;
+    s.code_seen.fill(false);
+  }
+  chain_ = ChainCursor(files_.clients.master.count_from_length(), "walk " + files_.clients.master.path());
+}
+
+void ClientSelection::search() {
+  const ClientFiles& clients = files_.clients;
+  SelectionState& s = run_.selection;
+  long long found = 0;
+  bool from_head = true;
+  if (name_order(run_)) {
+    const std::string prefix = trimmed_right(run_.first_name);
+    if (!prefix.empty()) {
+      from_head = false;
+      const NameSearch search = find_by_name(clients, prefix);
+      found = search.record != 0 ? search.record
+              : search.predecessor != 0 ? step(clients, search.predecessor, StepDirection::Next, ClientOrder::Name)
+                                        : step(clients, 0, StepDirection::Next, ClientOrder::Name);
+    }
+  } else {
+    const double first = parse_number(run_.first_number);
+    if (first > 0) {
+      from_head = false;
+      const NumberSearch search = find_by_number(clients, first, config_.matter_digits);
+      found = search.found ? search.record
+              : search.predecessor != 0 ? step(clients, search.predecessor, StepDirection::Next)
+                                        : step(clients, 0, StepDirection::Next);
+    }
+  }
+  s.next = from_head ? step(clients, 0, StepDirection::Next, chain_order(run_)) : found;
+}
+
+bool ClientSelection::later_grouped_pass() const {
+  return config_.batch() && run_.code_order == "Y" && !run_.selection.first_pass;
+}
+
+long long ClientSelection::next_ordered_record() {
+  SelectionState& s = run_.selection;
+  while (s.ordered_position < s.ordered_count) {
+    const OrderEntry entry = decode<OrderEntry>(files_.ord.read(++s.ordered_position));
+    if (code_number(entry.tk_code) == s.pass_code) return static_cast<long long>(entry.client_record);
+  }
+  return 0;
+}
+
+std::optional<bool> ClientSelection::refusal(const Client& client) const {
+  if (client.is_deleted()) return false;
+  if (!config_.batch()) return std::nullopt;
+  const double number = client.client_no;
+  if (number < parse_number(run_.first_number)) return false;
+  const bool above_last = number > parse_number(run_.last_number);
+  if (name_order(run_)) {
+    if (client.search_name < run_.first_name) return false;
+    if (client.search_name > run_.last_name_key) return true;
+    if (above_last) return false;
+  } else if (above_last) {
+    return true;
+  }
+  const int code = selection_code(client, run_);
+  if (code < code_number(run_.first_code) || code > code_number(run_.last_code)) return false;
+  const bool frequency_matches = client.opt_frequency.substr(0, 1) == run_.frequency;
+  if (run_.frequency_select == "1" && !frequency_matches) return false;
+  if (run_.frequency_select == "2" && frequency_matches) return false;
+  return std::nullopt;
+}
+
+long long ClientSelection::next() {
+  SelectionState& s = run_.selection;
+  while (!s.end_of_list) {
+    screen_.poll_abort();
+    if (screen_.aborted()) {
+      s.end_of_list = true;
+      break;
+    }
+    long long record = 0;
+    const bool from_chain = s.pending == 0 && !later_grouped_pass();
+    if (s.pending != 0) {
+      record = std::exchange(s.pending, 0);
+    } else if (later_grouped_pass()) {
+      record = next_ordered_record();
+    } else {
+      record = chain_.follow(static_cast<double>(s.next));
+    }
+    if (record == 0) {
+      s.end_of_list = true;
+      break;
+    }
+    Client client = read_client(files_.clients.master, record);
+    if (from_chain) s.next = static_cast<long long>(name_order(run_) ? client.name_next : client.number_next);
+    s.current = record;
+    const std::optional<bool> refused = refusal(client);
+    if (!refused) {
+      run_.client = std::move(client);
+      run_.client_record = record;
+      return record;
+    }
+    if (*refused) s.end_of_list = true;
+  }
+  return 0;
+}
+
+bool ClientSelection::park_for_later_pass() {
+  SelectionState& s = run_.selection;
+  if (!config_.batch() || !s.first_pass) return false;
+  const int code = selection_code(run_.client, run_);
+  if (code >= 0 && code < SelectionState::kCodes) s.code_seen[static_cast<std::size_t>(code)] = true;
+  if (run_.code_order != "Y" || code == s.pass_code) return false;
+  OrderEntry entry;
+  entry.client_record = static_cast<double>(run_.client_record);
+  entry.tk_code = run_.code_kind == "P" ? run_.client.tk_primary : run_.client.tk_secondary;
+  files_.ord.write(++s.ordered_count, encode(entry));
+  return true;
+}
+
+bool ClientSelection::code_seen(int code) const {
+  return code >= 0 && code < SelectionState::kCodes && run_.selection.code_seen[static_cast<std::size_t>(code)];
+}
+
+Answer ask_frequency(Screen& screen, int row, StatementRun& run) {
+  for (;;) {
+    show_prompt(screen, row, 1, "SELECT FREQ (1-SPECIFIC,2-ALL BUT SPECIFIC,3-ALL):");
+    const FieldResult result = ask_field(screen, row, 52, "N", 1, run.frequency_select);
+    if (result.back) return Answer::Back;
+    if (result.value < "1" || result.value > "3") {
+      screen.bell();
+      continue;
+    }
+    run.frequency_select = result.value;
+    if (run.frequency_select == "3") {
+      blank_row(screen, row, 61, 14);
+      return Answer::Accepted;
+    }
+    show_prompt(screen, row, 61, "ENTER FREQ:");
+    for (;;) {
+      const FieldResult typed = ask_field(screen, row, 73, "A", 1, run.frequency);
+      if (typed.back) break;
+      const std::string answer = upper_cased(typed.value.substr(0, 1));
+      show_prompt(screen, row, 73, answer);
+      if (answer >= "A" && answer <= "Z") {
+        run.frequency = answer;
+        return Answer::Accepted;
+      }
+      screen.bell();
+    }
+  }
+}
+
+}  // namespace bw

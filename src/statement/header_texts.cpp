@@ -1,0 +1,42 @@
+// Loading bwheader.dta: the per-record rules of the statement texts and switches.
+#include "statement/header_texts.h"
+
+#include <cmath>
+
+#include "data/record.h"
+#include "data/statement_texts.h"
+
+namespace bw {
+
+namespace {
+const std::string kEmpty;
+
+bool draft_mode(int run_mode) { return run_mode == 1 || run_mode == 3; }
+}  // namespace
+
+HeaderTexts::HeaderTexts(const std::vector<std::string>& records, int run_mode) : HeaderTexts() {
+  for (std::size_t i = 0; i < records.size() && i < static_cast<std::size_t>(header::kRecords); ++i)
+    values_[i + 1] = records[i];
+  if (!firm_heading())
+    for (int n = header::kFirstHeadingLine; n <= header::kLastHeadingLine; ++n) values_[n].clear();
+  for (int n : {header::kClientNumberLabel, header::kPageLabel})
+    if (values_[n] == " ") values_[n].clear();
+  for (int n : {header::kContactLabel, header::kStatementNumberLabel})
+    if (!values_[n].empty()) values_[n] += ' ';
+  if (!draft_mode(run_mode)) values_[header::kDraftLabel].clear();
+  matter_gap_lines_ = static_cast<int>(parse_number(values_[header::kMatterGapLines].substr(0, 1)));
+  minimum_finance_charge_ = std::floor(parse_number(values_[header::kMinimumFinanceCharge].substr(0, 7)) + 0.5);
+}
+
+const std::string& HeaderTexts::text(int record) const {
+  if (record < 1 || record > header::kRecords) return kEmpty;
+  return values_[static_cast<std::size_t>(record)];
+}
+
+bool HeaderTexts::switch_on(int record) const { return text(record).starts_with('Y'); }
+
+HeaderTexts load_header_texts(const std::string& path, int run_mode) {
+  return HeaderTexts(read_statement_texts(path), run_mode);
+}
+
+}  // namespace bw

@@ -1,0 +1,220 @@
+// The output and date questions of both run parameter screens, and their small helpers.
+#include "statement/run_questions.h"
+
+#include "shared/screen_frame.h"
+
+namespace bw {
+
+namespace {
+int position_code(int row, int column) { return row * 100 + column - 1; }
+
+// "D" and "P" need no more questions about the file; the page feed follows a new destination.
+void settle_display_or_printer(StatementRun& run, const std::string& previous_destination) {
+  const bool display = run.destination == "D";
+  run.show_on_screen = display ? "Y" : "N";
+  if (run.destination != previous_destination) run.page_feed = display ? "S" : "C";
+  run.form_feed = "N";
+}
+
+// The typed report file name: cut at the first blank, its letters upper-cased in the file
+// name itself while the folder part stays as typed (folder names are case-sensitive here).
+std::string report_file_name(const std::string& typed) {
+  std::string name = typed.substr(0, typed.find(' '));
+  const auto slash = name.find_last_of('/');
+  const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+  return name.substr(0, start) + upper_cased(name.substr(start));
+}
+
+bool correspondence_asked(const StatementScreenContext& context) {
+  const StatementRun& run = context.run;
+  const int mode = context.config.run_mode;
+  return !context.settings.printer.correspondence_codes.empty() && (mode == 1 || mode == 3) &&
+         (run.destination == "P" || (run.destination == "S" && run.form_feed == "Y"));
+}
+}  // namespace
+
+void show_prompt(Screen& screen, int row, int column, std::string_view text) {
+  screen.console().put_text(row, column, text, screen.normal());
+}
+
+void blank_row(Screen& screen, int row, int column, int count) {
+  const int width = count > 0 ? count : Console::kColumns - column + 1;
+  show_prompt(screen, row, column, std::string(static_cast<std::size_t>(width), ' '));
+}
+
+std::string trimmed_right(std::string_view text) {
+  const auto last = text.find_last_not_of(' ');
+  return last == std::string_view::npos ? "" : std::string(text.substr(0, last + 1));
+}
+
+std::string upper_cased(std::string text) {
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) > 96 && static_cast<unsigned char>(c) <= 122) c = static_cast<char>(c - 32);
+  return text;
+}
+
+FieldResult ask_field(Screen& screen, int row, int column, const std::string& type, double size,
+                      const std::string& value, FieldOptions options) {
+  FieldRequest request;
+  request.position = position_code(row, column);
+  request.type = type;
+  request.size = size;
+  request.value = value;
+  request.escape_allowed = options.escape_allowed;
+  request.page_keys_allowed = options.page_keys_allowed;
+  request.minimum = options.minimum;
+  request.maximum = options.maximum;
+  return input_field(screen, request);
+}
+
+Answer ask_letter(Screen& screen, int row, int column, std::string& value, std::string_view accepted,
+                  bool escape_allowed) {
+  for (;;) {
+    const FieldResult result = ask_field(screen, row, column, "A", 1, value, {.escape_allowed = escape_allowed});
+    if (screen.aborted()) return Answer::Escape;
+    if (result.back) return Answer::Back;
+    const std::string answer = upper_cased(result.value.substr(0, 1));
+    show_prompt(screen, row, column, answer);
+    if (answer != " " && accepted.find(answer[0]) != std::string_view::npos) {
+      value = answer;
+      return Answer::Accepted;
+    }
+  }
+}
+
+Answer ask_date(Screen& screen, int row, int column, DateParts& date) {
+  for (;;) {
+    const DateEntryResult result = date_entry(screen, position_code(row, column), date);
+    if (result.back) return Answer::Back;
+    if (result.accepted) return Answer::Accepted;
+  }
+}
+
+void draw_run_frame(StatementScreenContext& context) {
+  draw_frame(context.screen.console(), context.settings.screen, context.config.banner);
+}
+
+Answer ask_output_and_dates(StatementScreenContext& context, int row_offset, bool from_cutoff) {
+  Screen& screen = context.screen;
+  StatementRun& run = context.run;
+  const int r = row_offset;
+  bool correspondence_was_asked = false;
+  int step = from_cutoff ? 13 : 1;
+  for (;;) {
+    switch (step) {
+      case 1: {
+        blank_row(screen, 3 + r);
+        show_prompt(screen, 3 + r, 1, "DISPLAY, PRINT OR SAVE TO A FILE? (D/P/S):");
+        const std::string previous = run.destination;
+        const Answer answer = ask_letter(screen, 3 + r, 44, run.destination, "DPS", true);
+        if (answer == Answer::Escape) return Answer::Escape;
+        if (answer == Answer::Back) break;
+        if (run.destination == "S") {
+          step = 2;
+        } else {
+          settle_display_or_printer(run, previous);
+          step = 6;
+        }
+        break;
+      }
+      case 2: {
+        blank_row(screen, 3 + r);
+        show_prompt(screen, 3 + r, 1, "PATH & FILENAME: ");
+        const FieldResult result = ask_field(screen, 3 + r, 18, "A", 40, run.report_file);
+        if (result.back) {
+          step = 1;
+          break;
+        }
+        if (result.value.find_first_not_of(' ') == std::string::npos) break;
+        run.report_file = report_file_name(result.value);
+        show_prompt(screen, 3 + r, 18, std::string(40, ' '));
+        show_prompt(screen, 3 + r, 18, run.report_file.substr(0, 40));
+        run.page_feed = "C";
+        step = 3;
+        break;
+      }
+      case 3:
+        blank_row(screen, 3 + r, 59);
+        show_prompt(screen, 3 + r, 59, "FORM FEED? (Y/N):");
+        step = ask_letter(screen, 3 + r, 77, run.form_feed, "YN") == Answer::Back ? 2 : 4;
+        break;
+      case 4:
+        blank_row(screen, 3 + r, 59);
+        show_prompt(screen, 3 + r, 59, "DISPLAY? (Y/N):");
+        step = ask_letter(screen, 3 + r, 75, run.show_on_screen, "YN") == Answer::Back ? 3 : 7;
+        break;
+      case 6: {
+        blank_row(screen, 3 + r);
+        show_prompt(screen, 3 + r, 1, "CONTINUOUS OR SINGLE PAGES? (C/S):");
+        if (ask_letter(screen, 3 + r, 36, run.page_feed, "CS") == Answer::Back) {
+          step = 1;
+          break;
+        }
+        const bool printer = run.destination == "P";
+        const std::string line = std::string(printer ? "PRINT " : "DISPLAY ") +
+                                 (run.page_feed == "S" ? "SINGLE PAGES" : "CONTINUOUS PAGES");
+        blank_row(screen, 3 + r);
+        show_prompt(screen, 3 + r, 1, line);
+        if (printer)
+          screen.console().put_text(3 + r, static_cast<int>(line.size()) + 2, "< PREPARE THE PRINTER >", screen.input());
+        step = 7;
+        break;
+      }
+      case 7:
+        blank_row(screen, 4 + r);
+        correspondence_was_asked = correspondence_asked(context);
+        if (!correspondence_was_asked) {
+          step = 8;
+          break;
+        }
+        show_prompt(screen, 4 + r, 1, "PRINT IN CORRESPONDENCE MODE? (Y/N):");
+        if (ask_letter(screen, 4 + r, 38, run.correspondence_mode, "YN") == Answer::Back)
+          step = run.destination == "S" ? 4 : 6;
+        else
+          step = 8;
+        break;
+      case 8:
+        show_prompt(screen, 5 + r, 1, "STATEMENT DATE:");
+        step = ask_date(screen, 5 + r, 17, run.statement_date) == Answer::Back ? (correspondence_was_asked ? 7 : 1) : 9;
+        break;
+      case 9:
+        show_prompt(screen, 5 + r, 41, "PAYMENT CUT-OFF DATE:");
+        step = ask_date(screen, 5 + r, 67, run.payment_cutoff) == Answer::Back ? 8 : 10;
+        break;
+      case 10:
+        blank_row(screen, 6 + r);
+        show_prompt(screen, 6 + r, 1, "DO YOU WANT A BEGINNING DATE? (Y/N): ");
+        if (ask_letter(screen, 6 + r, 38, run.begin_requested, "YN") == Answer::Back) {
+          step = 9;
+        } else if (run.begin_requested == "N") {
+          blank_row(screen, 6 + r, 39);
+          step = 13;
+        } else {
+          step = 11;
+        }
+        break;
+      case 11:
+        blank_row(screen, 6 + r);
+        show_prompt(screen, 6 + r, 1, "BEGINNING TRANSACTION DATE:" + std::string(12, ' '));
+        if (ask_date(screen, 6 + r, 29, run.beginning_date) == Answer::Back) {
+          step = 10;
+        } else if (run.beginning_date.yy == "YY") {
+          screen.bell();
+        } else {
+          step = 12;
+        }
+        break;
+      case 12:
+        show_prompt(screen, 6 + r, 41, "FEES, COSTS OR BOTH (F,C,B): ");
+        step = ask_letter(screen, 6 + r, 70, run.begin_scope, "FCB") == Answer::Back ? 11 : 13;
+        break;
+      case 13:
+        show_prompt(screen, 7 + r, 1, "TRANSACTION CUT-OFF DATE: ");
+        if (ask_date(screen, 7 + r, 27, run.transaction_cutoff) == Answer::Accepted) return Answer::Accepted;
+        step = run.begin_requested == "Y" ? 12 : 10;
+        break;
+    }
+  }
+}
+
+}  // namespace bw

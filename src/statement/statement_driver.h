@@ -1,0 +1,54 @@
+// The per-client statement driver as the run loop calls it, and the plain driver of the
+// run loop's own output: one line per statement.
+#pragma once
+
+#include "shared/error_handler.h"
+#include "shared/menu_common.h"
+#include "shared/screen.h"
+#include "statement/client_selection.h"
+#include "statement/statement_files.h"
+#include "statement/statement_output.h"
+#include "statement/statement_run.h"
+#include "statement/statement_setup.h"
+
+namespace bw {
+
+// What a driver call works with: the client is `run.client` at `run.client_record`.
+struct StatementContext {
+  Screen& screen;
+  MenuCommon& settings;
+  const StatementConfig& config;
+  StatementRun& run;
+  StatementFiles& files;
+  StatementOutput& output;
+  ClientSelection& selection;
+  ErrorHandler& errors;
+};
+
+class StatementDriver {
+ public:
+  virtual ~StatementDriver() = default;
+  // One statement (one copy) of the current client.
+  virtual void print_client(StatementContext& context) = 0;
+  // Before a single statement: a combined or summary statement still open for another
+  // client group is finished.
+  virtual void finish_other_group(StatementContext& context) = 0;
+  // At the end of a pass and of a run: an open combined statement, then an open summary
+  // statement, is finished.
+  virtual void finish_open_statements(StatementContext& context) = 0;
+  // At the start of every pass: no combined or summary statement is open.
+  virtual void clear_group_state(StatementContext& context) = 0;
+};
+
+// Prints for each call one line: the client number in the client-number format, the
+// name, and the copy; the line goes to the output channel and, when the display is used,
+// to the screen. It keeps the statement counters as a statement start does.
+class ListingDriver : public StatementDriver {
+ public:
+  void print_client(StatementContext& context) override;
+  void finish_other_group(StatementContext&) override {}
+  void finish_open_statements(StatementContext&) override {}
+  void clear_group_state(StatementContext&) override {}
+};
+
+}  // namespace bw

@@ -1,0 +1,50 @@
+// Opening and closing the statement program's channels.
+#include "statement/statement_files.h"
+
+#include <cerrno>
+#include <filesystem>
+
+#include "data/client_file.h"
+#include "data/code_files.h"
+#include "data/io_error.h"
+#include "data/ledger_file.h"
+#include "data/work_files.h"
+
+namespace bw {
+
+RecordFile open_existing(const std::string& path, int record_length) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) throw IoError(ENOENT, "open " + path);
+  return RecordFile(path, record_length);
+}
+
+void StatementFiles::open_client_files(const FileNames& names) {
+  clients = ClientFiles{open_existing(names.client, Client::kLength),
+                        open_existing(names.client_key, kIndexRecordLength),
+                        open_existing(names.name_key, kIndexRecordLength)};
+  ledger_work = RecordFile(names.ledger_work, kLedgerEntryLength);
+}
+
+void StatementFiles::open_run_files(const FileNames& names) {
+  sort = RecordFile(names.sort, SortEntry::kLength);
+  tcode = open_existing(names.tcode, TransactionCode::kLength);
+  tcdesc = open_existing(names.tcdesc, CodeContinuation::kLength);
+  empl = open_existing(names.empl, Timekeeper::kLength);
+  cat = open_existing(names.cat, Category::kLength);
+  para = RecordFile(names.para, ParagraphLine::kLength);
+  esub = RecordFile(names.esub, RecapSlot::kLength);
+  ord = RecordFile(names.ord, OrderEntry::kLength);
+}
+
+void StatementFiles::close_all() {
+  for (RecordFile* file : {&clients.master, &clients.number_index, &clients.name_index, &ledger_work, &sort, &tcode, &tcdesc, &empl, &cat, &para, &esub, &ord})
+    file->close();
+}
+
+void empty_summary_file(const FileNames& names) {
+  std::error_code ignored;
+  std::filesystem::remove(names.sub, ignored);
+  RecordFile(names.sub, SummaryEntry::kLength).close();
+}
+
+}  // namespace bw

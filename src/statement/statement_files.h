@@ -1,0 +1,39 @@
+// The files a statement run keeps open, on the channels every statement module shares.
+#pragma once
+
+#include <string>
+
+#include "data/client_chains.h"
+#include "data/file_names.h"
+#include "data/record_file.h"
+
+namespace bw {
+
+// Opens a data file that must be there: a missing one raises IoError(ENOENT) instead of
+// being created empty.
+RecordFile open_existing(const std::string& path, int record_length);
+
+struct StatementFiles {
+  ClientFiles clients;     // 2: k7client.dta, with k7client.key and k7name.key for the searches
+  RecordFile ledger_work;  // 14: k7ledgNN.dta
+  RecordFile sort;         // 3: k7sortNN.dta
+  RecordFile tcode;        // 6: k7tcode.dta
+  RecordFile tcdesc;       // 7: k7tcdesc.dta
+  RecordFile empl;         // 8: k7empl.dta
+  RecordFile cat;          // 9: k7cat.dta
+  RecordFile para;         // 10: k7paraNN.dta
+  RecordFile esub;         // 12: k7esubNN.dta
+  RecordFile ord;          // 13: k7ordNN.key
+
+  // The client master with its indexes and the ledger work copy, open from the parameter
+  // screen on.
+  void open_client_files(const FileNames& names);
+  // The code files and work files of the printing part of a run.
+  void open_run_files(const FileNames& names);
+  void close_all();
+};
+
+// k7subNN.dta emptied, as a run starts a new summary.
+void empty_summary_file(const FileNames& names);
+
+}  // namespace bw

@@ -1,0 +1,37 @@
+// The statement output channel: the printer device or the report file of a run.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "shared/error_handler.h"
+
+namespace bw {
+
+class StatementOutput {
+ public:
+  explicit StatementOutput(ErrorHandler& errors) : errors_(errors) {}
+  ~StatementOutput();
+  StatementOutput(const StatementOutput&) = delete;
+  StatementOutput& operator=(const StatementOutput&) = delete;
+
+  // Opens the destination's channel: "S" the report file (for appending when `append`),
+  // "P" the printer device, "D" nothing. A file that cannot be opened raises IoError.
+  void open(const std::string& destination, const std::string& report_file, const std::string& printer_device,
+            bool append);
+  void close();
+  bool is_open() const { return fd_ >= 0; }
+  bool to_printer() const { return printer_; }
+
+  // Bytes to the channel as they are (nothing when no channel is open); a printer that
+  // is not ready is retried through the error handler.
+  void write(std::string_view bytes);
+
+ private:
+  ErrorHandler& errors_;
+  int fd_ = -1;
+  std::string path_;
+  bool printer_ = false;
+};
+
+}  // namespace bw

@@ -1,0 +1,235 @@
+// The statement program's top level: start-up, the loop over runs, clients and copies,
+// the end of a statement and of a run, and leaving with the work files deleted.
+#include "statement/statement_program.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "data/record.h"
+#include "data/work_files.h"
+#include "statement/batch_screen.h"
+#include "statement/single_screen.h"
+
+namespace bw {
+
+namespace {
+const char* const kPrinterNote[] = {
+    "The last page sent to the printer will not be ejected until another",
+    "statement is printed or until you exit the program.  If you manually",
+    "remove the last page, you must set up the printer to the top of a new",
+    "form (a blank page will result).",
+};
+
+int whole_number(std::string_view text) { return static_cast<int>(std::floor(parse_number(text))); }
+
+std::string yymmdd(const DateParts& date) { return date.yy + date.mm + date.dd; }
+
+// Trailing blanks of the eight-character name become "Z", so that a short last name
+// admits every search name that starts with it.
+std::string name_end_key(std::string name) {
+  name.resize(8, ' ');
+  for (auto it = name.rbegin(); it != name.rend() && *it == ' '; ++it) *it = 'Z';
+  return name;
+}
+}  // namespace
+
+StatementProgram::StatementProgram(ProgramContext& program, StatementDriver& driver)
+    : program_(program), driver_(driver), screen_(program.screen), settings_(program.settings),
+      output_(program.errors) {}
+
+StatementContext StatementProgram::context(ClientSelection& selection) {
+  return {screen_, settings_, config_, run_, files_, output_, selection, program_.errors};
+}
+
+std::string StatementProgram::run() {
+  config_ = load_statement_config(settings_);
+  run_ = default_run(settings_, config_);
+  create_work_files(config_.files);
+  while (one_run() == Next::Again) {
+  }
+  close_channels();
+  delete_work_files(config_.files);
+  return kMenuProgram;
+}
+
+StatementProgram::Next StatementProgram::one_run() {
+  files_.open_client_files(config_.files);
+  if (run_.client_record >= 1 && run_.client_record <= files_.clients.master.count_from_length())
+    run_.client = read_client(files_.clients.master, run_.client_record);
+
+  StatementScreenContext screen_context{screen_, settings_, config_, run_};
+  const ScreenStatus status =
+      config_.batch() ? BWSTBSCN(screen_context) : BWSTSSCN(screen_context, files_.clients);
+  if (status == ScreenStatus::Leave) return Next::Leave;
+  if (status == ScreenStatus::EndRun) {
+    screen_.set_aborted(false);
+    open_output(true);
+    return end_of_run(false);
+  }
+  if (!config_.batch()) {
+    open_output(run_.statements_printed > 0);
+    ClientSelection none(screen_, files_, config_, run_);
+    StatementContext group_context = context(none);
+    driver_.finish_other_group(group_context);
+    output_.close();
+  }
+
+  build_run_forms();
+  show_searching();
+  if (config_.batch() || run_.statements_printed == 0) empty_summary_file(config_.files);
+  files_.open_run_files(config_.files);
+  clear_recap_slots(files_.esub);
+  open_output(run_.statements_printed > 0);
+
+  ClientSelection selection(screen_, files_, config_, run_);
+  print_passes(selection);
+  const bool aborted = screen_.aborted();
+  if (!config_.batch() && !aborted) return end_of_single_statement();
+  return end_of_run(aborted);
+}
+
+void StatementProgram::build_run_forms() {
+  DateForms& d = run_.dates;
+  d.statement_display = run_.statement_date.display();
+  d.statement_mmddyy = run_.statement_date.mmddyy();
+  d.statement_yymmdd = yymmdd(run_.statement_date);
+  d.statement_day = day_number(d.statement_mmddyy);
+  d.payment_cutoff_yymmdd = yymmdd(run_.payment_cutoff);
+  d.cutoff_yymmdd = yymmdd(run_.transaction_cutoff);
+  d.cutoff_display = run_.transaction_cutoff.display();
+  d.begin_yymmdd = yymmdd(run_.beginning_date);
+  d.pivot = std::string(kPivotDate);
+  d.begin_century = century_digit(run_.beginning_date.yy);
+  d.cutoff_century = century_digit(run_.transaction_cutoff.yy);
+  d.payment_cutoff_century = century_digit(run_.payment_cutoff.yy);
+
+  const PrinterSettings& printer = settings_.printer;
+  const bool paper = run_.destination == "P" || run_.form_feed == "Y";
+  run_.left_margin = paper ? printer.printer_margin : 0;
+  run_.first_page_length = paper ? printer.first_page_length : 21;
+  run_.next_page_length = paper ? printer.next_page_length : 21;
+  run_.last_name_key = name_end_key(run_.last_name);
+}
+
+void StatementProgram::show_searching() {
+  if (run_.show_on_screen == "N" || run_.destination == "P") {
+    screen_.move_to(19, 1);
+    screen_.line_end();
+    screen_.show(20, 30, kSearchingMessage);
+  } else {
+    // Two line ends below the confirmation of the parameter screen.
+    screen_.move_to(19, 1);
+    screen_.line_end();
+    screen_.line_end();
+    screen_.print(std::string(29, ' ') + kSearchingMessage);
+  }
+}
+
+void StatementProgram::open_output(bool append) {
+  output_.open(run_.destination, run_.report_file, settings_.printer.device, append);
+}
+
+void StatementProgram::print_passes(ClientSelection& selection) {
+  StatementContext ctx = context(selection);
+  if (!config_.batch()) {
+    print_copies(1);
+    return;
+  }
+  const int first = whole_number(run_.first_code);
+  const int last = run_.code_order == "Y" ? whole_number(run_.last_code) : first;
+  const int copies = std::clamp(whole_number(run_.copies), 1, 9);
+  for (int code = first; code <= last && !screen_.aborted(); ++code) {
+    const bool first_pass = code == first;
+    if (!first_pass && !selection.code_seen(code)) continue;
+    selection.start_pass(code, first_pass);
+    run_.copy_number = 0;
+    if (first_pass) selection.search();
+    driver_.clear_group_state(ctx);
+    while (!screen_.aborted() && selection.next() != 0) {
+      if (selection.park_for_later_pass()) continue;
+      print_copies(copies);
+    }
+    if (!screen_.aborted()) driver_.finish_open_statements(ctx);
+  }
+}
+
+void StatementProgram::print_copies(int copies) {
+  ClientSelection selection(screen_, files_, config_, run_);
+  StatementContext ctx = context(selection);
+  for (run_.copy_pass = 0; run_.copy_pass < copies && !screen_.aborted(); ++run_.copy_pass) {
+    if (run_.copy_pass > 0) run_.client = read_client(files_.clients.master, run_.client_record);
+    driver_.print_client(ctx);
+  }
+  run_.copy_pass = 0;
+}
+
+StatementProgram::Next StatementProgram::end_of_single_statement() {
+  if (run_.display_used()) {
+    wait_after_display();
+  } else {
+    if (run_.destination == "P") {
+      show_prompt(screen_, 17, 1, "NOTE:");
+      for (int i = 0; i < 4; ++i) show_prompt(screen_, 17 + i, 7, kPrinterNote[i]);
+    }
+    screen_.pause_for_key();
+  }
+  if (screen_.aborted()) {
+    eject();
+    return Next::Leave;
+  }
+  close_channels();
+  return Next::Again;
+}
+
+StatementProgram::Next StatementProgram::end_of_run(bool aborted) {
+  const bool single = !config_.batch();
+  if (single && run_.display_used())
+    for (int i = 0; i < 15; ++i) screen_.line_end();
+  if (aborted && single) {
+    close_channels();
+    return Next::Again;
+  }
+  ClientSelection selection(screen_, files_, config_, run_);
+  StatementContext ctx = context(selection);
+  driver_.finish_open_statements(ctx);
+  eject();
+  if (!aborted) {
+    close_channels();
+    if (run_.display_used()) {
+      wait_after_display();
+      if (screen_.aborted()) return Next::Leave;
+    }
+    if (single) return Next::Leave;
+  }
+  close_channels();
+  run_.statements_printed = 0;
+  run_.page_number = 0;
+  show_prompt(screen_, 19, 1, "PRINT MORE STATEMENTS? (Y/N):");
+  std::string more = "N";
+  for (;;) {
+    const Answer answer = ask_letter(screen_, 19, 31, more, "YN", true);
+    if (answer == Answer::Escape) return Next::Leave;
+    if (answer == Answer::Accepted) return more == "Y" ? Next::Again : Next::Leave;
+  }
+}
+
+void StatementProgram::eject() {
+  const PrinterSettings& printer = settings_.printer;
+  const bool started = !printer.configured_start_codes.empty() || run_.statements_started > 0;
+  if (!started || (run_.form_feed != "Y" && run_.destination != "P")) return;
+  output_.write(printer.normal_codes + config_.statement_start_codes);
+  if (run_.display_used()) screen_.line_end();
+}
+
+void StatementProgram::wait_after_display() {
+  screen_.line_end();
+  screen_.print("DEPRESS ANY KEY TO CONTINUE");
+  screen_.pause_for_key(false);
+}
+
+void StatementProgram::close_channels() {
+  files_.close_all();
+  output_.close();
+}
+
+}  // namespace bw
