@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 #include "support/temp_dir.h"
@@ -73,6 +74,25 @@ TEST(DataCheck, TheClientChainsAndIndexesAreChecked) {
   test::TempDir dir;
   write_sound_directory(dir);
   load(dir, "name-key", "{\"key\":[\"BAKER\",\"ADAMS\"],\"record\":[2,1]}\n");
+  // Counts that read right, so that every client's chains are walked through the noise.
+  load(dir, "client-key", "{\"rec\":1,\"entry_count\":4,\"client_count\":4}\n");
+  EXPECT_FALSE(check_data(dir.path().string()).empty());
+}
+
+TEST(DataCheck, FilesOfNoiseGiveProblemLinesNotACrash) {
+  test::TempDir dir;
+  std::uint32_t seed = 11;
+  for (const char* family : {"client", "client-key", "name-key", "fee", "exp", "fee-desc", "exp-desc", "ledger", "pymt",
+                             "pymalc", "billto", "clrate"}) {
+    const Family& f = *find_family(family);
+    std::ofstream out(dir.file(f.file), std::ios::binary);
+    for (int i = 0; i < 4 * f.data.length; ++i) {
+      seed = seed * 1664525u + 1013904223u;
+      out.put(static_cast<char>(seed >> 24));
+    }
+  }
+  // Counts that read right, so that every client's chains are walked through the noise.
+  load(dir, "client-key", "{\"rec\":1,\"entry_count\":4,\"client_count\":4}\n");
   EXPECT_FALSE(check_data(dir.path().string()).empty());
 }
 
