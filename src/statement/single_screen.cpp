@@ -31,7 +31,8 @@ const std::array<std::string Client::*, kFormatFields + 1> kFormatFieldOf{
 class SingleScreen {
  public:
   SingleScreen(StatementScreenContext& context, const ClientFiles& clients)
-      : context_(context), screen_(context.screen), run_(context.run), clients_(clients) {
+      : context_(context), screen_(context.screen), run_(context.run), clients_(clients),
+        client_shown_(context.run.client_record > 0) {
     BWSTFDSC(formats_);
   }
 
@@ -52,7 +53,7 @@ class SingleScreen {
   StatementRun& run_;
   const ClientFiles& clients_;
   FormatCodeTable formats_;
-  bool client_shown_ = false;
+  bool client_shown_;  // F3 and F4 step from the client shown, else from the head
   bool ended_ = false;
 };
 
