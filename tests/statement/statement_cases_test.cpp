@@ -47,7 +47,7 @@ struct StatementCase {
 };
 
 // One directive per line: "mode N", "setting KEY VALUE", "client NUMBER | SEARCH | NAME |
-// PRIMARY | SECONDARY | FREQUENCY [| deleted]", "keys SCRIPT" (lines are joined), "report
+// PRIMARY | SECONDARY | FREQUENCY [| deleted] [| FIELD=VALUE]...", "keys SCRIPT" (lines are joined), "report
 // FILE", "line TEXT" (an expected line of that file, blanks kept), "screen ROW COL TEXT"
 // (some logged screen), "final ROW COL TEXT" (the last screen), "present FILE", "absent
 // FILE" (in the data folder), "never TEXT" (on no screen), "status N"; "#" starts a comment line.
@@ -73,7 +73,12 @@ StatementCase read_case(const fs::path& path) {
       client.tk_primary = parts.at(3);
       client.tk_secondary = parts.at(4);
       client.frequency = parts.at(5);
-      client.deleted = parts.size() > 6 && parts[6] == "deleted";
+      for (std::size_t i = 6; i < parts.size(); ++i) {
+        const auto equals = parts[i].find('=');
+        if (parts[i] == "deleted") client.deleted = true;
+        else if (equals != std::string::npos) client.options.emplace_back(parts[i].substr(0, equals), parts[i].substr(equals + 1));
+        else ADD_FAILURE() << path << ": unknown client part " << parts[i];
+      }
       c.clients.push_back(client);
     } else if (word == "keys") {
       c.keys += rest;

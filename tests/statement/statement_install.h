@@ -19,6 +19,8 @@ struct FixtureClient {
   std::string tk_secondary = "001";
   std::string frequency = "M";
   bool deleted = false;
+  // Statement options by field name ("opt_combine", "fmt_fee", ...) and their values.
+  std::vector<std::pair<std::string, std::string>> options;
 };
 
 class StatementInstall {
