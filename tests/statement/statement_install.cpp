@@ -96,6 +96,7 @@ void StatementInstall::write_files() {
     const long long record = bw::add_client(files, client);
     if (fixture.deleted) remove_client(files, record);
   }
+  for (const std::string& name : omitted_) fs::remove(dir_.path() / name);
 }
 
 int StatementInstall::run(const std::string& keys) {
