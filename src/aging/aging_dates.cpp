@@ -3,14 +3,15 @@
 
 #include <cmath>
 
-#include "data/record.h"
+#include "aging/number_text.h"
 
 namespace bw {
 
 namespace {
 
+// A two-character part of a date, read as a number kept as text.
 int part(std::string_view text, std::size_t at) {
-  return at < text.size() ? static_cast<int>(parse_number(text.substr(at, 2))) : 0;
+  return at + 2 <= text.size() ? static_cast<int>(number_text(text.substr(at, 2))) : 0;
 }
 
 double date_number(int yy, int mm, int dd) { return (yy < 70 ? 1e6 : 0) + yy * 1e4 + mm * 100.0 + dd; }

@@ -2,7 +2,6 @@
 #include "aging/calcar.h"
 
 #include <algorithm>
-#include <cstring>
 #include <stdexcept>
 
 #include "aging/aging_dates.h"
@@ -22,13 +21,14 @@ struct Copied {
   bool credit_bearing = false;  // some entry copied has a negative due amount
 };
 
+constexpr const char* kNoDate = "MMDDYY";
+
 void reset(AgingBlock& b, double& billed_wip, double& billed_wip_tax) {
-  AgingBlock fresh;
   b.fees_due_total = b.expenses_due_total = b.advances_due_total = b.finance_due_total = 0;
   b.fee_tax_due_total = b.expense_tax_due_total = b.advance_tax_due_total = 0;
   b.unapplied_receipts = b.unapplied_fee_payments = b.unapplied_expense_credits = b.unapplied_advance_credits = 0;
   b.work_count = 0;
-  b.last_billing_date = b.last_payment_date = fresh.last_billing_date;
+  b.last_billing_date = b.last_payment_date = kNoDate;
   b.last_payment_amount = 0;
   billed_wip = billed_wip_tax = 0;
 }
@@ -52,7 +52,7 @@ void add_due_totals(AgingBlock& b, const WorkEntry& billing) {
   b.finance_due_total += d[kFinanceDue];
 }
 
-// Step 2: the entries of the chain that are neither deleted, nor later than the cut-off,
+// The entries of the chain that are neither deleted, nor later than the cut-off,
 // nor write-offs, and that still have an amount due; each keeps its chain position in
 // `next_entry`.
 void copy_ledger(const RecordFile& ledger, double first, AgingBlock& b, double& billed_wip, double& billed_wip_tax,
@@ -65,7 +65,7 @@ void copy_ledger(const RecordFile& ledger, double first, AgingBlock& b, double& 
     const std::uint8_t* bytes = r.data();
     if (bytes[f::entry_status] == 'D') return;
     WorkEntry w = read_work_entry(r);
-    double when = date_number_mmddyy(w.entry_date);
+    double when = date_number_mmddyy(w.entry_date.view());
     if (when > cutoff || (w.payment && w.entry_type == 'W')) return;
 
     if (bytes[f::progress_flag] == 'P') {
@@ -74,11 +74,11 @@ void copy_ledger(const RecordFile& ledger, double first, AgingBlock& b, double& 
     }
     if (w.payment && when > latest_payment) {
       latest_payment = when;
-      b.last_payment_date = w.entry_date;
+      b.last_payment_date = w.entry_date.text();
       b.last_payment_amount = r.get_double(f::payment_amount);
     } else if (!w.payment && when > latest_billing) {
       latest_billing = when;
-      b.last_billing_date = w.entry_date;
+      b.last_billing_date = w.entry_date.text();
     }
 
     if (std::all_of(w.due.begin(), w.due.end(), [](double d) { return d == 0; })) return;
@@ -88,10 +88,7 @@ void copy_ledger(const RecordFile& ledger, double first, AgingBlock& b, double& 
     else
       add_due_totals(b, w);
 
-    Record copy = r;
-    copy.put_double(f::next_entry, static_cast<double>(position));
-    out.scratch.records.push_back(std::move(copy));
-    out.scratch.entries.push_back(std::move(w));
+    out.scratch.add(r, std::move(w), static_cast<double>(position));
   });
 }
 
@@ -102,18 +99,18 @@ char payment_kind(const std::string& tr_type) {
   return 0;
 }
 
-// Step 3: working entries for the payments not yet posted.
+// Working entries for the payments not yet posted.
 void add_pending_payments(const TransactionChain& transactions, double first, const AgingBlock& b, Copied& out) {
   const double cutoff = date_number_yymmdd(b.payment_cutoff);
   Record blank = blank_ledger_entry();
-  blank.put_text(226, 8, "");  // a working entry has spaces where `alloc_record` would be
+  blank.put_text(f::alloc_record, 8, "");  // a working entry has spaces there
   transactions.walk(first, [&](const PaymentTransaction& t) {
     char kind = payment_kind(t.tr_type);
     if (date_number_mmddyy(t.tr_date) > cutoff || (t.tr_status != "P" && t.tr_status != "U") || t.amount == 0 ||
         kind == 0)
       return;
     Record w = blank;
-    w.put_double(0, t.client_no);
+    w.put_double(f::client_no, t.client_no);
     w.put_text(f::entry_status, 1, "W");
     w.put_text(f::entry_date, 6, t.tr_date);
     w.put_text(f::entry_type, 1, std::string(1, kind));
@@ -121,19 +118,8 @@ void add_pending_payments(const TransactionChain& transactions, double first, co
     w.put_double(f::payment_amount, t.amount);
     put_due(w, kUnapplied, t.amount);
     w.put_text(f::alloc_ref, 4, parse_number(t.alloc_ref) > 0 ? t.alloc_ref : "");
-    out.scratch.entries.push_back(read_work_entry(w));
-    out.scratch.records.push_back(std::move(w));
+    out.scratch.add(w, read_work_entry(w), 0);
   });
-}
-
-void write_scratch(RecordFile& work, ScratchCopy& scratch) {
-  if (scratch.size() == 0) return;
-  Record run(static_cast<int>(scratch.size()) * kLedgerEntryLength);
-  for (std::size_t i = 0; i < scratch.size(); ++i) {
-    store_work_entry(scratch.entries[i], scratch.records[i]);
-    std::memcpy(run.data() + i * kLedgerEntryLength, scratch.records[i].data(), kLedgerEntryLength);
-  }
-  work.write_run(1, run);
 }
 
 }  // namespace
@@ -157,7 +143,7 @@ void CALCAR(const AgingLimits& aging_limits, const TaxRates& tax_rates, const Mo
   apply_payments(scratch, method,
                  {tax_rate_of(tax_rates, fee_tax_code), tax_rate_of(tax_rates, expense_tax_code),
                   tax_rate_of(tax_rates, advance_tax_code)});
-  write_scratch(*block.work_file, scratch);
+  scratch.write(*block.work_file);
   block.work_count = static_cast<double>(scratch.size());
 
   if (block.net_and_age != "N") {

@@ -11,11 +11,9 @@ namespace bw {
 // open positions costs what it visits.
 class OpenIndices {
  public:
-  template <class IsOpen>
-  OpenIndices(std::size_t n, IsOpen is_open) : after_(n + 1), before_(n + 1) {
+  // Every position open.
+  explicit OpenIndices(std::size_t n) : after_(n + 1), before_(n + 1) {
     for (std::size_t i = 0; i <= n; ++i) after_[i] = before_[i] = static_cast<std::uint32_t>(i);
-    for (std::size_t i = 0; i < n; ++i)
-      if (!is_open(i)) close(i);
   }
 
   // The first open position at or after `i`, or n when there is none.

@@ -17,20 +17,23 @@ using Pass = std::vector<Category>;
 using Rule = std::vector<Pass>;
 
 // The passes of a payment: one for fee payments and credits, several for receipts.
-Rule rule_for(const WorkEntry& payment, char method) {
+const Rule& rule_for(const WorkEntry& payment, char method) {
+  static const Rule fee_payment{{kFinance, kFees}};
+  static const Rule expense_credit{{kFinance, kExpenses}}, expense_credit_5{{kExpenses, kFinance}};
+  static const Rule advance_credit{{kFinance, kAdvances}}, advance_credit_4_5{{kAdvances, kFinance}};
+  static const Rule receipt[5] = {
+      {{kFinance, kAdvances, kExpenses, kFees}},
+      {{kFinance, kAdvances, kExpenses}, {kFees}},
+      {{kFinance, kAdvances}, {kExpenses}, {kFees}},
+      {{kAdvances, kFinance}, {kExpenses}, {kFees}},
+      {{kAdvances}, {kExpenses}, {kFinance}, {kFees}},
+  };
   switch (payment.entry_type) {
-    case 'F': return {{kFinance, kFees}};
+    case 'F': return fee_payment;
     case 'C':
-      if (payment.credit_kind == 'E') return method == '5' ? Rule{{kExpenses, kFinance}} : Rule{{kFinance, kExpenses}};
-      return method == '4' || method == '5' ? Rule{{kAdvances, kFinance}} : Rule{{kFinance, kAdvances}};
-    default: break;
-  }
-  switch (method) {
-    case '2': return {{kFinance, kAdvances, kExpenses}, {kFees}};
-    case '3': return {{kFinance, kAdvances}, {kExpenses}, {kFees}};
-    case '4': return {{kAdvances, kFinance}, {kExpenses}, {kFees}};
-    case '5': return {{kAdvances}, {kExpenses}, {kFinance}, {kFees}};
-    default: return {{kFinance, kAdvances, kExpenses, kFees}};
+      if (payment.credit_kind == 'E') return method == '5' ? expense_credit_5 : expense_credit;
+      return method == '4' || method == '5' ? advance_credit_4_5 : advance_credit;
+    default: return receipt[method - '1'];
   }
 }
 
@@ -46,17 +49,21 @@ double open_amount(const WorkEntry& e, Category c) {
 class Application {
  public:
   Application(ScratchCopy& scratch, char method, const std::array<double, 3>& tax_rates)
-      : e_(scratch.entries), method_(method), tax_rates_(tax_rates) {
-    for (int c = 0; c < kCategoryCount; ++c)
-      open_.emplace_back(e_.size(), [&](std::size_t i) { return is_open(i, static_cast<Category>(c)); });
-    for (std::size_t i = e_.size(); i-- > 0;)
+      : e_(scratch.entries),
+        method_(effective_method(method)),
+        tax_rates_(tax_rates),
+        open_(kCategoryCount, OpenIndices(e_.size())) {
+    for (std::size_t i = e_.size(); i-- > 0;) {
+      for (int c = 0; c < kCategoryCount; ++c)
+        if (!is_open(i, static_cast<Category>(c))) open_[c].close(i);
       if (e_[i].is_target() && e_[i].stmt_no == std::floor(e_[i].stmt_no))
         first_with_stmt_no_[static_cast<long long>(e_[i].stmt_no)] = i;
+    }
   }
 
   void apply(WorkEntry& payment) {
     double amount = payment.due[kUnapplied];
-    const Rule rule = rule_for(payment, method_);
+    const Rule& rule = rule_for(payment, method_);
     if (payment.reference > 0) {
       auto found = first_with_stmt_no_.find(static_cast<long long>(payment.reference));
       if (found != first_with_stmt_no_.end())
@@ -64,6 +71,7 @@ class Application {
           for (Category c : pass) apply_category(found->second, c, amount, payment.entry_date);
     }
     for (const Pass& pass : rule) run_pass(pass, amount, payment.entry_date);
+    payment.touch(kUnapplied);
     payment.due[kUnapplied] = amount;
   }
 
@@ -78,12 +86,12 @@ class Application {
 
   // Every target in turn receives the pass's categories until the money is spent; the
   // targets with nothing due in them are passed over, as a payment step would leave them.
-  void run_pass(const Pass& pass, double& amount, const std::string& date) {
+  void run_pass(const Pass& pass, double& amount, const DateText& date) {
     for (std::size_t i = next_target(pass, 0); i < e_.size() && amount >= 1; i = next_target(pass, i + 1))
       for (Category c : pass) apply_category(i, c, amount, date);
   }
 
-  void apply_category(std::size_t i, Category c, double& amount, const std::string& date) {
+  void apply_category(std::size_t i, Category c, double& amount, const DateText& date) {
     WorkEntry& target = e_[i];
     double paid = 0;
     if (c == kFinance) {
@@ -92,6 +100,7 @@ class Application {
       paid = finance > amount ? amount : finance;
       finance -= paid;
       amount -= paid;
+      target.touch(kFinanceDue);
     } else {
       double& due = target.due[kAmountDue[c]];
       double& tax_due = target.due[kTaxDue[c]];
@@ -110,9 +119,12 @@ class Application {
       due -= a;
       tax_due = stored_due(kTaxDue[c], tax_due - tax);
       paid = a + tax;
+      target.touch(kAmountDue[c]);
+      target.touch(kTaxDue[c]);
     }
     if (!is_open(i, c)) open_[c].close(i);
     if (paid > 0) {
+      target.changed |= WorkEntry::kPaidChanged;
       target.paid_amount = std::floor((target.paid_date == date ? target.paid_amount + paid : paid) + 0.5);
       target.paid_date = date;
     }

@@ -1,8 +1,10 @@
 // Decoding and storing back the fields of a scratch entry that the calculation uses.
 #include "aging/work_entries.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "aging/number_text.h"
 #include "data/float_layouts.h"
 
 namespace bw {
@@ -15,25 +17,52 @@ WorkEntry read_work_entry(const Record& r) {
   WorkEntry w;
   w.payment = is_payment_entry(r);
   w.status = static_cast<char>(r.data()[f::entry_status]);
+  auto text = [&](int offset, int width) {
+    return std::string_view(reinterpret_cast<const char*>(r.data()) + offset, static_cast<std::size_t>(width));
+  };
   if (w.payment) {
     w.entry_type = static_cast<char>(r.data()[f::entry_type]);
     w.credit_kind = static_cast<char>(r.data()[f::credit_kind]);
-    w.reference = std::floor(r.get_number_text(f::alloc_ref, 4));
+    w.reference = std::floor(number_text(text(f::alloc_ref, 4)));
   } else {
-    w.stmt_no = r.get_number_text(f::stmt_no, 4);
+    w.stmt_no = number_text(text(f::stmt_no, 4));
   }
   for (int k = 0; k < kDueCount; ++k) w.due[k] = get_due(r, k);
-  w.entry_date = r.get_text(f::entry_date, 6);
-  w.paid_date = r.get_text(f::paid_date, 6);
+  w.entry_date = DateText::of(text(f::entry_date, 6));
+  w.paid_date = DateText::of(text(f::paid_date, 6));
   w.paid_amount = r.get_double(f::paid_amount);
   return w;
 }
 
-void store_work_entry(const WorkEntry& w, Record& r) {
+void store_work_entry(const WorkEntry& w, Record& entries, int base) {
   for (int k = 0; k < kDueCount; ++k)
-    if (get_due(r, k) != w.due[k]) put_due(r, k, w.due[k]);
-  if (r.get_text(f::paid_date, 6) != w.paid_date) r.put_text(f::paid_date, 6, w.paid_date);
-  if (r.get_double(f::paid_amount) != w.paid_amount) r.put_double(f::paid_amount, w.paid_amount);
+    if ((w.changed & (1u << k)) && get_due(entries, k, base) != w.due[k]) put_due(entries, k, w.due[k], base);
+  if (w.changed & WorkEntry::kPaidChanged) {
+    entries.put_text(base + f::paid_date, 6, w.paid_date.view());
+    entries.put_double(base + f::paid_amount, w.paid_amount);
+  }
+}
+
+void ScratchCopy::add(const Record& record, WorkEntry entry, double next_entry) {
+  if (runs.empty() || runs.back().full()) {
+    std::size_t room = std::clamp<std::size_t>(entries.size(), 16, kLongestRun);
+    runs.push_back({entries.size(), 0, Record(static_cast<int>(room) * kLedgerEntryLength)});
+  }
+  Run& run = runs.back();
+  int base = static_cast<int>(run.count++) * kLedgerEntryLength;
+  std::copy(record.bytes().begin(), record.bytes().end(), run.records.data() + base);
+  run.records.put_double(base + f::next_entry, next_entry);
+  entries.push_back(std::move(entry));
+}
+
+void ScratchCopy::write(RecordFile& work) {
+  for (Run& run : runs) {
+    for (std::size_t i = 0; i < run.count; ++i)
+      store_work_entry(entries[run.first + i], run.records, static_cast<int>(i) * kLedgerEntryLength);
+    auto begin = run.records.bytes().begin();
+    auto end = begin + static_cast<std::ptrdiff_t>(run.count * kLedgerEntryLength);
+    work.write_run(static_cast<long long>(run.first) + 1, run.full() ? run.records : Record({begin, end}));
+  }
 }
 
 }  // namespace bw

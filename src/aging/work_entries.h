@@ -2,12 +2,29 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/ledger_file.h"
+#include "data/record_file.h"
 
 namespace bw {
+
+// A six-character date as stored (MMDDYY).
+struct DateText {
+  std::array<char, 6> chars{};
+  static DateText of(std::string_view text) {
+    DateText d;
+    d.chars.fill(' ');
+    for (std::size_t i = 0; i < text.size() && i < d.chars.size(); ++i) d.chars[i] = text[i];
+    return d;
+  }
+  std::string_view view() const { return {chars.data(), chars.size()}; }
+  std::string text() const { return std::string(view()); }
+  bool operator==(const DateText&) const = default;
+};
 
 struct WorkEntry {
   bool payment = false;     // byte 33 is "R", "F", "C" or "W"
@@ -17,26 +34,44 @@ struct WorkEntry {
   std::array<double, kDueCount> due{};
   double reference = 0;     // the whole value of a payment's `alloc_ref`
   double stmt_no = 0;
-  std::string entry_date;   // MMDDYY
-  std::string paid_date;
+  DateText entry_date;
+  DateText paid_date;
   double paid_amount = 0;
+  // What netting or a payment changed: bit k for due amount k, kPaidChanged for the payment date and amount.
+  std::uint32_t changed = 0;
+  static constexpr std::uint32_t kPaidChanged = 1u << kDueCount;
+  void touch(int due) { changed |= 1u << due; }
 
   bool is_target() const { return !payment && status == 'P'; }
   bool is_credit() const { return entry_type == 'C'; }
 };
 
 WorkEntry read_work_entry(const Record& entry);
-// Writes back into `entry` what the calculation changed: the due amounts (singles rounded
-// to single precision), `paid_date` and `paid_amount`. Unchanged fields keep their bytes.
-void store_work_entry(const WorkEntry& work, Record& entry);
+// Writes back into the entry at byte `base` of `entries` the fields the calculation changed:
+// due amounts (singles rounded to single precision), `paid_date` and `paid_amount`. Every
+// other byte stays as it was.
+void store_work_entry(const WorkEntry& work, Record& entries, int base);
 // A due amount as its field holds it: singles are rounded to single precision.
 double stored_due(int due, double value);
 
-// The scratch records and their decoded entries, index i being record i + 1.
+// The scratch records and their decoded entries, index i being record i + 1. The records
+// are kept in runs that grow with the copy up to kLongestRun records, each written to the
+// file in one transfer.
 struct ScratchCopy {
-  std::vector<Record> records;
+  static constexpr std::size_t kLongestRun = 4096;
+  struct Run {
+    std::size_t first = 0;  // index of its first entry
+    std::size_t count = 0;
+    Record records;
+    bool full() const { return count * kLedgerEntryLength == static_cast<std::size_t>(records.length()); }
+  };
+  std::vector<Run> runs;
   std::vector<WorkEntry> entries;
   std::size_t size() const { return entries.size(); }
+  // Appends an entry whose `next_entry` is to read `next_entry`.
+  void add(const Record& record, WorkEntry entry, double next_entry);
+  // Stores what changed into the records and writes records 1 to size().
+  void write(RecordFile& work);
 };
 
 }  // namespace bw

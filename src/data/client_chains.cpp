@@ -35,6 +35,13 @@ class ChainAccess {
   long long client_count() const { return client_count_; }
   Client client(long long record) const { return read_client(files_.master, record); }
 
+  // A record number a caller gives must be one of the client records in use.
+  void check_record(long long record, const char* operation) const {
+    if (record < 1 || record > client_count_)
+      throw IoError(kErrBadRecordNumber, std::string(operation) + " in " + files_.master.path(),
+                    "record " + std::to_string(record) + " is not a client record in use");
+  }
+
   ChainCursor cursor(ClientOrder order) const {
     return ChainCursor(client_count_, (order == ClientOrder::Number ? "number chain of " : "name chain of ") +
                                           files_.master.path());
@@ -277,9 +284,8 @@ PredecessorWalk number_predecessor_walk(const ClientFiles& files, double number,
 
 void insert_client(ClientFiles& files, long long record, Client& client, long long number_predecessor) {
   ChainAccess chains(files);
-  if (record < 1 || record > chains.client_count())
-    throw IoError(kErrBadRecordNumber, "insert into " + files.master.path(),
-                  "record " + std::to_string(record) + " is not a client record in use");
+  chains.check_record(record, "insert");
+  if (number_predecessor != 0) chains.check_record(number_predecessor, "insert after");
   link_into_chain(files, chains, ClientOrder::Number, record, client, number_predecessor);
   link_into_chain(files, chains, ClientOrder::Name, record, client, name_predecessor(chains, files.name_index, client));
   write_client(files.master, record, client);
@@ -296,8 +302,11 @@ long long add_client(ClientFiles& files, Client& client, long long start) {
 
 void remove_client(ClientFiles& files, long long record) {
   ChainAccess chains(files);
+  // A client already deleted is left alone, even when its deletion emptied the count.
+  if (record < 1 || record > files.master.count_from_length()) chains.check_record(record, "delete");
   Client c = chains.client(record);
   if (c.is_deleted()) return;
+  chains.check_record(record, "delete");
   if (c.number_next == 0 && c.number_prev == 0) {
     // The only client: both indexes and the count of client records start again.
     files.number_index.write(1, fresh_index_header(ClientOrder::Number, 0));
@@ -313,6 +322,7 @@ void remove_client(ClientFiles& files, long long record) {
 
 void remove_from_name_chain(ClientFiles& files, long long record, std::string_view new_search_name) {
   ChainAccess chains(files);
+  chains.check_record(record, "name change");
   Client c = chains.client(record);
   std::string key = name_key(new_search_name);
   if (c.name_next == 0 && c.name_prev == 0) {
@@ -336,6 +346,7 @@ void remove_from_name_chain(ClientFiles& files, long long record, std::string_vi
 long long step(const ClientFiles& files, long long record, StepDirection direction, ClientOrder order) {
   ChainAccess chains(files);
   if (record == 0) return chains.head(order);
+  chains.check_record(record, "step");
   Client c = chains.client(record);
   auto [next, prev] = links_of(order);
   return chains.cursor(order).follow(direction == StepDirection::Next ? c.*next : c.*prev);

@@ -1,6 +1,7 @@
 // Full-index rebuild and the consistency check of both client chains and both indexes.
 #include "data/client_index_maintenance.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 

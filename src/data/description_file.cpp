@@ -1,7 +1,7 @@
 // Description line layout and the walk along a transaction's description chain.
 #include "data/description_file.h"
 
-#include "data/chain.h"
+#include "data/linked_records.h"
 
 namespace bw {
 
@@ -17,12 +17,8 @@ const Layout<DescriptionLine>& DescriptionLine::layout() {
 
 std::vector<std::string> description_lines(const RecordFile& file, double first) {
   std::vector<std::string> lines;
-  ChainCursor cursor(file.count_from_length(), "description chain of " + file.path());
-  for (long long rec = cursor.follow(first); rec != 0;) {
-    auto line = decode<DescriptionLine>(file.read(rec));
-    lines.push_back(line.text);
-    rec = cursor.follow(line.next_desc);
-  }
+  for (auto& line : walk_linked(file, first, &DescriptionLine::next_desc, "description chain"))
+    lines.push_back(std::move(line.value.text));
   return lines;
 }
 

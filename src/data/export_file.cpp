@@ -51,20 +51,18 @@ ExportRecord export_record(ExportMode mode, const Client& client, const std::str
   std::string number = trimmed(typed_number);
   if (number.size() > 12) number = number.substr(number.size() - 12);
   r.client_no = std::string(12 - number.size(), ' ') + number;
-  r.name = client.name;
-  r.work_desc = client.work_desc;
-  r.addr1 = client.addr1;
-  r.addr2 = client.addr2;
-  r.addr3 = client.addr3;
-  r.city = client.city;
-  r.state = client.state;
-  r.zip = client.zip;
-  r.tk_primary = client.tk_primary;
-  r.tk_secondary = client.tk_secondary;
-  r.tk_originating = client.tk_originating;
-  r.category = client.category;
+  // Fields that go across as the client master holds them.
+  const std::pair<std::string ExportRecord::*, const std::string Client::*> copied[] = {
+      {&ExportRecord::name, &Client::name},           {&ExportRecord::work_desc, &Client::work_desc},
+      {&ExportRecord::addr1, &Client::addr1},         {&ExportRecord::addr2, &Client::addr2},
+      {&ExportRecord::addr3, &Client::addr3},         {&ExportRecord::city, &Client::city},
+      {&ExportRecord::state, &Client::state},         {&ExportRecord::zip, &Client::zip},
+      {&ExportRecord::tk_primary, &Client::tk_primary}, {&ExportRecord::tk_secondary, &Client::tk_secondary},
+      {&ExportRecord::tk_originating, &Client::tk_originating}, {&ExportRecord::category, &Client::category},
+      {&ExportRecord::phone, &Client::phone},
+  };
+  for (auto [to, from] : copied) r.*to = client.*from;
   r.contact = without_mark(client.contact);
-  r.phone = client.phone;
   r.misc1 = without_mark(client.misc1);
   r.misc2 = without_mark(client.misc2);
   r.misc3 = without_mark(client.misc3);

@@ -9,6 +9,9 @@ namespace bw {
 #define T(R, m, off, w) BW_TEXT(R, m, off, w, Enc::T)
 #define D(R, m, off) BW_NUMBER(R, m, off, 8, Enc::D)
 #define S(R, m, off) BW_NUMBER(R, m, off, 4, Enc::S)
+#define N(R, m, off, w) BW_TEXT(R, m, off, w, Enc::N)
+#define Y(R, m, off) BW_TEXT(R, m, off, 6, Enc::Y)
+#define DUE(k) kDueOffsets[k]
 
 namespace f = ledger_field;
 
@@ -19,15 +22,17 @@ bool is_payment_entry(const Record& entry) {
   }
 }
 
-double get_due(const Record& entry, int due) {
-  return kDueIsSingle[due] ? entry.get_single(kDueOffsets[due]) : entry.get_double(kDueOffsets[due]);
+double get_due(const Record& entries, int due, int base) {
+  int at = base + kDueOffsets[due];
+  return kDueIsSingle[due] ? entries.get_single(at) : entries.get_double(at);
 }
 
-void put_due(Record& entry, int due, double value) {
+void put_due(Record& entries, int due, double value, int base) {
+  int at = base + kDueOffsets[due];
   if (kDueIsSingle[due])
-    entry.put_single(kDueOffsets[due], value);
+    entries.put_single(at, value);
   else
-    entry.put_double(kDueOffsets[due], value);
+    entries.put_double(at, value);
 }
 
 const Layout<LedgerEntryCommon>& LedgerEntryCommon::layout() {
@@ -35,8 +40,8 @@ const Layout<LedgerEntryCommon>& LedgerEntryCommon::layout() {
   static const Layout<R> layout{
       kLedgerEntryLength,
       {
-          D(R, client_no, 0), T(R, entry_status, f::entry_status, 1), BW_TEXT(R, entry_date, f::entry_date, 6, Enc::Y),
-          BW_TEXT(R, stmt_no, f::stmt_no, 4, Enc::N), D(R, fees_billed, f::fees_billed),
+          D(R, client_no, f::client_no), T(R, entry_status, f::entry_status, 1), Y(R, entry_date, f::entry_date),
+          N(R, stmt_no, f::stmt_no, 4), D(R, fees_billed, f::fees_billed),
           D(R, next_entry, f::next_entry), D(R, prev_entry, 218),
       }};
   return layout;
@@ -47,18 +52,19 @@ const Layout<BillingEntry>& BillingEntry::layout() {
   static const Layout<R> layout{
       kLedgerEntryLength,
       {
-          D(R, client_no, 0), T(R, entry_status, f::entry_status, 1), BW_TEXT(R, entry_date, f::entry_date, 6, Enc::Y),
-          BW_TEXT(R, stmt_no, f::stmt_no, 4, Enc::N), BW_TEXT(R, paid_date, f::paid_date, 6, Enc::Y), D(R, paid_amount, f::paid_amount),
+          D(R, client_no, f::client_no), T(R, entry_status, f::entry_status, 1), Y(R, entry_date, f::entry_date),
+          N(R, stmt_no, f::stmt_no, 4), Y(R, paid_date, f::paid_date), D(R, paid_amount, f::paid_amount),
           D(R, fee_units, f::entry_type), D(R, nocharge_units, 41),
-          D(R, fees_billed, f::fees_billed), D(R, fees_due, kDueOffsets[kFeesDue]), D(R, nocharge_fees, 65), D(R, fee_writeup, 73),
-          D(R, fee_writedown, 81),
-          D(R, expenses_billed, 89), D(R, expenses_due, kDueOffsets[kExpensesDue]), D(R, nocharge_expenses, 105),
+          D(R, fees_billed, f::fees_billed), D(R, fees_due, DUE(kFeesDue)), D(R, nocharge_fees, 65),
+          D(R, fee_writeup, 73), D(R, fee_writedown, 81),
+          D(R, expenses_billed, 89), D(R, expenses_due, DUE(kExpensesDue)), D(R, nocharge_expenses, 105),
           D(R, expense_writeup, 113), D(R, expense_writedown, 121),
-          D(R, advances_billed, 129), D(R, advances_due, kDueOffsets[kAdvancesDue]), D(R, nocharge_advances, 145),
+          D(R, advances_billed, 129), D(R, advances_due, DUE(kAdvancesDue)), D(R, nocharge_advances, 145),
           D(R, advance_writeup, 153), D(R, advance_writedown, 161),
-          S(R, fee_tax_billed, f::fee_tax_billed), S(R, fee_tax_due, kDueOffsets[kFeeTaxDue]), S(R, expense_tax_billed, 177),
-          S(R, expense_tax_due, kDueOffsets[kExpenseTaxDue]), S(R, advance_tax_billed, 185), S(R, advance_tax_due, kDueOffsets[kAdvanceTaxDue]),
-          D(R, finance_billed, 193), D(R, finance_due, kDueOffsets[kFinanceDue]), T(R, progress_flag, f::progress_flag, 1),
+          S(R, fee_tax_billed, f::fee_tax_billed), S(R, fee_tax_due, DUE(kFeeTaxDue)),
+          S(R, expense_tax_billed, 177), S(R, expense_tax_due, DUE(kExpenseTaxDue)),
+          S(R, advance_tax_billed, 185), S(R, advance_tax_due, DUE(kAdvanceTaxDue)),
+          D(R, finance_billed, 193), D(R, finance_due, DUE(kFinanceDue)), T(R, progress_flag, f::progress_flag, 1),
           D(R, next_entry, f::next_entry), D(R, prev_entry, 218),
       }};
   return layout;
@@ -69,11 +75,11 @@ const Layout<PaymentEntry>& PaymentEntry::layout() {
   static const Layout<R> layout{
       kLedgerEntryLength,
       {
-          D(R, client_no, 0), T(R, entry_status, f::entry_status, 1), BW_TEXT(R, entry_date, f::entry_date, 6, Enc::Y),
-          BW_TEXT(R, stmt_no, f::stmt_no, 4, Enc::N), T(R, entry_type, f::entry_type, 1), T(R, credit_kind, f::credit_kind, 1),
-          BW_TEXT(R, alloc_ref, f::alloc_ref, 4, Enc::N), D(R, fees_billed, f::fees_billed), D(R, payment_amount, f::payment_amount),
-          D(R, unapplied, kDueOffsets[kUnapplied]), D(R, next_entry, f::next_entry), D(R, prev_entry, 218),
-          D(R, alloc_record, 226),
+          D(R, client_no, f::client_no), T(R, entry_status, f::entry_status, 1), Y(R, entry_date, f::entry_date),
+          N(R, stmt_no, f::stmt_no, 4), T(R, entry_type, f::entry_type, 1), T(R, credit_kind, f::credit_kind, 1),
+          N(R, alloc_ref, f::alloc_ref, 4), D(R, fees_billed, f::fees_billed),
+          D(R, payment_amount, f::payment_amount), D(R, unapplied, DUE(kUnapplied)),
+          D(R, next_entry, f::next_entry), D(R, prev_entry, 218), D(R, alloc_record, f::alloc_record),
       }};
   return layout;
 }
@@ -81,6 +87,9 @@ const Layout<PaymentEntry>& PaymentEntry::layout() {
 #undef T
 #undef D
 #undef S
+#undef N
+#undef Y
+#undef DUE
 
 Record blank_ledger_entry() {
   Record r(kLedgerEntryLength, 0);

@@ -15,10 +15,10 @@ constexpr int kLedgerEntryLength = 234;
 
 // Offsets of the fields that are read straight from the bytes (the layouts use them too).
 namespace ledger_field {
-inline constexpr int entry_status = 8, entry_date = 9, stmt_no = 15, paid_date = 19, paid_amount = 25;
+inline constexpr int client_no = 0, entry_status = 8, entry_date = 9, stmt_no = 15, paid_date = 19, paid_amount = 25;
 inline constexpr int entry_type = 33;  // "R", "F", "C" or "W" on a payment entry
 inline constexpr int credit_kind = 34, alloc_ref = 41, fees_billed = 49, payment_amount = 89;
-inline constexpr int fee_tax_billed = 169, progress_flag = 209, next_entry = 210;
+inline constexpr int fee_tax_billed = 169, progress_flag = 209, next_entry = 210, alloc_record = 226;
 }  // namespace ledger_field
 
 // The seven due amounts, always taken in this order: `fees_due`, `fee_tax_due`,
@@ -29,8 +29,9 @@ inline constexpr int kDueCount = 7;
 inline constexpr int kUnapplied = kExpensesDue;
 inline constexpr std::array<int, kDueCount> kDueOffsets{57, 173, 97, 181, 137, 189, 201};
 inline constexpr std::array<bool, kDueCount> kDueIsSingle{false, true, false, true, false, true, false};
-double get_due(const Record& entry, int due);
-void put_due(Record& entry, int due, double value);
+// `base` is where the entry starts when `entries` holds several in a row.
+double get_due(const Record& entries, int due, int base = 0);
+void put_due(Record& entries, int due, double value, int base = 0);
 
 // An entry is a payment entry exactly when byte 33 is "R", "F", "C" or "W"; on a billing
 // entry it is the lowest byte of `fee_units`, which is 0.

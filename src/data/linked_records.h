@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "data/chain.h"
 #include "data/layout.h"
+#include "data/read_ahead.h"
 #include "data/record_file.h"
 
 namespace bw {
@@ -23,12 +23,9 @@ struct Linked {
 template <class R>
 std::vector<Linked<R>> walk_linked(const RecordFile& file, double first, double R::*next, const std::string& where) {
   std::vector<Linked<R>> records;
-  ChainCursor cursor(file.count_from_length(), where + " in " + file.path());
-  for (long long rec = cursor.follow(first); rec != 0;) {
-    Linked<R> item{rec, decode<R>(file.read(rec))};
-    rec = cursor.follow(item.value.*next);
-    records.push_back(std::move(item));
-  }
+  walk_chain(file, first, 0, false, where + " in " + file.path(),
+             [&](const Record&) { return records.back().value.*next; },
+             [&](long long rec, const Record& raw) { records.push_back({rec, decode<R>(raw)}); });
   return records;
 }
 

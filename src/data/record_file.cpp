@@ -106,7 +106,8 @@ void RecordFile::write_run(long long first, const Record& records) {
     throw IoError(kErrBadRecordNumber, "write " + path_, "a run that is not whole records");
   if (records.length() == 0) return;
   ssize_t n = file_io().pwrite(fd_, records.data(), static_cast<std::size_t>(records.length()), offset);
-  if (n != records.length()) throw IoError(n < 0 ? errno : EIO, "write " + path_, "record " + std::to_string(first));
+  if (n != records.length())
+    throw IoError(n < 0 ? errno : EIO, "write " + path_, "record " + std::to_string(first));
 }
 
 long long header_count(const RecordFile& file) {

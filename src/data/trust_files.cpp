@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "data/chain.h"
+#include "data/client_index.h"
 
 namespace bw {
 
@@ -31,18 +32,16 @@ const Layout<TrustTransaction>& TrustTransaction::layout() {
 
 namespace {
 
-constexpr int kEntriesPerRecord = 16;
-constexpr int kEntryWidth = 16;
-
 struct TrustIndexEntry {
   double account;
   double master;
 };
 
+// The trust index has the slots of the client key indexes, with an account number as key.
 TrustIndexEntry read_entry(const RecordFile& index, long long n) {
-  Record record = index.read(1 + (n + kEntriesPerRecord - 1) / kEntriesPerRecord);
-  int offset = kEntryWidth * static_cast<int>((n - 1) % kEntriesPerRecord);
-  return {record.get_double(offset), record.get_double(offset + 8)};
+  Record record = index.read(entry_record_number(n));
+  int offset = entry_offset(n);
+  return {record.get_double(offset), record.get_double(offset + kIndexKeyWidth)};
 }
 
 double client_of(double account) { return std::floor(account / 10); }

@@ -23,6 +23,7 @@ inline constexpr int F1 = 59, F2 = 60, F3 = 61, F4 = 62, F5 = 63, F6 = 64, F7 = 
 }
 
 // Colour numbers as the settings give them: 0-15, plus 16 for the blinking variant.
+inline constexpr int kBlinking = 16;
 struct Colour {
   int foreground = 7;
   int background = 0;

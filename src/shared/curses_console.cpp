@@ -54,7 +54,14 @@ CursesConsole::CursesConsole() {
   if (g_active) throw std::logic_error("the terminal is already in use");
   std::setlocale(LC_ALL, "");
   set_escdelay(kEscapeDelayMs);
-  if (newterm(nullptr, stdout, stdin) == nullptr) throw std::runtime_error("the terminal cannot be used (TERM?)");
+  SCREEN* screen = newterm(nullptr, stdout, stdin);
+  if (screen == nullptr) throw std::runtime_error("the terminal cannot be used (see TERM)");
+  const char* cursor_address = tigetstr("cup");
+  if (cursor_address == nullptr || cursor_address == reinterpret_cast<char*>(-1)) {
+    endwin();
+    delscreen(screen);
+    throw std::runtime_error("the terminal cannot place the cursor (see TERM)");
+  }
   g_active = true;
   g_previous_terminate = std::set_terminate(terminate_restoring_terminal);
   cbreak();
@@ -78,36 +85,36 @@ CursesConsole::~CursesConsole() {
   g_active = false;
 }
 
-int CursesConsole::attributes_for(Colour colour) {
-  int attributes = colour.foreground >= 16 ? A_BLINK : A_NORMAL;
+CursesConsole::Look CursesConsole::look_of(Colour colour) {
+  Look look{colour.foreground >= kBlinking ? A_BLINK : A_NORMAL, 0};
   const int foreground = colour.foreground % 16, background = colour.background % 16;
-  if (colours_ < 16 && foreground >= 8) attributes |= A_BOLD;
-  if (!colour_) return attributes;
+  if (colours_ < 16 && foreground >= 8) look.attributes |= A_BOLD;
+  if (!colour_) return look;
   const int bright = colours_ >= 16 ? 8 : 0;
   const int fg = kPcToCurses[foreground % 8] + (foreground >= 8 ? bright : 0);
   const int bg = kPcToCurses[background % 8] + (background >= 8 ? bright : 0);
   auto [it, added] = pairs_.try_emplace({fg, bg}, static_cast<int>(pairs_.size()) + 1);
   if (added) {
-    if (it->second >= COLOR_PAIRS) {
+    if (it->second >= COLOR_PAIRS) {  // no pair left: the terminal's default colours
       pairs_.erase(it);
-      return attributes;
+      return look;
     }
     init_pair(static_cast<short>(it->second), static_cast<short>(fg), static_cast<short>(bg));
   }
-  return attributes | COLOR_PAIR(it->second);
+  look.pair = static_cast<short>(it->second);
+  return look;
 }
 
 void CursesConsole::put_text(int row, int column, std::string_view text, Colour colour) {
   if (row < 1 || row > kRows) return;
-  const int attributes = attributes_for(colour);
+  const Look look = look_of(colour);
   for (std::size_t i = 0; i < text.size(); ++i) {
     const int c = column + static_cast<int>(i);
     if (c > kColumns) break;
     if (c < 1) continue;
     const wchar_t shown[2] = {static_cast<wchar_t>(cp437_to_unicode(static_cast<unsigned char>(text[i]))), L'\0'};
     cchar_t cell;
-    setcchar(&cell, shown, static_cast<attr_t>(attributes & ~A_COLOR), static_cast<short>(PAIR_NUMBER(attributes)),
-             nullptr);
+    setcchar(&cell, shown, look.attributes, look.pair, nullptr);
     mvadd_wch(row - 1, c - 1, &cell);
   }
 }

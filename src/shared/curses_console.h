@@ -28,8 +28,12 @@ class CursesConsole : public Console {
   bool has_colour() const override { return colour_; }
 
  private:
-  // The curses attributes (colour pair included) that show a PC colour.
-  int attributes_for(Colour colour);
+  struct Look {
+    unsigned attributes = 0;
+    short pair = 0;
+  };
+  // The curses attributes and colour pair that show a PC colour.
+  Look look_of(Colour colour);
   void show_cursor();
   // The PC key for what get_wch delivered, or nothing for a key the PC has no code for.
   std::optional<Key> translate(int kind, unsigned code) const;

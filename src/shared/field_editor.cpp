@@ -144,13 +144,52 @@ bool char_allowed(const FieldKind& kind, FieldSize size, const std::string& buff
 void reset_options(FieldRequest& request) {
   request.escape_allowed = request.page_keys_allowed = request.truncate_allowed = request.clear_allowed = false;
   request.minimum = request.maximum = 0;
-  request.start_column = 0;
 }
 
 int text_end(const std::string& buffer) {
   const auto last = buffer.find_last_not_of(' ');
   return last == std::string::npos ? 0 : static_cast<int>(last) + 1;
 }
+
+// The text being edited and what the field shows of it while editing.
+struct EditText {
+  EditText(const FieldKind& kind, int width, std::string shown, bool empty)
+      : dotted(kind.dotted), width(width), shown(shown), buffer(empty ? std::string(shown.size(), ' ') : shown) {
+    end = text_end(buffer);
+  }
+
+  // The text from `from` on shown again after it moved; blanks past the end of a dotted
+  // field show ".".
+  void reshow_from(int from) {
+    for (int i = from; i < width; ++i) shown[i] = buffer[i] == ' ' && dotted && i >= end ? '.' : buffer[i];
+  }
+  // Closes the gap; a blank enters at the end.
+  void remove_at(int at) {
+    buffer.erase(static_cast<std::size_t>(at), 1);
+    buffer += ' ';
+    if (at < end) --end;
+    reshow_from(at);
+  }
+  // Overwrites, or in insert mode moves the rest right (the last character is lost).
+  void store_at(int at, char ch, bool insert) {
+    if (insert) {
+      buffer.insert(static_cast<std::size_t>(at), 1, ch);
+      buffer.resize(static_cast<std::size_t>(width));
+      end = std::min(width, std::max(end + 1, at + 1));
+      reshow_from(at);
+    } else {
+      buffer[at] = shown[at] = ch;
+      end = std::max(end, at + 1);
+    }
+  }
+  std::string first(int length) const { return buffer.substr(0, static_cast<std::size_t>(length)); }
+
+  bool dotted;
+  int width;
+  std::string shown;
+  std::string buffer;
+  int end = 0;  // the end of the text: trailing blanks are not part of it until the cursor passes them
+};
 
 }  // namespace
 
@@ -170,28 +209,16 @@ FieldResult input_field(Screen& screen, FieldRequest& request) {
   Console& console = screen.console();
   screen.set_aborted(false);
   screen.input_colour();
+  console.set_cursor_shape(CursorShape::Normal);
 
-  std::string shown = field_text(request);
-  std::string buffer = kind.dotted && is_blank(request.value) ? std::string(static_cast<std::size_t>(width), ' ') : shown;
-  int end = text_end(buffer);
+  EditText text(kind, width, field_text(request), kind.dotted && is_blank(request.value));
   int cursor = std::clamp(request.start_column, 0, width);
   bool insert = false;
   FieldResult result;
   std::optional<FinalForm> accepted;
 
-  // The text from `from` on shown again after it moved; blanks past the end of a dotted field show ".".
-  auto reshow_from = [&](int from) {
-    for (int i = from; i < width; ++i)
-      shown[i] = buffer[i] == ' ' && kind.dotted && i >= end ? '.' : buffer[i];
-  };
-  auto remove_at = [&](int at) {
-    buffer.erase(static_cast<std::size_t>(at), 1);
-    buffer += ' ';
-    if (at < end) --end;
-    reshow_from(at);
-  };
   auto accept = [&](int length) {
-    accepted = final_form(kind, size, buffer.substr(0, static_cast<std::size_t>(length)), true);
+    accepted = final_form(kind, size, text.first(length), true);
     const bool in_range = request.maximum == 0 || kind.field_class == FieldClass::Text ||
                           (accepted->number <= request.maximum && accepted->number >= request.minimum);
     if (!in_range) {
@@ -203,7 +230,7 @@ FieldResult input_field(Screen& screen, FieldRequest& request) {
 
   bool ended = false;
   while (!accepted && !ended) {
-    console.put_text(row, column, shown, screen.input());
+    console.put_text(row, column, text.shown, screen.input());
     if (kind.auto_accept && cursor == width) {
       accept(width);
       continue;
@@ -211,7 +238,8 @@ FieldResult input_field(Screen& screen, FieldRequest& request) {
     console.set_cursor(row, column + cursor);
     const Key key = console.read_key();
     const bool at_start = cursor == 0;
-    switch (translate(key, screen.settings())) {
+    const Action action = translate(key, screen.settings());
+    switch (action) {
       case Action::Escape:
         if (at_start && request.escape_allowed) screen.set_aborted(result.aborted = ended = true);
         break;
@@ -224,7 +252,7 @@ FieldResult input_field(Screen& screen, FieldRequest& request) {
       case Action::BackUp:
       case Action::Advance:
         if (at_start && request.page_keys_allowed) {
-          result.page = translate(key, screen.settings()) == Action::Advance ? PageCode::Advance : PageCode::BackUp;
+          result.page = action == Action::Advance ? PageCode::Advance : PageCode::BackUp;
           ended = true;
         }
         break;
@@ -236,7 +264,7 @@ FieldResult input_field(Screen& screen, FieldRequest& request) {
         break;
       case Action::Backspace:
         if (insert) {
-          if (!at_start) remove_at(--cursor);
+          if (!at_start) text.remove_at(--cursor);
           break;
         }
         [[fallthrough]];
@@ -245,32 +273,22 @@ FieldResult input_field(Screen& screen, FieldRequest& request) {
         else --cursor;
         break;
       case Action::Delete:
-        if (cursor < width) remove_at(cursor);
+        if (cursor < width) text.remove_at(cursor);
         break;
       case Action::Right:
-        if (cursor < width) end = std::max(end, ++cursor);
+        if (cursor < width) text.end = std::max(text.end, ++cursor);
         else screen.bell();
         break;
       case Action::ToStart: cursor = 0; break;
-      case Action::ToEnd: cursor = end; break;
-      case Action::Enter: accept(insert || at_start ? end : cursor); break;
-      case Action::EnterAll: accept(end); break;
+      case Action::ToEnd: cursor = text.end; break;
+      case Action::Enter: accept(insert || at_start ? text.end : cursor); break;
+      case Action::EnterAll: accept(text.end); break;
       case Action::Ignore: break;
       case Action::Char:
-        if (cursor >= width || !char_allowed(kind, size, buffer, cursor, key.ch)) {
+        if (cursor < width && char_allowed(kind, size, text.buffer, cursor, key.ch))
+          text.store_at(cursor++, static_cast<char>(key.ch), insert);
+        else
           screen.bell();
-          break;
-        }
-        if (insert) {
-          buffer.insert(static_cast<std::size_t>(cursor), 1, static_cast<char>(key.ch));
-          buffer.resize(static_cast<std::size_t>(width));
-          end = std::min(width, std::max(end + 1, cursor + 1));
-          reshow_from(cursor);
-        } else {
-          buffer[cursor] = shown[cursor] = static_cast<char>(key.ch);
-          end = std::max(end, cursor + 1);
-        }
-        ++cursor;
         break;
     }
   }
@@ -282,12 +300,9 @@ FieldResult input_field(Screen& screen, FieldRequest& request) {
   if (accepted) {
     request.value = accepted->value;
     result.number = accepted->number;
-    shown = accepted->shown;
-  } else {
-    shown = field_text(request);
   }
   result.value = request.value;
-  console.put_text(row, column, shown, screen.normal());
+  console.put_text(row, column, accepted ? accepted->shown : field_text(request), screen.normal());
   return result;
 }
 

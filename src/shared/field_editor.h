@@ -18,7 +18,7 @@ struct FieldRequest {
   // units of the last decimal ("1250" in a 7.2 field shows 12.50). On return: the
   // accepted value in its final form.
   std::string value;
-  // These options are reset after every call, so each question sets its own.
+  // These options (up to the range) are reset after every call, so each question sets its own.
   bool escape_allowed = false;    // escape at the first position sets the abort flag
   bool page_keys_allowed = false; // advance / back-up at the first position end the field
   bool truncate_allowed = false;  // the truncate key accepts the text up to the cursor

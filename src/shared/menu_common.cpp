@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <set>
+#include <span>
 #include <sstream>
 
 #include <fmt/format.h>
@@ -115,11 +116,10 @@ class Reader {
     });
   }
 
-  template <std::size_t N>
-  void integers(const char* table, const char* key, std::array<int, N>& values, int low, int high) {
-    const toml::array& list = array_of(table, key, N);
+  void integers(const char* table, const char* key, std::span<int> values, int low, int high) {
+    const toml::array& list = array_of(table, key, values.size());
     if (list.empty()) return;
-    for (std::size_t i = 0; i < N; ++i) {
+    for (std::size_t i = 0; i < values.size(); ++i) {
       const auto number = list[i].value_exact<int64_t>();
       if (!number || *number < low || *number > high) {
         fail(table, key, fmt::format("entry {} must be a whole number from {} to {}", i + 1, low, high));
@@ -209,8 +209,7 @@ class Writer {
     put(table, key, value);
   }
   void yes_no(const char* table, const char* key, const std::string& value) { put(table, key, value); }
-  template <std::size_t N>
-  void integers(const char* table, const char* key, const std::array<int, N>& values, int, int) {
+  void integers(const char* table, const char* key, std::span<const int> values, int, int) {
     toml::array list;
     for (int value : values) list.push_back(int64_t{value});
     put(table, key, std::move(list));
@@ -272,7 +271,7 @@ void visit_keys(V& v, M& m) {
   v.integer("firm", "transaction_codes", m.transaction_codes, 1, 999);
   v.integer("firm", "categories", m.categories, 0, 999);
   v.integer("firm", "fiscal_first_month", m.fiscal_first_month, 1, 12);
-  v.integers("firm", "aging_limits", m.aging_limits, 0, 9999);
+  v.integers("firm", "aging_limits", std::span(m.aging_limits).subspan(1), 0, 9999);
   v.fractions("firm", "tax_rates", m.tax_rates);
   v.checked_text("firm", "fee_tax", m.fee_tax, not_empty_rule);
   v.checked_text("firm", "expense_tax", m.expense_tax, not_empty_rule);
@@ -314,9 +313,9 @@ void visit_keys(V& v, M& m) {
   v.integer("printer", "sheet_top_lines", p.sheet_top_lines, 0, 99);
 }
 
-void check_aging_limits(const std::string& file, const std::array<int, 5>& limits) {
+void check_aging_limits(const std::string& file, const std::array<int, 6>& limits) {
   int last = 0;
-  for (int limit : limits) {
+  for (int limit : std::span(limits).subspan(1)) {
     if (limit == 0) continue;
     if (limit <= last) {
       throw SettingsError(file, "[firm] aging_limits", "the limits in use (not 0) must rise from first to last");
@@ -365,7 +364,7 @@ int MenuCommon::matter_digits() const {
   return matter;
 }
 
-std::string MenuCommon::station_suffix() const { return fmt::format("{:02d}", station); }
+std::string MenuCommon::station_suffix() const { return bw::station_suffix(station); }
 
 std::string MenuCommon::block_file_name() const { return "bwmenu" + station_suffix() + ".toml"; }
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "data/file_names.h"
 #include "shared/screen_settings.h"
 
 namespace bw {
@@ -62,7 +63,9 @@ struct MenuCommon {
   int transaction_codes = 50;
   int categories = 20;
   int fiscal_first_month = 1;
-  std::array<int, 5> aging_limits{30, 60, 90, 120, 0};  // days; 0 = limit not used
+  // Elements 1-5, in days, as the aging calculation indexes them (element 0 is not used);
+  // 0 = limit not used.
+  std::array<int, 6> aging_limits{0, 30, 60, 90, 120, 0};
   std::array<double, 10> tax_rates{0.0, 0.06, 0.07, 0.05, 0, 0, 0, 0, 0, 0};
   std::string fee_tax = "N";      // "N": fees are not taxed
   std::string expense_tax = "Y";  // "N": expenses are not taxed
@@ -84,10 +87,8 @@ struct MenuCommon {
   int matter_digits() const;
   // The station as two digits: 7 gives "07".
   std::string station_suffix() const;
-  // Full names of files under the three directory prefixes.
-  std::string data_file(const std::string& name) const { return data_path + name; }
-  std::string archive_file(const std::string& name) const { return archive_path + name; }
-  std::string trust_file(const std::string& name) const { return trust_path + name; }
+  // Every file name under the three directory prefixes, with this station's work files.
+  FileNames file_names() const { return FileNames(data_path, archive_path, trust_path, station); }
   // The station's hand-over block, "bwmenuNN.toml".
   std::string block_file_name() const;
 

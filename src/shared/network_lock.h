@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "shared/menu_common.h"
+
 namespace bw {
 
 // The lock's 11-character name: id 1 (and any id not listed) "BWLOCK  DTA", 2 "CDLOCK  DTA",
@@ -22,6 +24,8 @@ void unlock(int id, int kind, const std::string& data_path);
 class ScopedLock {
  public:
   ScopedLock(int id, int kind, std::string data_path);
+  // With the network kind and the data directory of the settings.
+  ScopedLock(int id, const MenuCommon& settings) : ScopedLock(id, settings.network_kind, settings.data_path) {}
   ~ScopedLock();
   ScopedLock(const ScopedLock&) = delete;
   ScopedLock& operator=(const ScopedLock&) = delete;

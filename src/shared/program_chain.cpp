@@ -11,7 +11,7 @@ namespace bw {
 std::string program_directory() {
   std::error_code error;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::string(".") : self.parent_path().string();
+  return error ? std::string() : self.parent_path().string();  // unknown: no program is found
 }
 
 std::string program_path(const std::string& name) { return program_directory() + "/" + name; }
@@ -19,6 +19,7 @@ std::string program_path(const std::string& name) { return program_directory() +
 bool program_installed(const std::string& name) {
   // A name is a plain file name: no folder part may lead elsewhere.
   if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..") return false;
+  if (program_directory().empty()) return false;
   const std::string path = program_path(name);
   return std::filesystem::is_regular_file(path) && ::access(path.c_str(), X_OK) == 0;
 }

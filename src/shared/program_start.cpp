@@ -18,7 +18,7 @@ namespace bw {
 
 namespace {
 
-// How the program's session ended: the status, the program to start ("" for none), and
+// How the program's run ended: the status, the program to start ("" for none), and
 // the full text of an error, for standard error once the terminal is given back.
 struct Ending {
   int status = kStatusNormal;
@@ -81,7 +81,7 @@ void settle_next(Screen& screen, ProgramKind kind, const ProgramOptions& options
 }
 
 // Everything that happens on the screen: settings, the program's work, the error handler.
-Ending run_session(Console& console, ProgramKind kind, const ProgramOptions& options,
+Ending run_on_screen(Console& console, ProgramKind kind, const ProgramOptions& options,
                    const ProgramBody& body, std::string& block) {
   MenuCommon settings;
   std::string problem;
@@ -154,7 +154,7 @@ int run_program(int argc, char** argv, const std::string& name, ProgramKind kind
   std::string block;
   try {
     console = open_console(options, script);
-    ending = run_session(*console, kind, options, body, block);
+    ending = run_on_screen(*console, kind, options, body, block);
   } catch (const KeyScriptEnded& error) {
     std::cerr << name << ": " << error.what() << "; the screen was:\n";
     if (script) script->print_screen(std::cerr);

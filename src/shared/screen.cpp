@@ -23,10 +23,15 @@ void Screen::move_to(int row, int column) {
   console_.set_cursor(row, column);
 }
 
-void Screen::normal_colour() { colour_ = normal(); }
-void Screen::input_colour() { colour_ = input(); }
-void Screen::blinking_normal() { colour_ = {settings_.normal_colour + kBlinking, settings_.background_colour}; }
-void Screen::blinking_input() { colour_ = {settings_.input_colour + kBlinking, settings_.background_colour}; }
+void Screen::set_colour(int foreground, bool then_line_end) {
+  colour_ = {foreground, settings_.background_colour};
+  if (then_line_end) line_end();
+}
+
+void Screen::normal_colour(bool then_line_end) { set_colour(settings_.normal_colour, then_line_end); }
+void Screen::input_colour(bool then_line_end) { set_colour(settings_.input_colour, then_line_end); }
+void Screen::blinking_normal(bool then_line_end) { set_colour(settings_.normal_colour + kBlinking, then_line_end); }
+void Screen::blinking_input(bool then_line_end) { set_colour(settings_.input_colour + kBlinking, then_line_end); }
 
 void Screen::clear_screen() {
   console_.clear_rows(1, Console::kRows, settings_.background_colour);

@@ -8,8 +8,6 @@
 
 namespace bw {
 
-inline constexpr int kBlinking = 16;
-
 // The console with the screen settings, the current colour, a print position and the
 // program-wide abort flag that every loop tests.
 class Screen {
@@ -26,10 +24,11 @@ class Screen {
   void position(int code);
   void move_to(int row, int column);
 
-  void normal_colour();
-  void input_colour();
-  void blinking_normal();
-  void blinking_input();
+  // Each optionally followed by a line end of the print position.
+  void normal_colour(bool then_line_end = false);
+  void input_colour(bool then_line_end = false);
+  void blinking_normal(bool then_line_end = false);
+  void blinking_input(bool then_line_end = false);
   Colour colour() const { return colour_; }
   Colour normal() const { return {settings_.normal_colour, settings_.background_colour}; }
   Colour input() const { return {settings_.input_colour, settings_.background_colour}; }
@@ -55,6 +54,8 @@ class Screen {
   bool is_escape(const Key& key) const { return !key.is_extended() && key.ch == settings_.key_escape; }
 
  private:
+  void set_colour(int foreground, bool then_line_end);
+
   Console& console_;
   ScreenSettings settings_;
   Colour colour_;

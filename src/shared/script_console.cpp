@@ -17,7 +17,7 @@ ScriptConsole::ScriptConsole(std::vector<ScriptKey> keys, const std::string& scr
 
 ScriptConsole::~ScriptConsole() {
   try {
-    log_screen();
+    finish();
   } catch (...) {
     // A log that cannot be written at exit has already failed loudly on an earlier write.
   }
@@ -65,6 +65,12 @@ const ScriptConsole::Cell& ScriptConsole::cell(int row, int column) const { retu
 
 void ScriptConsole::print_screen(std::ostream& out) const {
   for (int row = 1; row <= kRows; ++row) out << row_text(row) << '\n';
+}
+
+void ScriptConsole::finish() {
+  if (finished_) return;
+  finished_ = true;
+  log_screen();
 }
 
 void ScriptConsole::log_screen() {

@@ -59,6 +59,9 @@ class ScriptConsole : public Console {
 
   // The 25 rows, one line each.
   void print_screen(std::ostream& out) const;
+  // Appends the screen at exit to the log, once; the destructor does it when nobody did.
+  // A program that replaces itself (execv) calls it first.
+  void finish();
 
  private:
   void log_screen();
@@ -67,6 +70,7 @@ class ScriptConsole : public Console {
   std::vector<ScriptKey> keys_;
   std::size_t next_key_ = 0;
   std::ofstream log_;
+  bool finished_ = false;
   int cursor_row_ = 1;
   int cursor_column_ = 1;
   CursorShape cursor_shape_ = CursorShape::Normal;

@@ -1,12 +1,15 @@
-// bwdata: look into the data files and seed them (dump, load, check, demo).
+// bwdata: look into the data files and seed them (dump, load, check, reindex, aging, demo).
+#include <ctime>
+#include <filesystem>
 #include <iostream>
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
-#include "data/io_error.h"
+#include "tools/aging_report.h"
 #include "tools/client_reindex.h"
 #include "tools/data_check.h"
+#include "tools/demo_installation.h"
 #include "tools/dump_load.h"
 
 namespace {
@@ -19,6 +22,13 @@ const bw::Family& family_named(const std::string& name) {
     throw CLI::ValidationError("FAMILY", fmt::format("unknown family \"{}\"; one of: {}", name, names));
   }
   return *f;
+}
+
+std::string today() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return fmt::format("{:02}{:02}{:02}", local.tm_mon + 1, local.tm_mday, local.tm_year % 100);
 }
 
 }  // namespace
@@ -43,30 +53,42 @@ int main(int argc, char** argv) {
   auto* reindex = app.add_subcommand("reindex", "rebuild both client indexes as full indexes");
   reindex->add_option("DATADIR", dir, "the data directory")->required();
 
+  bw::AgingRequest aging_request;
+  auto* aging = app.add_subcommand("aging", "aged receivables of one client or of every live client");
+  aging->add_option("DATADIR", aging_request.data_dir, "the data directory")->required();
+  aging->add_option("--client", aging_request.client, "client number, as stored (104001) or typed (104.001)");
+  aging->add_option("--date", aging_request.date, "aging date MMDDYY (default today)");
+  aging->add_option("--settings", aging_request.settings_path,
+                   "settings with the aging limits and tax rates (default: menu.toml here, if any)");
+  aging->add_flag("--json", aging_request.json, "one JSON object per client");
+
+  auto* demo = app.add_subcommand("demo", "write a demo installation into DIR");
+  demo->add_option("DIR", dir, "the installation directory")->required();
+
   try {
     app.parse(argc, argv);
-    if (reindex->parsed()) {
-      bw::reindex_clients(dir);
-      return 0;
-    }
+    if (dump->parsed()) return bw::dump_file(family_named(family), file, std::cout, std::cerr) ? 0 : 1;
+    if (load->parsed()) bw::load_file(family_named(family), file, std::cin);
     if (check->parsed()) {
       auto problems = bw::check_data(dir);
       for (const auto& p : problems) std::cout << p << '\n';
       return problems.empty() ? 0 : 1;
     }
-    if (dump->parsed()) return bw::dump_file(family_named(family), file, std::cout, std::cerr) ? 0 : 1;
-    if (load->parsed()) {
-      bw::load_file(family_named(family), file, std::cin);
-      return 0;
+    if (reindex->parsed()) bw::reindex_clients(dir);
+    if (aging->parsed()) {
+      if (aging_request.date.empty()) aging_request.date = today();
+      // Run in an installation directory, the installation's own settings apply.
+      if (aging_request.settings_path.empty() && std::filesystem::is_regular_file("menu.toml"))
+        aging_request.settings_path = "menu.toml";
+      bw::write_aging(aging_request, std::cout);
     }
+    if (demo->parsed()) bw::write_demo_installation(dir);
+    return 0;
   } catch (const CLI::ParseError& e) {
     return app.exit(e);
-  } catch (const bw::IoError& e) {
-    std::cerr << "bwdata: " << e.what() << '\n';
-    return 1;
-  } catch (const bw::LoadError& e) {
+  } catch (const std::exception& e) {
+    // File, settings and input errors alike: one line, and the command fails.
     std::cerr << "bwdata: " << e.what() << '\n';
     return 1;
   }
-  return 0;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <optional>
+#include <set>
 
 #include <fmt/format.h>
 
@@ -80,26 +81,36 @@ std::optional<FamilyFile> Checker::open(const std::string& family_name) {
 }
 
 std::vector<std::pair<long long, Record>> Checker::walk(const std::string& what, FamilyFile& chain, double first,
-                                                        std::optional<double> last, const char* link, double client_no,
-                                                        long long base, const char* back_link) {
+                                                        std::optional<double> last, const char* link,
+                                                        double client_no, long long base, const char* back_link) {
   std::vector<std::pair<long long, Record>> records;
+  std::set<long long> seen;
   const RecordShape& shape = chain.family->data;
   ChainCursor cursor(chain.linkable, what, base);
-  try {
-    for (long long rec = cursor.follow(first); rec != 0;) {
-      Record r = chain.file.read(rec);
-      if (shape.field("client_no") && number_field(shape, r, "client_no") != client_no)
-        problem(fmt::format("{}: record {} belongs to client {}", what, rec, number_text(number_field(shape, r, "client_no"))));
-      double expected_back = records.empty() ? 0 : static_cast<double>(records.back().first - base);
-      if (back_link && number_field(shape, r, back_link) != expected_back)
-        problem(fmt::format("{}: record {} has {} {} instead of {}", what, rec, back_link,
-                            number_text(number_field(shape, r, back_link)), number_text(expected_back)));
-      records.emplace_back(rec, r);
-      rec = cursor.follow(number_field(shape, r, link));
+  for (double next = first;;) {
+    if (next != 0 && seen.count(static_cast<long long>(next) + base) && next == std::floor(next)) {
+      problem(fmt::format("{}: loops back to record {}", what, static_cast<long long>(next) + base));
+      return records;
     }
-  } catch (const IoError& e) {
-    problem(fmt::format("{}: {}", what, e.what()));
-    return records;
+    long long rec = 0;
+    try {
+      rec = cursor.follow(next);
+    } catch (const IoError&) {
+      std::string from = records.empty() ? "the head" : fmt::format("record {}", records.back().first);
+      problem(fmt::format("{}: the link {} of {} points past the end", what, number_text(next), from));
+      return records;
+    }
+    if (rec == 0) break;
+    seen.insert(rec);
+    Record r = chain.file.read(rec);
+    if (shape.field("client_no") && number_field(shape, r, "client_no") != client_no)
+      problem(fmt::format("{}: record {} belongs to client {}", what, rec, number_text(number_field(shape, r, "client_no"))));
+    double expected_back = records.empty() ? 0 : static_cast<double>(records.back().first - base);
+    if (back_link && number_field(shape, r, back_link) != expected_back)
+      problem(fmt::format("{}: record {} has {} {} instead of {}", what, rec, back_link,
+                          number_text(number_field(shape, r, back_link)), number_text(expected_back)));
+    records.emplace_back(rec, r);
+    next = number_field(shape, r, link);
   }
   double reached = records.empty() ? 0 : static_cast<double>(records.back().first - base);
   if (last && reached != *last)

@@ -23,11 +23,6 @@ std::string right_trimmed(std::string s) {
   return s;
 }
 
-Json number_json(double v) {
-  if (v == std::floor(v) && std::fabs(v) < 9007199254740992.0) return Json(static_cast<long long>(v));
-  return Json(v);
-}
-
 Json dump_element(const FieldDesc& f, const Record& r, int off) {
   if (is_text(f.enc)) return bytes_to_utf8(right_trimmed(r.get_text(off, f.width)));
   if (f.enc == Enc::C) {
@@ -140,6 +135,11 @@ std::vector<std::pair<int, int>> RecordShape::unnamed_ranges() const {
     ranges.emplace_back(start, i - start);
   }
   return ranges;
+}
+
+Json number_json(double v) {
+  if (v == std::floor(v) && std::fabs(v) < 9007199254740992.0) return Json(static_cast<long long>(v));
+  return Json(v);
 }
 
 static const FieldDesc& named(const RecordShape& shape, std::string_view name) {

@@ -62,6 +62,9 @@ RecordShape shape_of(Record blank) {
   return {R::layout().record_length, fields_of<R>(), std::move(blank)};
 }
 
+// A whole number as a JSON integer, any other value as a JSON number.
+Json number_json(double value);
+
 // The value of a one-element number field (C, D or S) of `record`, by field name.
 double number_field(const RecordShape& shape, const Record& record, std::string_view name);
 std::string text_field(const RecordShape& shape, const Record& record, std::string_view name);

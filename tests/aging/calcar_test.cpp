@@ -341,6 +341,55 @@ TEST(Calcar, PendingPaymentsThatMakeWorkingEntries) {
   EXPECT_EQ(f.block.work_count, 1);
 }
 
+TEST(Calcar, ALongChainIsCopiedWhole) {
+  AgingFixture f;
+  const int n = 5000;
+  for (int i = 1; i <= n; ++i) f.post(billing_entry("010126", i % 10000, {.fees = static_cast<double>(i)}));
+  f.run();
+  ASSERT_EQ(f.block.work_count, n);
+  EXPECT_EQ(f.block.fees_due_total, n * (n + 1) / 2.0);
+  std::vector<Record> s = f.scratch();
+  for (int i = 1; i <= n; ++i) {
+    ASSERT_EQ(s[i - 1].get_double(57), i);
+    ASSERT_EQ(s[i - 1].get_double(210), i);
+  }
+  EXPECT_EQ(f.grid[4][1], n * (n + 1) / 2.0);
+}
+
+TEST(Calcar, DatesBeforeThePivotYearCountAsLatestDates) {
+  AgingFixture f;
+  f.post(billing_entry("061595", 1, {.fees = 100}));
+  f.post(payment_entry("R", "070195", 40));
+  f.run();
+  EXPECT_EQ(f.block.last_billing_date, "061595");  // "MMDDYY" means none yet, earlier than any date
+  EXPECT_EQ(f.block.last_payment_date, "070195");
+  EXPECT_EQ(f.block.last_payment_amount, 40);
+}
+
+TEST(Calcar, AReferencedPaymentWithNothingUnappliedDoesNotHoldUpTheOthers) {
+  AgingFixture f;
+  f.post(billing_entry("010126", 1, {.fees = 1000}));
+  Record odd = payment_entry("R", "020126", 500, "0001");
+  put_due(odd, kUnapplied, 0);
+  put_due(odd, kFeesDue, 7);  // copied, since not all its due amounts are 0
+  f.post(odd);
+  f.post(payment_entry("R", "030126", 300));
+  f.run();
+  EXPECT_EQ(f.billing(0).fees_due, 700);
+  EXPECT_EQ(f.payment(2).unapplied, 0);
+}
+
+TEST(Calcar, ATaxCodeThatIsNoDigitIsNotTaxed) {
+  AgingFixture f;
+  f.client.opt_fee_tax = "N";
+  f.post(billing_entry("030126", 1, {.fees = 1000, .fee_tax = 60}));
+  f.post(payment_entry("R", "031526", 530));
+  f.run();
+  // At rate 0 the whole part payment goes to the fees.
+  EXPECT_EQ(f.billing(0).fees_due, 470);
+  EXPECT_EQ(f.billing(0).fee_tax_due, 60);
+}
+
 TEST(Calcar, ALoopInTheLedgerChainStopsWithAClearError) {
   AgingFixture f;
   f.post(billing_entry("010126", 1, {.fees = 100}));

@@ -227,6 +227,9 @@ TEST_F(ClientChainsTest, EmptyFilesFindNothing) {
   EXPECT_EQ(find_by_name(files, "A").record, 0);
   EXPECT_EQ(step(files, 0, StepDirection::Next), 0);
   EXPECT_TRUE(check_client_files(files).empty());
+  // A record number that is no client record in use is refused, not read.
+  EXPECT_THROW(remove_client(files, 1), IoError);
+  EXPECT_THROW(step(files, 1, StepDirection::Next), IoError);
 }
 
 TEST_F(ClientChainsTest, StepBrowsesEitherOrderBothWays) {

@@ -107,25 +107,19 @@ TEST(ExportRecord, OnlyExportedFieldsCountAsAChange) {
 
 TEST(FileNames, PrefixesAsGivenAndTheStationSuffix) {
   FileNames seven("D:\\BW\\", "ARC/", "", 7);
-  EXPECT_EQ(seven.fee, "D:\\BW\\k7fee.dta");
-  EXPECT_EQ(seven.clrate, "D:\\BW\\k7clrate.dta");
-  EXPECT_EQ(seven.farch, "ARC/k7farch.dta");
-  EXPECT_EQ(seven.carch, "ARC/k7carch.dta");
-  EXPECT_EQ(seven.trust_key, "m9mstr.key");
-  EXPECT_EQ(seven.trust_tr, "m9chkdep.dta");
-  EXPECT_EQ(seven.header, "bwheader.dta");
-  EXPECT_EQ(seven.tkpr, "bwtkpr.dta");
-  EXPECT_EQ(seven.sort, "D:\\BW\\k7sort07.dta");
-  EXPECT_EQ(seven.ord, "D:\\BW\\k7ord07.key");
-  EXPECT_EQ(seven.ledger_tmp, "D:\\BW\\k7ledg07.tmp");
-  EXPECT_EQ(seven.report, "REPORT07.TXT");
-
   FileNames twelve("", "", "/trust/", 12);
-  EXPECT_EQ(twelve.esub, "k7esub12.dta");
-  EXPECT_EQ(twelve.sub, "k7sub12.dta");
-  EXPECT_EQ(twelve.para, "k7para12.dta");
-  EXPECT_EQ(twelve.ledger_work, "k7ledg12.dta");
-  EXPECT_EQ(twelve.trust_master, "/trust/m9mstr.dta");
+  const std::pair<std::string, const char*> names[] = {
+      {seven.fee, "D:\\BW\\k7fee.dta"},        {seven.clrate, "D:\\BW\\k7clrate.dta"},
+      {seven.farch, "ARC/k7farch.dta"},          {seven.carch, "ARC/k7carch.dta"},
+      {seven.trust_key, "m9mstr.key"},           {seven.trust_tr, "m9chkdep.dta"},
+      {seven.header, "bwheader.dta"},            {seven.tkpr, "bwtkpr.dta"},
+      {seven.sort, "D:\\BW\\k7sort07.dta"},      {seven.ord, "D:\\BW\\k7ord07.key"},
+      {seven.ledger_tmp, "D:\\BW\\k7ledg07.tmp"}, {seven.report, "REPORT07.TXT"},
+      {twelve.esub, "k7esub12.dta"},             {twelve.sub, "k7sub12.dta"},
+      {twelve.para, "k7para12.dta"},             {twelve.ledger_work, "k7ledg12.dta"},
+      {twelve.trust_master, "/trust/m9mstr.dta"}, {twelve.header, "bwheader.dta"},
+  };
+  for (const auto& [name, expected] : names) EXPECT_EQ(name, expected);
 
   EXPECT_EQ(station_suffix(0), "00");
   EXPECT_THROW(station_suffix(100), std::out_of_range);

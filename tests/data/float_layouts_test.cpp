@@ -95,6 +95,18 @@ TEST(SingleLayout, RoundsToNearestWithTiesToEven) {
   EXPECT_EQ(encode_single(std::nextafter(2.0, 0.0)), (SingleBytes{0, 0, 0, 0x82}));
 }
 
+TEST(FloatLayouts, AgreeWithIeeeAcrossTheExponentRange) {
+  // Doubles are held exactly; singles round as IEEE float does (24 bits, ties to even).
+  std::mt19937_64 rng(3);
+  std::uniform_int_distribution<int> exponent(-125, 126);
+  for (int i = 0; i < 50000; ++i) {
+    double v = std::ldexp(static_cast<double>(rng() >> 11) / 9007199254740992.0 + 0.5, exponent(rng));
+    if (i % 3 == 0) v = -v;
+    ASSERT_EQ(decode_double(encode_double(v)), v);
+    ASSERT_EQ(round_to_single(v), static_cast<double>(static_cast<float>(v))) << v;
+  }
+}
+
 TEST(SingleLayout, AmountsInCentsSurviveAsSinglesUpTo2Pow24) {
   for (double cents : {1.0, 99.0, 1234.0, -530.0, 8388607.0, 16777216.0})
     EXPECT_EQ(decode_single(encode_single(cents)), cents);

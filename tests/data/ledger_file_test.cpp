@@ -100,14 +100,17 @@ TEST(LedgerFile, AppendsLinkTheChainAndCountInTheHeader) {
   EXPECT_EQ(client.ledger_first, 2);
   EXPECT_EQ(client.ledger_last, 2);
 
+  Record first_before = patterned(234);  // another program's bytes in the first entry
+  first_before.put_double(210, 0);
+  ledger.write(2, first_before);
   EXPECT_EQ(append_ledger_entry(ledger, client, entry), 3);
   EXPECT_EQ(header_count(ledger), 2);
+  expect_only_changed(first_before, ledger.read(2), {{210, 218}});
   EXPECT_EQ(client.ledger_first, 2);
   EXPECT_EQ(client.ledger_last, 3);
   auto first = decode<BillingEntry>(ledger.read(2));
   auto second = decode<BillingEntry>(ledger.read(3));
   EXPECT_EQ(first.next_entry, 3);
-  EXPECT_EQ(first.prev_entry, 0);
   EXPECT_EQ(second.next_entry, 0);
   EXPECT_EQ(second.prev_entry, 2);
   EXPECT_EQ(second.client_no, 42);

@@ -193,6 +193,7 @@ TEST(StatementTexts, ValuesAreCutToTheirStoredLength) {
   set(3, "IGNORED", "  ");       // a blank length
   set(4, "ABC", " 2");           // read tolerantly
   set(5, std::string(60, 'X'), "99");  // never more than the text holds
+  set(6, "", "  ");              // a blank record
   set(17, "CONTACT:", "08");
   set(18, "DRAFT COPY", "05");   // the draft label takes one more character
   set(19, "", "00");
@@ -205,6 +206,7 @@ TEST(StatementTexts, ValuesAreCutToTheirStoredLength) {
   EXPECT_EQ(values[2], "");
   EXPECT_EQ(values[3], "AB");
   EXPECT_EQ(values[4], std::string(60, 'X'));
+  EXPECT_EQ(values[5], "");
   EXPECT_EQ(values[16], "CONTACT:");
   EXPECT_EQ(values[17], "DRAFT ");
   EXPECT_EQ(values[18], "");

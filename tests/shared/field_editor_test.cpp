@@ -141,7 +141,6 @@ TEST(FieldEditor, OptionsAreResetAfterEveryCall) {
                request.clear_allowed);
   EXPECT_EQ(request.minimum, 0);
   EXPECT_EQ(request.maximum, 0);
-  EXPECT_EQ(request.start_column, 0);
 }
 
 TEST(FieldEditor, InputColourAndCursorWhileEditingNormalAfterwards) {

@@ -80,7 +80,10 @@ TEST_F(LockRace, SecondProcessWaitsUntilTheLastReleaseOfTheFile) {
 
 TEST_F(LockRace, GuardReleasesWhenAnExceptionLeaves) {
   try {
-    ScopedLock held(4, 1, dir.prefix());
+    MenuCommon settings;
+    settings.network_kind = 1;
+    settings.data_path = dir.prefix();
+    ScopedLock held(4, settings);
     throw std::runtime_error("work failed");
   } catch (const std::runtime_error&) {
   }

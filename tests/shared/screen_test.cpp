@@ -52,8 +52,7 @@ TEST(Screen, PositionCodeAndPrinting) {
   EXPECT_EQ(console.cursor_row(), 15);
   EXPECT_EQ(console.cursor_column(), 30);
   screen.print("...RELOADING MENU...");
-  screen.line_end();
-  screen.input_colour();
+  screen.input_colour(true);
   screen.print("X");
   EXPECT_EQ(console.row_text(15).substr(29, 20), "...RELOADING MENU...");
   EXPECT_EQ(console.cell(16, 1).ch, 'X');

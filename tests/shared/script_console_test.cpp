@@ -68,6 +68,7 @@ TEST(ScriptConsole, LogIsAppendedAndTheScreenCanBePrinted) {
     console.put_text(12, 1, "ERROR", {7, 0});
     EXPECT_THROW(console.read_key(), KeyScriptEnded);
     console.print_screen(printed);
+    console.finish();
   }
   std::string screen;
   for (int row = 1; row <= 25; ++row) screen += (row == 12 ? "ERROR" + blanks(75) : blanks(80)) + "\n";

@@ -36,6 +36,7 @@ TEST(Settings, DemoFileLoadsWithTheDocumentedDefaults) {
   EXPECT_EQ(demo.matter_digits(), 3);
   EXPECT_EQ(demo.printer.correspondence_codes, "\x1B" "x1");
   EXPECT_DOUBLE_EQ(demo.tax_rates[2], 0.07);
+  EXPECT_EQ(demo.aging_limits, (std::array<int, 6>{0, 30, 60, 90, 120, 0}));
   // A key left out of menu.toml takes the value the demo file documents.
   test::TempDir dir;
   EXPECT_EQ(saved_text(demo, dir), saved_text(MenuCommon{}, dir));
@@ -131,7 +132,7 @@ TEST(Settings, SaveAndLoadKeepEveryValue) {
   settings.archive_path = "";
   settings.client_word = "MATTER";
   settings.client_number_format = "5.2";
-  settings.aging_limits = {31, 0, 61, 0, 91};
+  settings.aging_limits = {0, 31, 0, 61, 0, 91};
   settings.tax_rates[9] = 0.0825;
   settings.finance_rate = "1500";
   settings.default_options = "YDAS999Y9I951YYNDDNTBLSS";
@@ -149,8 +150,8 @@ TEST(Settings, SaveAndLoadKeepEveryValue) {
   EXPECT_EQ(loaded.run_mode, 101);
   EXPECT_EQ(loaded.today, "030105");
   EXPECT_DOUBLE_EQ(loaded.client_number_slot, 1234005);
-  EXPECT_EQ(loaded.data_file("k7client.dta"), "/srv/law office/data/k7client.dta");
-  EXPECT_EQ(loaded.archive_file("k7farch.dta"), "k7farch.dta");
+  EXPECT_EQ(loaded.file_names().client, "/srv/law office/data/k7client.dta");
+  EXPECT_EQ(loaded.file_names().farch, "k7farch.dta");
   EXPECT_EQ(loaded.number_digits(), 5);
   EXPECT_EQ(loaded.matter_digits(), 2);
   EXPECT_EQ(loaded.printer.configured_start_codes, "\x1B" "E\f");

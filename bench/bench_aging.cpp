@@ -1,0 +1,82 @@
+// CALCAR on one client of 10, 1,000 and 100,000 ledger entries, beside the time to read those bytes.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "aging/client_aging.h"
+#include "data/ledger_file.h"
+#include "support/aging_data.h"
+
+namespace {
+
+const bw::bench::AgingData& data_for(long long entries) {
+  static std::map<long long, bw::bench::AgingData> cache;
+  auto found = cache.find(entries);
+  if (found == cache.end()) found = cache.emplace(entries, bw::bench::make_aging_data(entries)).first;
+  return found->second;
+}
+
+const bw::AgingSettings kSettings{{0, 30, 60, 90, 120, 0}, {0, 0.06, 0.05, 0, 0, 0, 0, 0, 0, 0}};
+
+void BM_Calcar(benchmark::State& state) {
+  const auto& data = data_for(state.range(0));
+  bw::RecordFile ledger(data.dir + "/k7ledger.dta", bw::kLedgerEntryLength);
+  bw::RecordFile exp(data.dir + "/k7exp.dta", 65);
+  bw::RecordFile work(data.dir + "/k7ledg00.dta", bw::kLedgerEntryLength);
+  for (auto _ : state) {
+    auto aging = bw::age_client(data.client, kSettings, "040226", ledger, work, exp);
+    benchmark::DoNotOptimize(aging);
+  }
+  state.SetItemsProcessed(state.iterations() * data.ledger_entries);
+}
+
+// The I/O floor: each ledger entry and each pending transaction read once with pread, in
+// chain order (the chain is written in file order, so this is every record once).
+void BM_PreadFloor(benchmark::State& state) {
+  const auto& data = data_for(state.range(0));
+  int ledger = open((data.dir + "/k7ledger.dta").c_str(), O_RDONLY);
+  int exp = open((data.dir + "/k7exp.dta").c_str(), O_RDONLY);
+  char buffer[bw::kLedgerEntryLength];
+  for (auto _ : state) {
+    for (long long i = 0; i < data.ledger_entries; ++i)
+      benchmark::DoNotOptimize(pread(ledger, buffer, sizeof buffer, (i + 1) * bw::kLedgerEntryLength));
+    for (long long i = 0; i < data.pending_payments; ++i) benchmark::DoNotOptimize(pread(exp, buffer, 65, i * 65));
+  }
+  state.SetItemsProcessed(state.iterations() * data.ledger_entries);
+  close(ledger);
+  close(exp);
+}
+
+// The same bytes in one pread per file.
+void BM_BulkReadFloor(benchmark::State& state) {
+  const auto& data = data_for(state.range(0));
+  int ledger = open((data.dir + "/k7ledger.dta").c_str(), O_RDONLY);
+  int exp = open((data.dir + "/k7exp.dta").c_str(), O_RDONLY);
+  std::vector<char> buffer(static_cast<std::size_t>(data.ledger_entries + 1) * bw::kLedgerEntryLength);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(pread(ledger, buffer.data(), buffer.size(), 0));
+    benchmark::DoNotOptimize(pread(exp, buffer.data(), static_cast<std::size_t>(data.pending_payments) * 65, 0));
+  }
+  state.SetItemsProcessed(state.iterations() * data.ledger_entries);
+  close(ledger);
+  close(exp);
+}
+
+BENCHMARK(BM_Calcar)->Arg(10)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PreadFloor)->Arg(10)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BulkReadFloor)->Arg(10)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  for (long long n : {10LL, 1000LL, 100000LL}) std::filesystem::remove_all(data_for(n).dir);
+  return 0;
+}

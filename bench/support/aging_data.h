@@ -1,0 +1,22 @@
+// A data directory with one client whose ledger chain and pending payments are of a chosen size.
+#pragma once
+
+#include <string>
+
+#include "data/client_file.h"
+
+namespace bw::bench {
+
+struct AgingData {
+  std::string dir;  // holds k7ledger.dta, k7exp.dta and k7ledg00.dta
+  Client client;
+  long long ledger_entries = 0;
+  long long pending_payments = 0;
+};
+
+// Statements and payments alternate in the chain (two statements to one payment, some with
+// credits and references); the pending payments are a tenth of the entries, at least one.
+// The same `entries` gives the same files.
+AgingData make_aging_data(long long entries);
+
+}  // namespace bw::bench

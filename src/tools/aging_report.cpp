@@ -1,0 +1,182 @@
+// Aged receivables through CALCAR, client by client in number order.
+#include "tools/aging_report.h"
+
+#include <stdlib.h>
+
+#include <cerrno>
+#include <cmath>
+#include <filesystem>
+#include <stdexcept>
+
+#include <fmt/format.h>
+
+#include "aging/client_aging.h"
+#include "data/client_chains.h"
+#include "data/io_error.h"
+#include "data/ledger_file.h"
+#include "shared/cp437.h"
+#include "shared/menu_common.h"
+#include "tools/families.h"
+#include "tools/json_text.h"
+#include "tools/record_shape.h"
+
+namespace bw {
+namespace {
+
+struct ClientResult {
+  Client client;
+  ClientAging aging;
+};
+
+// A file the calculation reads, opened without creating it: a missing one reads as empty.
+RecordFile open_existing(const std::string& path, const std::string& empty_stand_in, int record_length) {
+  return RecordFile(std::filesystem::is_regular_file(path) ? path : empty_stand_in, record_length);
+}
+
+// The scratch copy, and empty stand-ins for missing files, live in a private folder, so
+// that no station's work file is touched.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "bwdata-aging-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw IoError(errno, "create " + pattern);
+    path_ = pattern;
+  }
+  ~ScratchFolder() { std::filesystem::remove_all(path_); }
+  std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+double client_number(const std::string& text, int matter_digits) {
+  if (text.find_first_not_of("0123456789.") != std::string::npos || text.empty())
+    throw std::invalid_argument("the client number \"" + text + "\" is not a number");
+  double value = parse_number(text);
+  // A typed number carries the matter after the separator.
+  if (text.find('.') != std::string::npos) value = std::round(value * matter_scale(matter_digits));
+  return value;
+}
+
+std::string shown_number(double client_no, int total_digits, int matter_digits) {
+  std::string text = matter_digits == 0
+                         ? fmt::format("{}", client_no)
+                         : fmt::format("{}.{:0{}}", client_part(client_no, matter_digits),
+                                       std::fmod(client_no, matter_scale(matter_digits)), matter_digits);
+  return fmt::format("{:>{}}", text, total_digits);
+}
+
+std::string right_trimmed(const std::string& s) { return s.substr(0, s.find_last_not_of(' ') + 1); }
+
+// Bucket k holds ages up to limit k; the bucket after the last limit in use holds the rest.
+std::vector<std::string> bucket_labels(const AgingLimits& limits) {
+  std::vector<std::string> labels;
+  int previous = -1;
+  for (int k = 1; k <= 5 && limits[k] > 0; ++k) {
+    labels.push_back(fmt::format("{}-{}", previous + 1, limits[k]));
+    previous = limits[k];
+  }
+  labels.push_back(previous < 0 ? "ALL" : fmt::format("OVER {}", previous));
+  return labels;
+}
+
+std::string amount(double cents) { return fmt::format("{:.2f}", cents / 100); }
+
+void write_report(const std::vector<ClientResult>& results, const MenuCommon& settings, const AgingLimits& limits,
+                  const std::string& date, std::ostream& out) {
+  auto labels = bucket_labels(limits);
+  // A bucket past the limits in use is shown too when some client has an amount in it.
+  std::size_t columns = labels.size();
+  for (const auto& r : results)
+    for (std::size_t b = columns; b < 6; ++b)
+      for (double cell : r.aging.aging_grid[b])
+        if (cell != 0) columns = b + 1;
+  while (labels.size() < columns) labels.push_back(fmt::format("BUCKET {}", labels.size() + 1));
+
+  out << fmt::format("AGED ACCOUNTS RECEIVABLE AS OF {}/{}/{}\n\n", date.substr(0, 2), date.substr(2, 2), date.substr(4, 2));
+  int width = std::max(settings.number_digits(), 6);
+  std::string line = fmt::format("{:<{}}  {:<28}", "CLIENT", width, "NAME");
+  for (const auto& label : labels) line += fmt::format("{:>12}", label);
+  out << line << fmt::format("{:>13}\n", "TOTAL");
+  std::vector<double> totals(columns + 1, 0);
+  for (const auto& r : results) {
+    // The name is padded as stored bytes, one column each, and shown as the PC shows them.
+    std::string name = right_trimmed(r.client.name).substr(0, 28);
+    name.resize(28, ' ');
+    line = fmt::format("{}  {}", shown_number(r.client.client_no, width, settings.matter_digits()), cp437_to_utf8(name));
+    double sum = 0;
+    for (std::size_t b = 0; b < columns; ++b) {
+      double bucket = 0;
+      for (double cell : r.aging.aging_grid[b]) bucket += cell;
+      line += fmt::format("{:>12}", amount(bucket));
+      totals[b] += bucket;
+      sum += bucket;
+    }
+    totals[columns] += sum;
+    out << line << fmt::format("{:>13}\n", amount(sum));
+  }
+  line = fmt::format("{:<{}}  {:<28}", "TOTAL", width, fmt::format("{} CLIENTS", results.size()));
+  for (std::size_t b = 0; b < columns; ++b) line += fmt::format("{:>12}", amount(totals[b]));
+  out << line << fmt::format("{:>13}\n", amount(totals[columns]));
+}
+
+void write_json(const std::vector<ClientResult>& results, std::ostream& out) {
+  for (const auto& r : results) {
+    Json o;
+    o["client_no"] = number_json(r.client.client_no);
+    o["name"] = bytes_to_utf8(right_trimmed(r.client.name));
+    for (const auto& [name, value] : named_outputs(r.aging))
+      std::visit([&, name = name](const auto& v) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(v)>, double>)
+          o[name] = number_json(v);
+        else
+          o[name] = v;
+      }, value);
+    Json grid = Json::array();
+    for (const auto& row : r.aging.aging_grid) {
+      Json cells = Json::array();
+      for (double cell : row) cells.push_back(number_json(cell));
+      grid.push_back(std::move(cells));
+    }
+    o["aging_grid"] = std::move(grid);
+    out << o.dump() << '\n';
+  }
+}
+
+}  // namespace
+
+void write_aging(const AgingRequest& request, std::ostream& out) {
+  MenuCommon settings = request.settings_path.empty() ? MenuCommon{} : MenuCommon::load_settings(request.settings_path);
+  AgingSettings aging_settings{settings.aging_limits, settings.tax_rates};
+
+  std::string prefix = directory_prefix(request.data_dir);
+  if (!std::filesystem::is_regular_file(prefix + "k7client.dta"))
+    throw IoError(ENOENT, "open " + prefix + "k7client.dta", "no client master");
+  ScratchFolder scratch;
+  ClientFiles clients = ClientFiles::open(prefix);
+  RecordFile work(scratch.file("work"), kLedgerEntryLength);
+  RecordFile ledger = open_existing(prefix + "k7ledger.dta", scratch.file("ledger"), kLedgerEntryLength);
+  RecordFile exp = open_existing(prefix + "k7exp.dta", scratch.file("exp"), find_family("exp")->data.length);
+
+  std::vector<long long> records;
+  if (!request.client.empty()) {
+    double target = client_number(request.client, settings.matter_digits());
+    NumberSearch found = find_by_number(clients, target, settings.matter_digits());
+    if (!found.found) throw std::invalid_argument("client " + request.client + " is not on file");
+    records.push_back(found.record);
+  } else {
+    for (long long rec = step(clients, 0, StepDirection::Next); rec != 0; rec = step(clients, rec, StepDirection::Next))
+      records.push_back(rec);
+  }
+  std::vector<ClientResult> results;
+  for (long long rec : records) {
+    Client c = read_client(clients.master, rec);
+    results.push_back({c, age_client(c, aging_settings, request.date, ledger, work, exp)});
+  }
+  if (request.json)
+    write_json(results, out);
+  else
+    write_report(results, settings, aging_settings.aging_limits, request.date, out);
+}
+
+}  // namespace bw

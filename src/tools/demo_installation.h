@@ -1,0 +1,12 @@
+// bwdata demo: a consistent demo installation with fixed data, the same bytes on every run.
+#pragma once
+
+#include <string>
+
+namespace bw {
+
+// Writes DIR/menu.toml, DIR/bwheader.dta, DIR/bwtkpr.dta and the data, archive and trust
+// folders the settings name. Files of an earlier demo in DIR are replaced.
+void write_demo_installation(const std::string& dir);
+
+}  // namespace bw

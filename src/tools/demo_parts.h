@@ -1,0 +1,40 @@
+// The pieces of the demo installation, written in order by write_demo_installation.
+#pragma once
+
+#include <string>
+
+#include "data/file_names.h"
+#include "data/layout.h"
+#include "data/record_file.h"
+#include "shared/menu_common.h"
+#include "tools/families.h"
+
+namespace bw::demo {
+
+// The demo's "today", the date its unbilled work runs up to.
+inline constexpr const char* kToday = "121526";
+
+// Timekeepers 1-5 with their standard hourly rates in cents.
+inline constexpr int kTimekeepers = 5;
+inline constexpr double kTimekeeperRates[kTimekeepers] = {32500, 25000, 22500, 17500, 9500};
+
+struct Installation {
+  MenuCommon settings;
+  std::string data_prefix;  // the installation's data folder
+  FileNames files;
+};
+
+// A record of `family` with its defaults, as a struct of that family's layout.
+template <class R>
+R blank(const char* family) {
+  return decode<R>(find_family(family)->data.blank);
+}
+
+// A new file in place of any earlier one.
+RecordFile fresh_file(const std::string& path, int record_length);
+
+void write_reference_files(const Installation& demo);  // timekeepers, levels, categories, codes
+void write_clients(const Installation& demo);          // clients, their work, history and producers
+void write_trust_files(const Installation& demo);      // trust accounts of two clients
+
+}  // namespace bw::demo

@@ -1,0 +1,68 @@
+// bwdata aging: the aged-receivables report and the JSON outputs of one client.
+#include "tools/aging_report.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "support/temp_dir.h"
+#include "tools/dump_load.h"
+
+namespace bw {
+namespace {
+
+void load(const test::TempDir& dir, const std::string& family, const std::string& lines) {
+  const Family& f = *find_family(family);
+  std::istringstream in(lines);
+  load_file(f, dir.file(f.file), in);
+}
+
+// Client 1.001 owes $100.00 of fees and $5.00 of expenses from a statement of 10/01/26;
+// client 2.001 owes nothing.
+void write_ledger(const test::TempDir& dir) {
+  load(dir, "client",
+       "{\"client_no\":1001,\"name\":\"ADAMS\",\"search_name\":\"ADAMS\",\"number_next\":2,\"name_next\":2,"
+       "\"ledger_first\":2,\"ledger_last\":2,\"opt_alloc\":\"1\"}\n"
+       "{\"client_no\":2001,\"name\":\"BAKER\",\"search_name\":\"BAKER\",\"number_prev\":1,\"name_prev\":1}\n");
+  load(dir, "client-key", "{\"rec\":1,\"entry_count\":2,\"client_count\":2}\n{\"key\":[1001,2001],\"record\":[1,2]}\n");
+  load(dir, "name-key", "{\"key\":[\"ADAMS\",\"BAKER\"],\"record\":[1,2]}\n");
+  load(dir, "ledger",
+       "{\"client_no\":1001,\"entry_date\":\"100126\",\"stmt_no\":\"0001\",\"fees_billed\":10000,\"fees_due\":10000,"
+       "\"expenses_billed\":500,\"expenses_due\":500}\n");
+}
+
+std::string aging(const AgingRequest& request) {
+  std::ostringstream out;
+  write_aging(request, out);
+  return out.str();
+}
+
+TEST(AgingReport, EachClientInNumberOrderWithItsBuckets) {
+  test::TempDir dir;
+  write_ledger(dir);
+  // 75 days old on 12/15/26: the 61-90 bucket of the limits 30, 60, 90, 120.
+  EXPECT_EQ(aging({dir.path().string(), "", "121526", "", false}),
+            "AGED ACCOUNTS RECEIVABLE AS OF 12/15/26\n\n"
+            "CLIENT   NAME                                0-30       31-60       61-90      91-120    OVER 120        TOTAL\n"
+            "  1.001  ADAMS                               0.00        0.00      105.00        0.00        0.00       105.00\n"
+            "  2.001  BAKER                               0.00        0.00        0.00        0.00        0.00         0.00\n"
+            "TOTAL    2 CLIENTS                           0.00        0.00      105.00        0.00        0.00       105.00\n");
+}
+
+TEST(AgingReport, OneClientAsJsonByStoredOrTypedNumber) {
+  test::TempDir dir;
+  write_ledger(dir);
+  for (const char* number : {"1001", "1.001"}) {
+    std::string line = aging({dir.path().string(), number, "121526", "", true});
+    EXPECT_NE(line.find("{\"client_no\":1001,\"name\":\"ADAMS\","), std::string::npos) << line;
+    EXPECT_NE(line.find("\"fees_due_total\":10000,"), std::string::npos) << line;
+    EXPECT_NE(line.find("\"last_billing_date\":\"100126\""), std::string::npos) << line;
+    EXPECT_NE(line.find("\"aging_grid\":[[0,0,0,0],[0,0,0,0],[10000,500,0,0],[0,0,0,0],[0,0,0,0],[0,0,0,0]]}\n"),
+              std::string::npos)
+        << line;
+  }
+  EXPECT_THROW(aging({dir.path().string(), "3.001", "121526", "", true}), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace bw

@@ -1,0 +1,80 @@
+// bwdata check: a sound directory passes; loops, stray links, back links and counts are found.
+#include "tools/data_check.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "support/temp_dir.h"
+#include "tools/dump_load.h"
+
+namespace bw {
+namespace {
+
+void load(const test::TempDir& dir, const std::string& family, const std::string& lines) {
+  const Family& f = *find_family(family);
+  std::istringstream in(lines);
+  load_file(f, dir.file(f.file), in);
+}
+
+// Two clients on both chains and in both indexes; ADAMS has two fees, BAKER one ledger
+// entry and one producer record.
+void write_sound_directory(const test::TempDir& dir) {
+  load(dir, "client",
+       "{\"client_no\":1001,\"name\":\"ADAMS\",\"search_name\":\"ADAMS\",\"number_next\":2,\"name_next\":2,"
+       "\"fee_first\":1,\"fee_last\":2}\n"
+       "{\"client_no\":1002,\"name\":\"BAKER\",\"search_name\":\"BAKER\",\"number_prev\":1,\"name_prev\":1,"
+       "\"ledger_first\":2,\"ledger_last\":2,\"pymt_first\":1,\"pymt_last\":1}\n");
+  load(dir, "client-key", "{\"rec\":1,\"entry_count\":2,\"client_count\":2}\n{\"key\":[1001,1002],\"record\":[1,2]}\n");
+  load(dir, "name-key", "{\"key\":[\"ADAMS\",\"BAKER\"],\"record\":[1,2]}\n");
+  load(dir, "fee", "{\"client_no\":1001,\"next_fee\":2}\n{\"client_no\":1001}\n");
+  load(dir, "ledger", "{\"client_no\":1002,\"fees_billed\":50000}\n");
+  load(dir, "pymt", "{\"client_no\":1002,\"producer_code\":\"001\"}\n");
+}
+
+TEST(DataCheck, ASoundDirectoryHasNoProblems) {
+  test::TempDir dir;
+  write_sound_directory(dir);
+  EXPECT_EQ(check_data(dir.path().string()), std::vector<std::string>{});
+}
+
+TEST(DataCheck, EachFaultIsOneLine) {
+  struct Case {
+    std::string family, lines, problem;
+  };
+  const Case cases[] = {
+      {"fee", "{\"client_no\":1001,\"next_fee\":2}\n{\"client_no\":1001,\"next_fee\":1}\n",
+       "k7fee.dta: fee chain of client 1001 (record 1): loops back to record 1"},
+      {"fee", "{\"client_no\":1001,\"next_fee\":2}\n{\"client_no\":1001,\"next_fee\":7}\n",
+       "k7fee.dta: fee chain of client 1001 (record 1): the link 7 of record 2 points past the end"},
+      {"fee", "{\"client_no\":1001,\"next_fee\":2}\n{\"client_no\":1002}\n",
+       "k7fee.dta: fee chain of client 1001 (record 1): record 2 belongs to client 1002"},
+      {"fee", "{\"client_no\":1001}\n{\"client_no\":1001}\n",
+       "k7fee.dta: fee chain of client 1001 (record 1): ends at record 1 but the client's last link is 2"},
+      {"ledger", "{\"rec\":1,\"count\":3}\n{\"client_no\":1002}\n",
+       "k7ledger.dta: header count 3 needs 3 data records but the file holds 1"},
+      {"ledger", "{\"client_no\":1002,\"prev_entry\":5}\n",
+       "k7ledger.dta: ledger chain of client 1002 (record 2): record 2 has prev_entry 5 instead of 0"},
+      {"pymt", "{\"rec\":1,\"count\":\"1x\"}\n{\"client_no\":1002}\n",
+       "k7pymt.dta: header count \"1x      \" is not a counter"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    test::TempDir dir;
+    write_sound_directory(dir);
+    load(dir, c.family, c.lines);
+    auto problems = check_data(dir.path().string());
+    ASSERT_FALSE(problems.empty());
+    EXPECT_EQ(problems.front(), c.problem);
+  }
+}
+
+TEST(DataCheck, TheClientChainsAndIndexesAreChecked) {
+  test::TempDir dir;
+  write_sound_directory(dir);
+  load(dir, "name-key", "{\"key\":[\"BAKER\",\"ADAMS\"],\"record\":[2,1]}\n");
+  EXPECT_FALSE(check_data(dir.path().string()).empty());
+}
+
+}  // namespace
+}  // namespace bw
