@@ -21,8 +21,7 @@ int selection_code(const Client& client, const StatementRun& run) {
 
 ClientSelection::ClientSelection(Screen& screen, StatementFiles& files, const StatementConfig& config,
                                  StatementRun& run)
-    : screen_(screen), files_(files), config_(config), run_(run),
-      chain_(files.clients.master.count_from_length(), "walk " + files.clients.master.path()) {}
+    : screen_(screen), files_(files), config_(config), run_(run), chain_(0, "") {}
 
 void ClientSelection::start_pass(int code, bool first_pass) {
   SelectionState& s = run_.selection;

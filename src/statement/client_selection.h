@@ -57,7 +57,7 @@ class ClientSelection {
   StatementFiles& files_;
   const StatementConfig& config_;
   StatementRun& run_;
-  ChainCursor chain_;
+  ChainCursor chain_;  // set up by start_pass
 };
 
 // The frequency question of the batch screen at `row`: "1" specific, "2" all but

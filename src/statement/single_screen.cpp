@@ -31,16 +31,17 @@ const std::array<std::string Client::*, kFormatFields + 1> kFormatFieldOf{
 class SingleScreen {
  public:
   SingleScreen(StatementScreenContext& context, const ClientFiles& clients)
-      : context_(context), screen_(context.screen), run_(context.run), clients_(clients) {
+      : context_(context), screen_(context.screen), run_(context.run), clients_(clients),
+        client_shown_(context.run.client_record > 0) {
     BWSTFDSC(formats_);
   }
 
   ScreenStatus ask();
 
  private:
-  enum class Step { Output, ClientEntry, RefNo, FeeDates, Formats, Confirm };
+  enum class Step { Output, ClientEntry, RefNo, FeeDates, Formats, Confirm, Ended };
 
-  Step client_entry(ScreenStatus& status);
+  Step client_entry();
   void refuse(const char* message);
   void show_found(long long record, bool shown_in_entry);
   long long stepped(long long from, StepDirection direction) const;
@@ -52,13 +53,12 @@ class SingleScreen {
   StatementRun& run_;
   const ClientFiles& clients_;
   FormatCodeTable formats_;
-  bool client_shown_ = false;
-  bool ended_ = false;
+  bool client_shown_;  // F3 and F4 step from the client shown, else from the head
+  ScreenStatus ended_status_ = ScreenStatus::Go;  // how the screen ended at the client entry
 };
 
 ScreenStatus SingleScreen::ask() {
   draw_run_frame(context_);
-  ScreenStatus status = ScreenStatus::Go;
   const bool draft = context_.config.run_mode == 1;
   Step step = Step::Output;
   for (;;) {
@@ -68,9 +68,10 @@ ScreenStatus SingleScreen::ask() {
         step = Step::ClientEntry;
         break;
       case Step::ClientEntry:
-        step = client_entry(status);
-        if (ended_ && step == Step::ClientEntry) return status;
+        step = client_entry();
         break;
+      case Step::Ended:
+        return ended_status_;
       case Step::RefNo:
         if (!draft) {
           step = Step::FeeDates;
@@ -105,23 +106,21 @@ ScreenStatus SingleScreen::ask() {
   }
 }
 
-// The client entry; `ended_` with the status set when escape ends the run here.
-SingleScreen::Step SingleScreen::client_entry(ScreenStatus& status) {
+// The client entry; escape here ends the screen (Ended, with `ended_status_`).
+SingleScreen::Step SingleScreen::client_entry() {
   show_prompt(screen_, kClientRow, 1, context_.settings.client_word + ":");
   screen_.console().put_text(23, 26, "F3 - Back up, F4 - Advance", screen_.input());
   for (;;) {
     const FieldResult result = ask_field(screen_, kClientRow, 14, "A", 12, run_.client_entry,
                                          {.escape_allowed = true, .page_keys_allowed = true});
     if (screen_.aborted()) {
-      status = run_.statements_printed > 0 ? ScreenStatus::EndRun : ScreenStatus::Leave;
-      ended_ = true;
-      return Step::ClientEntry;
+      ended_status_ = run_.statements_printed > 0 ? ScreenStatus::EndRun : ScreenStatus::Leave;
+      return Step::Ended;
     }
     if (result.back) {
       if (ask_output_and_dates(context_, 1, true) == Answer::Escape) {
-        status = ScreenStatus::Leave;
-        ended_ = true;
-        return Step::ClientEntry;
+        ended_status_ = ScreenStatus::Leave;
+        return Step::Ended;
       }
       continue;
     }

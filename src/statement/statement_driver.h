@@ -38,6 +38,8 @@ class StatementDriver {
   virtual void finish_open_statements(StatementContext& context) = 0;
   // At the start of every pass: no combined or summary statement is open.
   virtual void clear_group_state(StatementContext& context) = 0;
+  // At the end of a run that was not stopped: the run totals, when the user wants them.
+  virtual void offer_run_totals(StatementContext& context) = 0;
 };
 
 // Prints for each call one line: the client number in the client-number format, the
@@ -49,6 +51,7 @@ class ListingDriver : public StatementDriver {
   void finish_other_group(StatementContext&) override {}
   void finish_open_statements(StatementContext&) override {}
   void clear_group_state(StatementContext&) override {}
+  void offer_run_totals(StatementContext&) override {}
 };
 
 }  // namespace bw

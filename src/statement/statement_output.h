@@ -21,7 +21,6 @@ class StatementOutput {
             bool append);
   void close();
   bool is_open() const { return fd_ >= 0; }
-  bool to_printer() const { return printer_; }
 
   // Bytes to the channel as they are (nothing when no channel is open); a printer that
   // is not ready is retried through the error handler.

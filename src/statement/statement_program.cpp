@@ -132,7 +132,7 @@ void StatementProgram::open_output(bool append) {
 void StatementProgram::print_passes(ClientSelection& selection) {
   StatementContext ctx = context(selection);
   if (!config_.batch()) {
-    print_copies(1);
+    print_copies(selection, 1);
     return;
   }
   const int first = whole_number(run_.first_code);
@@ -147,14 +147,13 @@ void StatementProgram::print_passes(ClientSelection& selection) {
     driver_.clear_group_state(ctx);
     while (!screen_.aborted() && selection.next() != 0) {
       if (selection.park_for_later_pass()) continue;
-      print_copies(copies);
+      print_copies(selection, copies);
     }
     if (!screen_.aborted()) driver_.finish_open_statements(ctx);
   }
 }
 
-void StatementProgram::print_copies(int copies) {
-  ClientSelection selection(screen_, files_, config_, run_);
+void StatementProgram::print_copies(ClientSelection& selection, int copies) {
   StatementContext ctx = context(selection);
   for (run_.copy_pass = 0; run_.copy_pass < copies && !screen_.aborted(); ++run_.copy_pass) {
     if (run_.copy_pass > 0) run_.client = read_client(files_.clients.master, run_.client_record);
@@ -199,6 +198,7 @@ StatementProgram::Next StatementProgram::end_of_run(bool aborted) {
       wait_after_display();
       if (screen_.aborted()) return Next::Leave;
     }
+    driver_.offer_run_totals(ctx);
     if (single) return Next::Leave;
   }
   close_channels();

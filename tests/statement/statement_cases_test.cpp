@@ -42,15 +42,16 @@ struct StatementCase {
   std::vector<std::string> lines;
   std::vector<ScreenCheck> screens;
   std::vector<std::string> present, absent;
-  std::vector<std::string> never;  // texts no logged screen shows anywhere
+  std::vector<std::string> never;
+  std::vector<std::string> omitted;  // installation files removed before the run  // texts no logged screen shows anywhere
   int status = 0;
 };
 
 // One directive per line: "mode N", "setting KEY VALUE", "client NUMBER | SEARCH | NAME |
-// PRIMARY | SECONDARY | FREQUENCY [| deleted]", "keys SCRIPT" (lines are joined), "report
+// PRIMARY | SECONDARY | FREQUENCY [| deleted] [| FIELD=VALUE]...", "keys SCRIPT" (lines are joined), "report
 // FILE", "line TEXT" (an expected line of that file, blanks kept), "screen ROW COL TEXT"
 // (some logged screen), "final ROW COL TEXT" (the last screen), "present FILE", "absent
-// FILE" (in the data folder), "never TEXT" (on no screen), "status N"; "#" starts a comment line.
+// FILE" (in the data folder), "never TEXT" (on no screen), "omit FILE" (removed from the installation before the run), "status N"; "#" starts a comment line.
 StatementCase read_case(const fs::path& path) {
   StatementCase c;
   std::ifstream in(path);
@@ -73,7 +74,12 @@ StatementCase read_case(const fs::path& path) {
       client.tk_primary = parts.at(3);
       client.tk_secondary = parts.at(4);
       client.frequency = parts.at(5);
-      client.deleted = parts.size() > 6 && parts[6] == "deleted";
+      for (std::size_t i = 6; i < parts.size(); ++i) {
+        const auto equals = parts[i].find('=');
+        if (parts[i] == "deleted") client.deleted = true;
+        else if (equals != std::string::npos) client.options.emplace_back(parts[i].substr(0, equals), parts[i].substr(equals + 1));
+        else ADD_FAILURE() << path << ": unknown client part " << parts[i];
+      }
       c.clients.push_back(client);
     } else if (word == "keys") {
       c.keys += rest;
@@ -93,6 +99,8 @@ StatementCase read_case(const fs::path& path) {
       c.present.push_back(rest);
     } else if (word == "absent") {
       c.absent.push_back(rest);
+    } else if (word == "omit") {
+      c.omitted.push_back(rest);
     } else if (word == "never") {
       c.never.push_back(rest);
     } else if (word == "status") {
@@ -129,6 +137,7 @@ TEST_P(StatementCaseTest, RunsAsWritten) {
   StatementInstall install(c.mode);
   for (const auto& [key, value] : c.settings) apply_setting(install.settings, key, value);
   for (const FixtureClient& client : c.clients) install.add_client(client);
+  for (const std::string& name : c.omitted) install.omit(name);
 
   EXPECT_EQ(install.run(c.keys), c.status) << install.error_output();
   if (!c.report.empty()) {

@@ -33,6 +33,14 @@ std::string row_part(const std::string& row, int column, std::size_t length) {
     part.push_back(static_cast<char>(wide[i]));
   return part;
 }
+void set_option(Client& client, const std::string& field, const std::string& value) {
+  for (const auto& f : Client::layout().fields)
+    if (f.name == field && f.is_text()) {
+      f.text(client, 0) = value;
+      return;
+    }
+  throw std::invalid_argument("no client option " + field);
+}
 }  // namespace
 
 StatementInstall::StatementInstall(int run_mode) : header_(83, {std::string(60, ' '), 0}) {
@@ -84,9 +92,11 @@ void StatementInstall::write_files() {
     client.tk_primary = fixture.tk_primary;
     client.tk_secondary = fixture.tk_secondary;
     client.opt_frequency = fixture.frequency;
+    for (const auto& [field, value] : fixture.options) set_option(client, field, value);
     const long long record = bw::add_client(files, client);
     if (fixture.deleted) remove_client(files, record);
   }
+  for (const std::string& name : omitted_) fs::remove(dir_.path() / name);
 }
 
 int StatementInstall::run(const std::string& keys) {

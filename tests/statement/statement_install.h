@@ -19,6 +19,8 @@ struct FixtureClient {
   std::string tk_secondary = "001";
   std::string frequency = "M";
   bool deleted = false;
+  // Statement options by field name ("opt_combine", "fmt_fee", ...) and their values.
+  std::vector<std::pair<std::string, std::string>> options;
 };
 
 class StatementInstall {
@@ -32,6 +34,8 @@ class StatementInstall {
   // `length` is negative). Records not set are written as 60 blanks of length 0.
   void set_header(int record, const std::string& text, int length = -1);
   void add_client(const FixtureClient& client);
+  // A file of the installation (relative to its folder) that the run must do without.
+  void omit(const std::string& name) { omitted_.push_back(name); }
 
   // Writes the block and the files, runs bwstmt with the keys and a screen log, and
   // returns its exit status.
@@ -55,6 +59,7 @@ class StatementInstall {
   TempDir dir_;
   std::vector<std::pair<std::string, int>> header_;
   std::vector<FixtureClient> clients_;
+  std::vector<std::string> omitted_;
   std::vector<std::vector<std::string>> screens_;
 };
 
