@@ -6,17 +6,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "load_lines.h"
 #include "support/temp_dir.h"
 #include "tools/dump_load.h"
 
 namespace bw {
 namespace {
 
-void load(const test::TempDir& dir, const std::string& family, const std::string& lines) {
-  const Family& f = *find_family(family);
-  std::istringstream in(lines);
-  load_file(f, dir.file(f.file), in);
-}
+using test::load;
 
 // Two clients on both chains and in both indexes; ADAMS has two fees, BAKER one ledger
 // entry and one producer record.
