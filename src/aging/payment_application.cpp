@@ -152,9 +152,11 @@ double tax_rate_of(const TaxRates& tax_rates, const std::string& code) {
 
 void apply_payments(ScratchCopy& scratch, char method, const std::array<double, 3>& tax_rates) {
   Application application(scratch, method, tax_rates);
-  for (bool referenced : {true, false})
+  // The scan restarted after the last referenced payment takes every payment with money
+  // left, so a referenced one with a remainder is applied once more.
+  for (bool referenced_only : {true, false})
     for (WorkEntry& e : scratch.entries)
-      if (to_process(e) && (e.reference > 0) == referenced) application.apply(e);
+      if (to_process(e) && (e.reference > 0 || !referenced_only)) application.apply(e);
 }
 
 }  // namespace bw

@@ -20,8 +20,8 @@ double tax_rate_of(const TaxRates& tax_rates, const std::string& code);
 
 // Applies every payment entry of the scratch copy whose status is "W" or "P" and whose
 // `unapplied` is not 0 to the posted billing entries: first the payments with a
-// reference to a statement, in scratch order, then the others. `tax_rates` gives the
-// rate of each category (finance charges carry none).
+// reference to a statement, in scratch order, then every payment with money left, in
+// scratch order. `tax_rates` gives the rate of each category (finance charges carry none).
 void apply_payments(ScratchCopy& scratch, char method, const std::array<double, 3>& tax_rates);
 
 }  // namespace bw

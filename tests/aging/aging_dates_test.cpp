@@ -15,6 +15,7 @@ TEST(AgingDates, DayNumbersOfTheSystemsOwnCount) {
       {"123169", 36159 + 334 + 30},    // 2069, the last year before the pivot
       {"010126", 20454},
       {"123125", 20088 + 334 + 30},    // 2025 ends at 20452; 2026 starts at 20454
+      {"130126", 20454},               // a month past 12 has no days before it
   };
   for (auto [date, expected] : cases) EXPECT_EQ(day_number_mmddyy(date, kMonthStartDays), expected) << date;
   EXPECT_EQ(day_number_yymmdd("260402", kMonthStartDays), 20454 + 90 + 1);

@@ -70,5 +70,15 @@ TEST(AgingSpread, RemainingPaymentsTakeTheGridInTheirMethodOrder) {
   }
 }
 
+TEST(AgingSpread, ANegativeReceiptThatMeetsNoChargeIsBookedInBucket1) {
+  ScratchCopy s;
+  s.entries = {remaining('R', ' ', -30)};
+  AgingGrid grid{};
+  age_scratch(s, {AgingLimits{0, 30, 60, 90, 0, 0}, kMonthStartDays, 20545, '1', true}, grid);
+  AgingGrid want{};
+  want[1][1] = 30;  // the grid still adds up to what is due less what was paid
+  EXPECT_EQ(grid, want);
+}
+
 }  // namespace
 }  // namespace bw

@@ -365,6 +365,26 @@ TEST(Calcar, DatesBeforeThePivotYearCountAsLatestDates) {
   EXPECT_EQ(f.block.last_payment_date, "070195");
   EXPECT_EQ(f.block.last_payment_amount, 40);
 }
+TEST(Calcar, AReferencedReceiptWithMoneyLeftIsTakenAgainAfterTheRestart) {
+  AgingFixture f;  // method "1", fee tax 6 %
+  f.post(billing_entry("030126", 1, {.fees = 1000, .fee_tax = 60}));  // 32 days old: bucket 2
+  f.post(billing_entry("031026", 2, {.fees = -1000}));                 // a fee credit without tax
+  f.post(payment_entry("R", "031526", 30, "0001"));
+  f.run();
+  // Netting leaves statement 1 with 60 tax and no fees. First application, on statement 1
+  // by its reference and then in pass 1: 30 - floor(30 / 1.06 + 0.5) = 2 tax, then
+  // 28 - floor(28 / 1.06 + 0.5) = 2 tax; 26 left. The restarted scan takes the receipt
+  // again: 26 - floor(26 / 1.06 + 0.5) = 1 tax, then 25 - floor(25 / 1.06 + 0.5) = 1 tax.
+  expect_charges(dues(f.billing(0)), {.fee_tax = 54}, "statement 1");
+  EXPECT_EQ(f.billing(0).paid_date, "031526");
+  EXPECT_EQ(f.billing(0).paid_amount, 6);
+  EXPECT_EQ(f.payment(2).unapplied, 24);
+  // The 24 left then takes the oldest fee cell first: 54 - 24 in bucket 2.
+  AgingGrid want{};
+  want[2][1] = 30;
+  EXPECT_EQ(f.grid, want);
+}
+
 
 TEST(Calcar, AReferencedPaymentWithNothingUnappliedDoesNotHoldUpTheOthers) {
   AgingFixture f;
