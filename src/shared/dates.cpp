@@ -54,6 +54,7 @@ DateEntryResult date_entry(Screen& screen, int position, DateParts& date, DateEn
       month.escape_allowed = options.escape_allowed;
       month.page_keys_allowed = options.page_keys_allowed;
       month.clear_allowed = options.clear_allowed;
+      const std::string shown = field_text(month);
       const FieldResult r = input_field(screen, month);
       if (!r.accepted()) {
         result.back = r.back;
@@ -62,8 +63,11 @@ DateEntryResult date_entry(Screen& screen, int position, DateParts& date, DateEn
         show_date(screen, position, date);  // the screen keeps showing the date that was kept
         return result;
       }
+      // Enter on the untouched month keeps the date as shown; a month typed over goes on
+      // to the day even when the cursor was taken back to the first position.
+      const bool untouched = r.cursor == 0 && r.value == shown;
       entry.mm = r.value;
-      if (r.cursor == 0) break;  // Enter on the untouched month keeps the date as shown
+      if (untouched) break;
       step = Step::Day;
     } else if (step == Step::Day) {
       FieldRequest day = part_field(position + 3, "SN", entry.dd, 1, 31);

@@ -43,9 +43,9 @@ class Screen {
   void bell() { console_.bell(); }
 
   // Clears the abort flag and looks at the keys already typed without waiting: other
-  // keys are discarded, an escape leads into pause_for_key, where a second escape sets
-  // the abort flag.
-  void poll_abort();
+  // keys are discarded, an escape leads into pause_for_key (with or without its message,
+  // as the caller's print destination asks), where a second escape sets the abort flag.
+  void poll_abort(bool show_message = true);
   // Empties the keyboard, shows "DEPRESS ANY KEY TO CONTINUE" at row 22 (unless the
   // caller's print destination is the screen with the display on) and waits for a key;
   // escape sets the abort flag. The message line is blanked afterwards.

@@ -31,6 +31,8 @@ const Entry kEntries[] = {
     {"031595", "{Esc}", true, "03/15/95", "abort", 0},
     {"031595", "{Esc}{Enter}", false, "03/15/95", "", 0},
     {"010195", "1100{Enter}1131{Enter}", false, "11/11/31", "", 2},
+    // A month typed over and Enter back at its first position: the day is still asked and checked.
+    {"123195", "0{CtrlLeft}{Enter}{Enter}28{Enter}", false, "02/28/95", "", 1},
 };
 
 TEST(DateEntry, KeySequences) {

@@ -28,6 +28,17 @@ TEST(Screen, EscapeAtTheKeyCheckPausesAndASecondEscapeAborts) {
   EXPECT_EQ(console.row_text(22), std::string(80, ' '));
 }
 
+TEST(Screen, KeyCheckWhileTheOutputIsOnTheScreenPausesWithoutTheMessage) {
+  ScriptConsole console(parse_key_script("{Ahead}{Esc}{Esc}"));
+  Screen screen(console, ScreenSettings{});
+  const std::string line = "1234.005 SMITH & JONES COPY 1";
+  screen.show(22, 1, line);
+  screen.poll_abort(false);
+  EXPECT_TRUE(screen.aborted());
+  EXPECT_EQ(console.keys_left(), 0u);
+  EXPECT_EQ(console.row_text(22), line + std::string(80 - line.size(), ' '));  // the shown output stays
+}
+
 TEST(Screen, KeyWaitShowsTheMessageAtRow22AndIgnoresCode31) {
   ScreenSettings settings;
   settings.normal_colour = 2;
