@@ -1,5 +1,4 @@
-// The statement program's top level: start-up, the loop over runs, clients and copies,
-// the end of a statement and of a run, and leaving with the work files deleted.
+// The top level of BWSTMT: start-up, runs, passes, clients and copies, their ends, the way out.
 #include "statement/statement_program.h"
 
 #include <algorithm>

@@ -1,5 +1,4 @@
-// Runs every statement case of tests/statement/cases: a fixture, a key script and what
-// the user must see (the report file, the screens, the exit status, the work files).
+// Runs every case of tests/statement/cases: fixture, key script, and what the user must see.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
