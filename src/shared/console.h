@@ -43,6 +43,8 @@ class Console {
   virtual void put_text(int row, int column, std::string_view text, Colour colour) = 0;
   // Blanks rows first..last in the background colour.
   virtual void clear_rows(int first, int last, int background) = 0;
+  // Moves rows first+1..last up one row; row `last` becomes blank in the background colour.
+  virtual void scroll_up(int first, int last, int background) = 0;
   virtual void set_cursor(int row, int column) = 0;
   virtual void set_cursor_shape(CursorShape shape) = 0;
   virtual void bell() = 0;

@@ -124,6 +124,15 @@ void CursesConsole::clear_rows(int first, int last, int background) {
   for (int row = first; row <= last; ++row) put_text(row, 1, blanks, {7, background});
 }
 
+void CursesConsole::scroll_up(int first, int last, int background) {
+  scrollok(stdscr, TRUE);
+  wsetscrreg(stdscr, first - 1, last - 1);
+  wscrl(stdscr, 1);
+  wsetscrreg(stdscr, 0, kRows - 1);
+  scrollok(stdscr, FALSE);
+  clear_rows(last, last, background);
+}
+
 void CursesConsole::set_cursor(int row, int column) {
   cursor_row_ = row;
   cursor_column_ = column;

@@ -43,7 +43,11 @@ void Screen::print(std::string_view text) {
   move_to(row_, column_ + static_cast<int>(text.size()));
 }
 
-void Screen::line_end() { move_to(row_ < Console::kRows ? row_ + 1 : row_, 1); }
+// A line end on the last row scrolls the screen up, as printed output does.
+void Screen::line_end() {
+  if (row_ >= Console::kRows) console_.scroll_up(1, Console::kRows, settings_.background_colour);
+  move_to(row_ < Console::kRows ? row_ + 1 : Console::kRows, 1);
+}
 
 void Screen::poll_abort() {
   abort_ = false;

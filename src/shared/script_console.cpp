@@ -37,6 +37,13 @@ void ScriptConsole::clear_rows(int first, int last, int background) {
     cells_[row - 1].fill({' ', Colour{7, background}});
 }
 
+void ScriptConsole::scroll_up(int first, int last, int background) {
+  first = std::max(first, 1);
+  last = std::min(last, kRows);
+  for (int row = first; row < last; ++row) cells_[row - 1] = cells_[row];
+  clear_rows(last, last, background);
+}
+
 void ScriptConsole::set_cursor(int row, int column) {
   cursor_row_ = row;
   cursor_column_ = column;

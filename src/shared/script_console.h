@@ -41,6 +41,7 @@ class ScriptConsole : public Console {
 
   void put_text(int row, int column, std::string_view text, Colour colour) override;
   void clear_rows(int first, int last, int background) override;
+  void scroll_up(int first, int last, int background) override;
   void set_cursor(int row, int column) override;
   void set_cursor_shape(CursorShape shape) override;
   void bell() override { ++bells_; }

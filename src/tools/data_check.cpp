@@ -12,6 +12,7 @@
 #include "data/client_index_maintenance.h"
 #include "data/io_error.h"
 #include "data/record_file.h"
+#include "shared/cp437.h"
 #include "tools/families.h"
 
 namespace bw {
@@ -54,7 +55,7 @@ long long Checker::counter(const std::string& file, const Record& header, int of
   std::string text = header.get_text(offset, 8);
   double count = header.get_counter(offset);
   if (count != std::floor(count) || text != right_aligned(static_cast<long long>(count), 8, ' ')) {
-    problem(fmt::format("{}: header {} \"{}\" is not a counter", file, name, text));
+    problem(fmt::format("{}: header {} \"{}\" is not a counter", file, name, cp437_to_utf8(text)));
     return 0;
   }
   return static_cast<long long>(count);
@@ -88,7 +89,8 @@ std::vector<std::pair<long long, Record>> Checker::walk(const std::string& what,
   const RecordShape& shape = chain.family->data;
   ChainCursor cursor(chain.linkable, what, base);
   for (double next = first;;) {
-    if (next != 0 && seen.count(static_cast<long long>(next) + base) && next == std::floor(next)) {
+    bool in_file = next == std::floor(next) && next >= 1 && next + static_cast<double>(base) <= static_cast<double>(chain.linkable);
+    if (in_file && seen.count(static_cast<long long>(next) + base)) {
       problem(fmt::format("{}: loops back to record {}", what, static_cast<long long>(next) + base));
       return records;
     }

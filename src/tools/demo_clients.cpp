@@ -382,14 +382,14 @@ void DemoWriter::write_unbilled(Matter& m, Client& c) {
 void DemoWriter::credit_production(const Matter& m, const FeeTransaction& f, int month) {
   int slot = (month - demo_.settings.fiscal_first_month + 12) % 12;
   int tk = static_cast<int>(parse_number(f.tk_no));
-  for (auto* table : {&tk_months_, &cat_months_, &tk_codes_, &tk_cats_}) {
-    std::pair<int, int> key = table == &tk_months_   ? std::pair{tk, slot}
-                              : table == &cat_months_ ? std::pair{m.row->category, slot}
-                              : table == &tk_codes_   ? std::pair{tk, static_cast<int>(parse_number(f.tcode))}
-                                                      : std::pair{tk, m.row->category};
-    (*table)[key].first += f.units;
-    (*table)[key].second += f.amount;
-  }
+  auto credit = [&](auto& table, std::pair<int, int> key) {
+    table[key].first += f.units;
+    table[key].second += f.amount;
+  };
+  credit(tk_months_, {tk, slot});
+  credit(cat_months_, {m.row->category, slot});
+  credit(tk_codes_, {tk, static_cast<int>(parse_number(f.tcode))});
+  credit(tk_cats_, {tk, m.row->category});
 }
 
 // Two posted statements with their archived lines, payments applied oldest first with

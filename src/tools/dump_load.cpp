@@ -16,6 +16,9 @@
 namespace bw {
 namespace {
 
+// Header counters hold at most seven digits, so no file has more records than this.
+constexpr long long kMaxRecord = 9999999;
+
 void require_file(const std::string& path) {
   if (!std::filesystem::is_regular_file(path)) throw IoError(ENOENT, "open " + path, "no such file");
 }
@@ -33,8 +36,9 @@ bool dump_whole_file(const std::string& path, std::ostream& out) {
 long long record_number(const Json& o, long long next) {
   if (!o.contains("rec")) return next;
   const Json& rec = o["rec"];
-  if (!rec.is_number() || rec.get<double>() < 1 || rec.get<double>() != std::floor(rec.get<double>()))
-    throw LoadError("\"rec\" expects a record number from 1");
+  if (!rec.is_number() || rec.get<double>() < 1 || rec.get<double>() > kMaxRecord ||
+      rec.get<double>() != std::floor(rec.get<double>()))
+    throw LoadError(fmt::format("\"rec\" expects a record number from 1 to {}", kMaxRecord));
   return rec.get<long long>();
 }
 
@@ -106,6 +110,7 @@ void load_file(const Family& family, const std::string& path, std::istream& in) 
   std::map<long long, Record> records;
   long long next = family.first_data_record();
   long long highest = 0;
+  bool header_without_count = false;
   for (const auto& [line_no, o] : objects) {
     try {
       long long rec = record_number(o, next);
@@ -114,6 +119,7 @@ void load_file(const Family& family, const std::string& path, std::istream& in) 
       Record r = shape.blank;
       load_fields(shape, o, r);
       if (family.complete) family.complete(o, rec, r);
+      if (rec == 1 && !family.count_field.empty() && !o.contains(family.count_field)) header_without_count = true;
       records.emplace(rec, std::move(r));
       if (rec > 1) highest = std::max(highest, highest_position(family, rec, o));
       next = rec + 1;
@@ -131,6 +137,8 @@ void load_file(const Family& family, const std::string& path, std::istream& in) 
     if (existing < 1 || header.get_counter(count_offset) < static_cast<double>(highest))
       header.put_counter(count_offset, highest);
     records.emplace(1, std::move(header));
+  } else if (header_without_count) {
+    records[1].put_counter(family.first.field(family.count_field)->offset, highest);
   }
   long long last = records.empty() ? 0 : records.rbegin()->first;
   for (long long rec = existing + 1; rec < last; ++rec)

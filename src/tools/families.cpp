@@ -1,11 +1,10 @@
 // The family registry: one line per file family, built on the record structs' field tables.
 #include "tools/families.h"
 
-#include <fmt/format.h>
-
 #include "data/archive_file.h"
 #include "data/billto_file.h"
 #include "data/client_file.h"
+#include "data/client_index.h"
 #include "data/code_files.h"
 #include "data/description_file.h"
 #include "data/expense_file.h"
@@ -22,8 +21,7 @@
 namespace bw {
 namespace {
 
-constexpr int kIndexLength = 256;
-constexpr int kIndexSlots = 16;
+constexpr int kIndexLength = kIndexRecordLength;
 
 RecordShape count_header(int length, Record blank) {
   std::vector<FieldDesc> fields{{"count", 0, 8, Enc::C}};
@@ -45,9 +43,12 @@ RecordShape index_header(bool client_counters) {
 }
 
 // Sixteen 16-byte entries: the key (a number, or 8 characters of text) and a record number.
+// Slots not yet written are spaces, as the client program leaves them.
 RecordShape index_entries(Enc key_enc) {
-  std::vector<FieldDesc> fields{{"key", 0, 8, key_enc, kIndexSlots, 16}, {"record", 8, 8, Enc::D, kIndexSlots, 16}};
-  return {kIndexLength, fields, generic_blank(kIndexLength, fields)};
+  constexpr int slots = kIndexEntriesPerRecord, slot = kIndexLength / kIndexEntriesPerRecord;
+  return {kIndexLength,
+          {{"key", 0, kIndexKeyWidth, key_enc, slots, slot}, {"record", kIndexKeyWidth, 8, Enc::D, slots, slot}},
+          Record(kIndexLength)};
 }
 
 Family plain(std::string name, std::string file, RecordShape data) {

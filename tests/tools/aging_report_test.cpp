@@ -5,17 +5,14 @@
 
 #include <sstream>
 
+#include "load_lines.h"
 #include "support/temp_dir.h"
 #include "tools/dump_load.h"
 
 namespace bw {
 namespace {
 
-void load(const test::TempDir& dir, const std::string& family, const std::string& lines) {
-  const Family& f = *find_family(family);
-  std::istringstream in(lines);
-  load_file(f, dir.file(f.file), in);
-}
+using test::load;
 
 // Client 1.001 owes $100.00 of fees and $5.00 of expenses from a statement of 10/01/26;
 // client 2.001 owes nothing.

@@ -3,19 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
+#include "load_lines.h"
 #include "support/temp_dir.h"
 #include "tools/dump_load.h"
 
 namespace bw {
 namespace {
 
-void load(const test::TempDir& dir, const std::string& family, const std::string& lines) {
-  const Family& f = *find_family(family);
-  std::istringstream in(lines);
-  load_file(f, dir.file(f.file), in);
-}
+using test::load;
 
 // Two clients on both chains and in both indexes; ADAMS has two fees, BAKER one ledger
 // entry and one producer record.
@@ -73,6 +71,25 @@ TEST(DataCheck, TheClientChainsAndIndexesAreChecked) {
   test::TempDir dir;
   write_sound_directory(dir);
   load(dir, "name-key", "{\"key\":[\"BAKER\",\"ADAMS\"],\"record\":[2,1]}\n");
+  // Counts that read right, so that every client's chains are walked through the noise.
+  load(dir, "client-key", "{\"rec\":1,\"entry_count\":4,\"client_count\":4}\n");
+  EXPECT_FALSE(check_data(dir.path().string()).empty());
+}
+
+TEST(DataCheck, FilesOfNoiseGiveProblemLinesNotACrash) {
+  test::TempDir dir;
+  std::uint32_t seed = 11;
+  for (const char* family : {"client", "client-key", "name-key", "fee", "exp", "fee-desc", "exp-desc", "ledger", "pymt",
+                             "pymalc", "billto", "clrate"}) {
+    const Family& f = *find_family(family);
+    std::ofstream out(dir.file(f.file), std::ios::binary);
+    for (int i = 0; i < 4 * f.data.length; ++i) {
+      seed = seed * 1664525u + 1013904223u;
+      out.put(static_cast<char>(seed >> 24));
+    }
+  }
+  // Counts that read right, so that every client's chains are walked through the noise.
+  load(dir, "client-key", "{\"rec\":1,\"entry_count\":4,\"client_count\":4}\n");
   EXPECT_FALSE(check_data(dir.path().string()).empty());
 }
 

@@ -124,6 +124,13 @@ TEST(DumpLoad, AnIndexHeaderCountsTheEntriesGiven) {
   EXPECT_EQ(bytes.substr(0, 256), "       3" + std::string(248, ' '));
   EXPECT_EQ(bytes.substr(256 + 16, 8), "BAKER   ");
   EXPECT_EQ(bytes.substr(256 + 24, 8), std::string("\0\0\0\0\0\0\0\x82", 8));
+
+  // A header line without its entry count still gets the count of the entries given.
+  key = dir.file("k7client.key");
+  load_text(family("client-key"), key, "{\"rec\":1,\"client_count\":3}\n{\"key\":[1001,1002,2001],\"record\":[1,2,3]}\n");
+  bytes = read_bytes(key);
+  EXPECT_EQ(bytes.substr(0, 64), "       3       3       0       0       0       0       0" + std::string(8, ' '));
+  EXPECT_EQ(bytes.substr(256 + 48, 8), std::string(8, ' '));  // a slot not given stays spaces
 }
 
 TEST(DumpLoad, RefusedLinesNameTheirLineAndLeaveTheFileAlone) {
@@ -140,7 +147,8 @@ TEST(DumpLoad, RefusedLinesNameTheirLineAndLeaveTheFileAlone) {
       {"{\"next_desc\":\"zz\"}\n", "line 1: field \"next_desc\" expects a number or 16 hex digits"},
       {"{\"next_desc\":1e300}\n", "line 1: field \"next_desc\" holds a value the binary layout cannot store"},
       {"{\"raw\":{\"3\":\"00\"}}\n", "line 1: \"raw\": no unnamed bytes start at offset 3"},
-      {"{\"rec\":0}\n", "line 1: \"rec\" expects a record number from 1"},
+      {"{\"rec\":0}\n", "line 1: \"rec\" expects a record number from 1 to 9999999"},
+      {"{\"rec\":1e300}\n", "line 1: \"rec\" expects a record number from 1 to 9999999"},
       {"{\"rec\":1}\n{\"rec\":1}\n", "line 2: record 1 is given twice"},
   };
   for (const auto& c : cases) {
