@@ -39,29 +39,23 @@ void ClientSelection::start_pass(int code, bool first_pass) {
 
 void ClientSelection::search() {
   const ClientFiles& clients = files_.clients;
-  SelectionState& s = run_.selection;
-  long long found = 0;
-  bool from_head = true;
+  const ClientOrder order = chain_order(run_);
+  // The first client not below the key: the match, else the one after the last client
+  // below it (from record 0 a step gives the head of the chain).
+  auto first_not_below = [&](long long match, long long predecessor) {
+    return match != 0 ? match : step(clients, predecessor, StepDirection::Next, order);
+  };
+  long long first = step(clients, 0, StepDirection::Next, order);
   if (name_order(run_)) {
-    const std::string prefix = trimmed_right(run_.first_name);
-    if (!prefix.empty()) {
-      from_head = false;
-      const NameSearch search = find_by_name(clients, prefix);
-      found = search.record != 0 ? search.record
-              : search.predecessor != 0 ? step(clients, search.predecessor, StepDirection::Next, ClientOrder::Name)
-                                        : step(clients, 0, StepDirection::Next, ClientOrder::Name);
+    if (const std::string prefix = trimmed_right(run_.first_name); !prefix.empty()) {
+      const NameSearch found = find_by_name(clients, prefix);
+      first = first_not_below(found.record, found.predecessor);
     }
-  } else {
-    const double first = parse_number(run_.first_number);
-    if (first > 0) {
-      from_head = false;
-      const NumberSearch search = find_by_number(clients, first, config_.matter_digits);
-      found = search.found ? search.record
-              : search.predecessor != 0 ? step(clients, search.predecessor, StepDirection::Next)
-                                        : step(clients, 0, StepDirection::Next);
-    }
+  } else if (const double number = parse_number(run_.first_number); number > 0) {
+    const NumberSearch found = find_by_number(clients, number, config_.matter_digits);
+    first = first_not_below(found.found ? found.record : 0, found.predecessor);
   }
-  s.next = from_head ? step(clients, 0, StepDirection::Next, chain_order(run_)) : found;
+  run_.selection.next = first;
 }
 
 bool ClientSelection::later_grouped_pass() const {

@@ -125,8 +125,9 @@ Answer ask_output_and_dates(StatementScreenContext& context, int row_offset, boo
           step = 1;
           break;
         }
-        if (result.value.find_first_not_of(' ') == std::string::npos) break;
-        run.report_file = report_file_name(result.value);
+        const std::string name = report_file_name(result.value);
+        if (name.empty()) break;  // no name before the first blank: asked again
+        run.report_file = name;
         show_prompt(screen, 3 + r, 18, std::string(40, ' '));
         show_prompt(screen, 3 + r, 18, run.report_file.substr(0, 40));
         run.page_feed = "C";

@@ -1,5 +1,4 @@
-// The questions both run parameter screens share: one-letter answers, dates, the output
-// and date block, and the banner frame.
+// The questions both run parameter screens share: letters, dates, the output and dates block, the frame.
 #pragma once
 
 #include <string>

@@ -1,5 +1,4 @@
-// The single screen: output and dates, the client entry with its searches, and the
-// per-statement print options.
+// The single screen: output and dates, the client entry with its searches, the print options.
 #include "statement/single_screen.h"
 
 #include <array>

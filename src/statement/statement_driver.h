@@ -1,5 +1,4 @@
-// The per-client statement driver as the run loop calls it, and the plain driver of the
-// run loop's own output: one line per statement.
+// The per-client statement driver as the run loop calls it, and the one-line listing driver.
 #pragma once
 
 #include "shared/error_handler.h"

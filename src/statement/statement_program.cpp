@@ -1,5 +1,4 @@
-// The statement program's top level: start-up, the loop over runs, clients and copies,
-// the end of a statement and of a run, and leaving with the work files deleted.
+// The top level of BWSTMT: start-up, runs, passes, clients and copies, their ends, the way out.
 #include "statement/statement_program.h"
 
 #include <algorithm>
@@ -42,6 +41,10 @@ StatementContext StatementProgram::context(ClientSelection& selection) {
 }
 
 std::string StatementProgram::run() {
+  if (settings_.run_mode < 1 || settings_.run_mode > 4) {
+    show_message_and_wait(screen_, "RUN MODE " + std::to_string(settings_.run_mode) + " IS NOT A STATEMENT RUN");
+    return kMenuProgram;
+  }
   config_ = load_statement_config(settings_);
   run_ = default_run(settings_, config_);
   create_work_files(config_.files);
@@ -57,6 +60,7 @@ StatementProgram::Next StatementProgram::one_run() {
   if (run_.client_record >= 1 && run_.client_record <= files_.clients.master.count_from_length())
     run_.client = read_client(files_.clients.master, run_.client_record);
 
+  ClientSelection selection(screen_, files_, config_, run_);
   StatementScreenContext screen_context{screen_, settings_, config_, run_};
   const ScreenStatus status =
       config_.batch() ? BWSTBSCN(screen_context) : BWSTSSCN(screen_context, files_.clients);
@@ -64,12 +68,11 @@ StatementProgram::Next StatementProgram::one_run() {
   if (status == ScreenStatus::EndRun) {
     screen_.set_aborted(false);
     open_output(true);
-    return end_of_run(false);
+    return end_of_run(selection, false);
   }
   if (!config_.batch()) {
     open_output(run_.statements_printed > 0);
-    ClientSelection none(screen_, files_, config_, run_);
-    StatementContext group_context = context(none);
+    StatementContext group_context = context(selection);
     driver_.finish_other_group(group_context);
     output_.close();
   }
@@ -81,11 +84,10 @@ StatementProgram::Next StatementProgram::one_run() {
   clear_recap_slots(files_.esub);
   open_output(run_.statements_printed > 0);
 
-  ClientSelection selection(screen_, files_, config_, run_);
   print_passes(selection);
   const bool aborted = screen_.aborted();
   if (!config_.batch() && !aborted) return end_of_single_statement();
-  return end_of_run(aborted);
+  return end_of_run(selection, aborted);
 }
 
 void StatementProgram::build_run_forms() {
@@ -180,7 +182,7 @@ StatementProgram::Next StatementProgram::end_of_single_statement() {
   return Next::Again;
 }
 
-StatementProgram::Next StatementProgram::end_of_run(bool aborted) {
+StatementProgram::Next StatementProgram::end_of_run(ClientSelection& selection, bool aborted) {
   const bool single = !config_.batch();
   if (single && run_.display_used())
     for (int i = 0; i < 15; ++i) screen_.line_end();
@@ -188,7 +190,6 @@ StatementProgram::Next StatementProgram::end_of_run(bool aborted) {
     close_channels();
     return Next::Again;
   }
-  ClientSelection selection(screen_, files_, config_, run_);
   StatementContext ctx = context(selection);
   driver_.finish_open_statements(ctx);
   eject();

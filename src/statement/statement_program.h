@@ -26,7 +26,7 @@ class StatementProgram {
   void print_passes(ClientSelection& selection);
   void print_copies(ClientSelection& selection, int copies);
   Next end_of_single_statement();
-  Next end_of_run(bool aborted);
+  Next end_of_run(ClientSelection& selection, bool aborted);
   void eject();
   // "DEPRESS ANY KEY TO CONTINUE" after the shown output, and the key wait.
   void wait_after_display();

@@ -1,5 +1,4 @@
-// Runs every statement case of tests/statement/cases: a fixture, a key script and what
-// the user must see (the report file, the screens, the exit status, the work files).
+// Runs every case of tests/statement/cases: fixture, key script, and what the user must see.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -38,8 +37,8 @@ struct StatementCase {
   std::vector<std::pair<std::string, std::string>> settings;
   std::vector<FixtureClient> clients;
   std::string keys;
-  std::string report;  // the file whose lines are compared, when set
-  std::vector<std::string> lines;
+  // Files of the installation folder and the lines each must hold.
+  std::vector<std::pair<std::string, std::vector<std::string>>> reports;
   std::vector<ScreenCheck> screens;
   std::vector<std::string> present, absent;
   std::vector<std::string> never;
@@ -49,7 +48,7 @@ struct StatementCase {
 
 // One directive per line: "mode N", "setting KEY VALUE", "client NUMBER | SEARCH | NAME |
 // PRIMARY | SECONDARY | FREQUENCY [| deleted] [| FIELD=VALUE]...", "keys SCRIPT" (lines are joined), "report
-// FILE", "line TEXT" (an expected line of that file, blanks kept), "screen ROW COL TEXT"
+// FILE", "line TEXT" (an expected line of the report named last, blanks kept), "screen ROW COL TEXT"
 // (some logged screen), "final ROW COL TEXT" (the last screen), "present FILE", "absent
 // FILE" (in the data folder), "never TEXT" (on no screen), "omit FILE" (removed from the installation before the run), "status N"; "#" starts a comment line.
 StatementCase read_case(const fs::path& path) {
@@ -84,9 +83,10 @@ StatementCase read_case(const fs::path& path) {
     } else if (word == "keys") {
       c.keys += rest;
     } else if (word == "report") {
-      c.report = rest;
+      c.reports.emplace_back(rest, std::vector<std::string>{});
     } else if (word == "line") {
-      c.lines.push_back(rest);
+      if (c.reports.empty()) ADD_FAILURE() << path << ": a line before any report";
+      else c.reports.back().second.push_back(rest);
     } else if (word == "screen" || word == "final") {
       std::istringstream fields(rest);
       ScreenCheck check;
@@ -140,9 +140,7 @@ TEST_P(StatementCaseTest, RunsAsWritten) {
   for (const std::string& name : c.omitted) install.omit(name);
 
   EXPECT_EQ(install.run(c.keys), c.status) << install.error_output();
-  if (!c.report.empty()) {
-    EXPECT_EQ(install.lines(c.report), c.lines);
-  }
+  for (const auto& [report, lines] : c.reports) EXPECT_EQ(install.lines(report), lines) << report;
   for (const ScreenCheck& check : c.screens) {
     if (check.last) {
       EXPECT_EQ(install.last_screen_text(check.row, check.column, check.text.size()), check.text)

@@ -1,5 +1,4 @@
-// A small statement installation in a temporary folder, built through the data layer, and
-// runs of the real bwstmt on it.
+// A small statement installation in a temporary folder, and runs of the real bwstmt on it.
 #pragma once
 
 #include <filesystem>

@@ -1,5 +1,4 @@
-// Start-up of the statement program: the statement texts, the number range, the eject
-// codes, the run defaults and the format code table.
+// Start-up of the statement program: statement texts, number range, eject codes, defaults, format codes.
 #include <gtest/gtest.h>
 
 #include "data/record_file.h"
