@@ -74,6 +74,7 @@ const Case kCases[] = {
     // Back, page, clear and truncate; the field keeps the caller's value.
     {"A", 5.0, "OLD", "X{Bksp}{Bksp}", "", 0, 0, "OLD", 0, "OLD  ", 0, "back", 0},
     {"N", 3.0, "12", "{Left}", "", 0, 0, "12", 0, "012", 0, "back", 0},
+    {"A", 5.0, "OLD", "X{Home}{Up}{Up}", "", 0, 0, "OLD", 0, "OLD  ", 0, "back", 0},
     {"A", 5.0, "", "{PgDn}", "P", 0, 0, "", 0, "     ", 0, "advance", 0},
     {"A", 5.0, "", "{F3}", "P", 0, 0, "", 0, "     ", 0, "backup", 0},
     {"A", 5.0, "", "{Ctrl-A}", "P", 0, 0, "", 0, "     ", 0, "advance", 0},
