@@ -1,7 +1,7 @@
 // Field accessors of a record buffer.
 #include "data/record.h"
 
-#include <cctype>
+#include <charconv>
 #include <cstring>
 #include <stdexcept>
 
@@ -16,25 +16,23 @@ double parse_number(std::string_view text) {
   while (i < text.size() && text[i] == ' ') ++i;
   bool negative = false;
   if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-  // Digits are gathered as an exact integer with a decimal scale, so "12.34" is 1234/100.
-  long double whole = 0;
-  int scale = 0;
-  bool point = false;
-  for (; i < text.size(); ++i) {
-    char c = text[i];
-    if (c >= '0' && c <= '9') {
-      whole = whole * 10 + (c - '0');
-      if (point) ++scale;
-    } else if (c == '.' && !point) {
+  // The number's text: digits with at most one point, up to the first character that
+  // cannot continue it; from_chars reads it as the nearest double.
+  std::size_t end = i;
+  bool point = false, digits = false;
+  for (; end < text.size(); ++end) {
+    char c = text[end];
+    if (c >= '0' && c <= '9')
+      digits = true;
+    else if (c == '.' && !point)
       point = true;
-    } else {
+    else
       break;
-    }
   }
-  long double value = whole;
-  for (int k = 0; k < scale; ++k) value /= 10;
-  double result = static_cast<double>(value);
-  return negative ? -result : result;
+  if (!digits) return 0;
+  double value = 0;
+  std::from_chars(text.data() + i, text.data() + end, value, std::chars_format::fixed);
+  return negative && value != 0 ? -value : value;
 }
 
 std::string right_aligned(long long value, int width, char fill) {

@@ -2,6 +2,7 @@
 #include "data/record_file.h"
 
 #include <cerrno>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -29,6 +30,19 @@ TEST(RecordFields, NumberTextParsesTolerantly) {
       {"+9", 9},     {"000", 0},     {"-", 0},       {".5", 0.5},
   };
   for (auto [text, value] : cases) EXPECT_DOUBLE_EQ(parse_number(text), value) << '"' << text << '"';
+}
+
+TEST(RecordFields, NumberTextReadsAsTheNearestDouble) {
+  // Exactly, not merely close: a rate or amount read a step off can round a cent the other way.
+  const std::pair<const char*, double> cases[] = {
+      {"0.023016", 0.023016},     {".002877", 0.002877},  {"  0.064186", 0.064186},  {"-0.047718X", -0.047718},
+      {"849.421087", 849.421087}, {"8.949573", 8.949573}, {"12345678901234567890", 12345678901234567890.0},
+      {"-0", 0},                  {"-", 0},
+  };
+  for (auto [text, value] : cases) {
+    EXPECT_EQ(parse_number(text), value) << '"' << text << '"';
+    EXPECT_FALSE(std::signbit(parse_number(text)) && value == 0) << '"' << text << "\" reads as minus zero";
+  }
 }
 
 TEST(RecordFields, CountersAreRightAlignedInEight) {
