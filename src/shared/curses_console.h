@@ -30,7 +30,6 @@ class CursesConsole : public Console {
   void bell() override;
   Key read_key() override;
   std::optional<Key> poll_key() override;
-  bool has_colour() const override { return colour_; }
 
  private:
   struct Look {

@@ -43,7 +43,6 @@ class ScriptConsole : public Console {
   void bell() override { ++bells_; }
   Key read_key() override;
   std::optional<Key> poll_key() override;
-  bool has_colour() const override { return true; }
 
   // Row 1-25 as UTF-8 text of 80 characters.
   std::string row_text(int row) const { return image_.row_text(row); }
