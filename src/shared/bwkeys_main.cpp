@@ -6,25 +6,12 @@
 #include <fmt/format.h>
 
 #include "shared/curses_console.h"
-
-namespace {
-
-void draw_frame(bw::Console& console, const std::string& banner) {
-  const int left = static_cast<int>(78 - banner.size()) / 2 - 2;
-  const int right = 78 - 2 - left - 2 - static_cast<int>(banner.size());
-  const bw::Colour colour{7, 1};
-  console.put_text(1, 1, "\xC9" + std::string(left, '\xCD') + " " + banner + " " + std::string(right, '\xCD') + "\xBB",
-                   colour);
-  console.put_text(2, 1, "\xC8" + std::string(76, '\xCD') + "\xBC", colour);
-}
-
-}  // namespace
+#include "shared/screen_frame.h"
 
 int main() {
   try {
     bw::CursesConsole console;
-    console.clear_rows(1, bw::Console::kRows, 1);
-    draw_frame(console, "KEY CODES");
+    bw::draw_frame(console, bw::ScreenSettings{}, "KEY CODES");
     console.put_text(4, 1, "PRESS A KEY TO SEE ITS CODES; ESC ENDS.", {15, 1});
     for (int colour = 0; colour < 16; ++colour)
       console.put_text(6, 1 + 3 * colour, fmt::format("{:2} ", colour), {colour, colour == 0 ? 7 : 0});

@@ -52,8 +52,6 @@ class Console {
   virtual Key read_key() = 0;
   // A key already typed, or nothing; never waits.
   virtual std::optional<Key> poll_key() = 0;
-  // Whether the terminal shows colours (a monochrome terminal gets the other cursor shapes).
-  virtual bool has_colour() const = 0;
 };
 
 }  // namespace bw

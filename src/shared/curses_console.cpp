@@ -50,7 +50,7 @@ int key_code(const char* capability, const char* xterm_sequence, int fallback) {
 
 }  // namespace
 
-CursesConsole::CursesConsole() {
+CursesConsole::CursesConsole(const std::string& screen_log) : log_(screen_log) {
   if (g_active) throw std::logic_error("the terminal is already in use");
   std::setlocale(LC_ALL, "");
   set_escdelay(kEscapeDelayMs);
@@ -80,6 +80,11 @@ CursesConsole::CursesConsole() {
 }
 
 CursesConsole::~CursesConsole() {
+  try {
+    log_.append(image_);
+  } catch (...) {
+    // A log that cannot be written at exit has already failed loudly on an earlier write.
+  }
   restore_terminal();
   std::set_terminate(g_previous_terminate);
   g_active = false;
@@ -107,6 +112,7 @@ CursesConsole::Look CursesConsole::look_of(Colour colour) {
 
 void CursesConsole::put_text(int row, int column, std::string_view text, Colour colour) {
   if (row < 1 || row > kRows) return;
+  image_.put_text(row, column, text, colour);
   const Look look = look_of(colour);
   for (std::size_t i = 0; i < text.size(); ++i) {
     const int c = column + static_cast<int>(i);
@@ -125,6 +131,7 @@ void CursesConsole::clear_rows(int first, int last, int background) {
 }
 
 void CursesConsole::scroll_up(int first, int last, int background) {
+  image_.scroll_up(first, last, background);
   scrollok(stdscr, TRUE);
   wsetscrreg(stdscr, first - 1, last - 1);
   wscrl(stdscr, 1);
@@ -150,6 +157,7 @@ void CursesConsole::show_cursor() {
 }
 
 Key CursesConsole::read_key() {
+  log_.append(image_);
   show_cursor();
   while (true) {
     wint_t code = 0;

@@ -3,17 +3,21 @@
 
 #include <map>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "shared/console.h"
+#include "shared/screen_image.h"
 
 namespace bw {
 
 // Takes over the terminal while it exists and gives it back when it goes away (also when
 // an exception unwinds past it, or the program terminates on one). One at a time.
+// With a screen log, the screen is appended to that file each time the program waits for
+// a key and once more when the console goes away.
 class CursesConsole : public Console {
  public:
-  CursesConsole();
+  explicit CursesConsole(const std::string& screen_log = "");
   ~CursesConsole() override;
   CursesConsole(const CursesConsole&) = delete;
   CursesConsole& operator=(const CursesConsole&) = delete;
@@ -26,7 +30,6 @@ class CursesConsole : public Console {
   void bell() override;
   Key read_key() override;
   std::optional<Key> poll_key() override;
-  bool has_colour() const override { return colour_; }
 
  private:
   struct Look {
@@ -39,6 +42,8 @@ class CursesConsole : public Console {
   // The PC key for what get_wch delivered, or nothing for a key the PC has no code for.
   std::optional<Key> translate(int kind, unsigned code) const;
 
+  ScreenImage image_;  // what the terminal shows, for the screen log
+  ScreenLog log_;
   bool colour_ = false;
   int colours_ = 8;
   std::map<std::pair<int, int>, int> pairs_;

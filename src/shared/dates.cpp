@@ -19,6 +19,16 @@ int largest_day(int month) {
   return 31;
 }
 
+// February 29 only in a year divisible by 4 (year 00 is).
+bool february_day_too_large(const DateParts& date) {
+  return two_digits(date.mm) == 2 && two_digits(date.dd) > 28 && two_digits(date.yy) % 4 != 0;
+}
+
+bool day_fits_month(const DateParts& date) {
+  const int day = two_digits(date.dd);
+  return day >= 1 && day <= largest_day(two_digits(date.mm)) && !february_day_too_large(date);
+}
+
 FieldRequest part_field(int position, const char* type, const std::string& value, double minimum, double maximum) {
   FieldRequest request{.position = position, .type = type, .size = 2, .value = value};
   request.minimum = minimum;
@@ -64,10 +74,12 @@ DateEntryResult date_entry(Screen& screen, int position, DateParts& date, DateEn
         return result;
       }
       // Enter on the untouched month keeps the date as shown; a month typed over goes on
-      // to the day even when the cursor was taken back to the first position.
+      // to the day even when the cursor was taken back to the first position. A month
+      // changed earlier in this entry (the user then backed out of the day) keeps the date
+      // only when its day fits that month.
       const bool untouched = r.cursor == 0 && r.value == shown;
       entry.mm = r.value;
-      if (untouched) break;
+      if (untouched && (entry.mmddyy() == date.mmddyy() || day_fits_month(entry))) break;
       step = Step::Day;
     } else if (step == Step::Day) {
       FieldRequest day = part_field(position + 3, "SN", entry.dd, 1, 31);
@@ -90,7 +102,7 @@ DateEntryResult date_entry(Screen& screen, int position, DateParts& date, DateEn
         continue;
       }
       entry.yy = r.value;
-      if (two_digits(entry.mm) == 2 && two_digits(entry.dd) > 28 && two_digits(entry.yy) % 4 != 0) {
+      if (february_day_too_large(entry)) {
         entry.dd = "28";
         screen.bell();
         show_date(screen, position, entry);

@@ -43,8 +43,8 @@ void ErrorHandler::ask_to_retry(Retry kind, bool printer_destination) {
 
 void ErrorHandler::show_error_screen(int code, const std::string& where) {
   screen_.set_aborted(false);
-  // The screen does not scroll, so the report starts on a cleared screen rather than
-  // below whatever was shown last.
+  // The report starts on a cleared screen: below the last print position it could land in
+  // the middle of a screen of fields.
   screen_.clear_screen();
   screen_.line_end();
   screen_.normal_colour();

@@ -58,7 +58,9 @@ struct MenuCommon {
   std::string timekeeper_word = "ATTORNEY";
 
   // Firm.
-  std::string client_number_format = "7.3";  // t.m: t digits in all, the last m of them the matter
+  // t.m: a client number is shown t characters wide, the "." before the matter included,
+  // and its last m digits are the matter.
+  std::string client_number_format = "7.3";
   int timekeepers = 10;
   int transaction_codes = 50;
   int categories = 20;
@@ -82,7 +84,7 @@ struct MenuCommon {
 
   PrinterSettings printer;
 
-  // Total digits t and matter digits m of the client-number format t.m.
+  // The width t and the matter digits m of the client-number format t.m.
   int number_digits() const;
   int matter_digits() const;
   // The station as two digits: 7 gives "07".

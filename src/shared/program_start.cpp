@@ -48,7 +48,7 @@ int parse_command_line(int argc, char** argv, const std::string& name, ProgramKi
 }
 
 std::unique_ptr<Console> open_console(const ProgramOptions& options, ScriptConsole*& script) {
-  if (options.keys_file.empty()) return std::make_unique<CursesConsole>();
+  if (options.keys_file.empty()) return std::make_unique<CursesConsole>(options.screen_log);
   auto console = std::make_unique<ScriptConsole>(read_key_script(options.keys_file), options.screen_log);
   script = console.get();
   return console;

@@ -1,9 +1,7 @@
 // The console of tests and automation: an 80 x 25 screen in memory and keys from a key script.
 #pragma once
 
-#include <array>
 #include <cstddef>
-#include <fstream>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -12,6 +10,7 @@
 
 #include "shared/console.h"
 #include "shared/key_script.h"
+#include "shared/screen_image.h"
 
 namespace bw {
 
@@ -27,10 +26,7 @@ inline constexpr int kScriptEndedStatus = 3;
 
 class ScriptConsole : public Console {
  public:
-  struct Cell {
-    unsigned char ch = ' ';
-    Colour colour;
-  };
+  using Cell = ScreenImage::Cell;
 
   // With a screen log, the screen is appended to that file each time the program waits
   // for a key and once more when the console goes away.
@@ -47,11 +43,10 @@ class ScriptConsole : public Console {
   void bell() override { ++bells_; }
   Key read_key() override;
   std::optional<Key> poll_key() override;
-  bool has_colour() const override { return true; }
 
   // Row 1-25 as UTF-8 text of 80 characters.
-  std::string row_text(int row) const;
-  const Cell& cell(int row, int column) const;
+  std::string row_text(int row) const { return image_.row_text(row); }
+  const Cell& cell(int row, int column) const { return image_.cell(row, column); }
   int cursor_row() const { return cursor_row_; }
   int cursor_column() const { return cursor_column_; }
   CursorShape cursor_shape() const { return cursor_shape_; }
@@ -59,18 +54,16 @@ class ScriptConsole : public Console {
   std::size_t keys_left() const { return keys_.size() - next_key_; }
 
   // The 25 rows, one line each.
-  void print_screen(std::ostream& out) const;
+  void print_screen(std::ostream& out) const { image_.print(out); }
   // Appends the screen at exit to the log, once; the destructor does it when nobody did.
   // A program that replaces itself (execv) calls it first.
   void finish();
 
  private:
-  void log_screen();
-
-  std::array<std::array<Cell, kColumns>, kRows> cells_{};
+  ScreenImage image_;
   std::vector<ScriptKey> keys_;
   std::size_t next_key_ = 0;
-  std::ofstream log_;
+  ScreenLog log_;
   bool finished_ = false;
   int cursor_row_ = 1;
   int cursor_column_ = 1;

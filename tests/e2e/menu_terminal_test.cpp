@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "shared/menu_common.h"
+#include "support/screen_log.h"
 #include "support/temp_dir.h"
 
 namespace bw {
@@ -60,16 +61,24 @@ class Terminal {
   bool started_ = false;
 };
 
-TEST(MenuInATerminal, MenuRefusalAndExitGiveTheTerminalBack) {
-  if (!command_output("tmux -V").first) GTEST_SKIP() << "tmux is not installed";
-  test::TempDir dir;
-  const fs::path bin = dir.path() / "bin", office = dir.path() / "office";
-  fs::create_directories(bin);
-  fs::create_directories(office / "data");
-  fs::copy_file(BW_BIN_DIR "/bwsub", bin / "bwsub");  // alone: no billing program beside it
-  MenuCommon::load_settings(BW_SOURCE_DIR "/demo/menu.toml").save((office / "menu.toml").string());
+// An installation with bwsub alone in bin/ (no billing program beside it) and the demo
+// settings in office/, the folder the terminal starts in.
+class MenuInATerminal : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!command_output("tmux -V").first) GTEST_SKIP() << "tmux is not installed";
+    fs::create_directories(dir.path() / "bin");
+    fs::create_directories(office() / "data");
+    fs::copy_file(BW_BIN_DIR "/bwsub", dir.path() / "bin" / "bwsub");
+    MenuCommon::load_settings(BW_SOURCE_DIR "/demo/menu.toml").save((office() / "menu.toml").string());
+  }
+  fs::path office() const { return dir.path() / "office"; }
 
-  Terminal terminal(office);
+  test::TempDir dir;
+};
+
+TEST_F(MenuInATerminal, MenuRefusalAndExitGiveTheTerminalBack) {
+  Terminal terminal(office());
   ASSERT_TRUE(terminal.started());
   terminal.type("echo BEFORE-THE-MENU; ../bin/bwsub");
   terminal.press("Enter");
@@ -93,7 +102,29 @@ TEST(MenuInATerminal, MenuRefusalAndExitGiveTheTerminalBack) {
   terminal.press("Enter");
   shown = terminal.await("AFTER-0");
   EXPECT_NE(shown.find("echo AFTER-$?"), std::string::npos) << shown;
-  EXPECT_FALSE(fs::exists(office / "bwmenu00.toml"));
+  EXPECT_FALSE(fs::exists(office() / "bwmenu00.toml"));
+}
+
+TEST_F(MenuInATerminal, ScreenLogHoldsTheScreenAtTheWaitAndAtTheExit) {
+  Terminal terminal(office());
+  ASSERT_TRUE(terminal.started());
+  terminal.type("../bin/bwsub --screen-log screen.log; echo EXIT-$?");
+  terminal.press("Enter");
+  terminal.await("ENTER YOUR SELECTION (1-8):");
+  terminal.type("8");
+  terminal.await("EXIT-0");
+
+  const auto screens = test::read_screen_log((office() / "screen.log").string());
+  ASSERT_EQ(screens.size(), 2u);  // waiting for the choice, and at the exit
+  for (const auto& screen : screens) {
+    ASSERT_EQ(screen.size(), 25u);
+    EXPECT_EQ(screen[0].rfind("╔", 0), 0u) << screen[0];
+    EXPECT_NE(screen[0].find(" < TIME AND BILLING MENU > "), std::string::npos) << screen[0];
+    EXPECT_EQ(screen[4], "                     1.  PRINT SINGLE DRAFT STATEMENTS" + std::string(26, ' '));
+  }
+  const std::string prompt = std::string(21, ' ') + "ENTER YOUR SELECTION (1-8): ";
+  EXPECT_EQ(screens[0][14], prompt + std::string(80 - prompt.size(), ' '));
+  EXPECT_EQ(screens[1][14], prompt + "8" + std::string(79 - prompt.size(), ' '));
 }
 
 }  // namespace

@@ -33,6 +33,12 @@ const Entry kEntries[] = {
     {"010195", "1100{Enter}1131{Enter}", false, "11/11/31", "", 2},
     // A month typed over and Enter back at its first position: the day is still asked and checked.
     {"123195", "0{CtrlLeft}{Enter}{Enter}28{Enter}", false, "02/28/95", "", 1},
+    // A new month, then back out of the day to it: Enter there does not keep a day the new
+    // month does not have.
+    {"013195", "04{Left}{Enter}30{Enter}", false, "04/30/95", "", 0},
+    {"012995", "02{Left}{Enter}{Enter}{Enter}{Enter}", false, "02/28/95", "", 1},
+    // The date handed in is kept as it is, even with a day its month does not have.
+    {"043195", "{Enter}", false, "04/31/95", "", 0},
 };
 
 TEST(DateEntry, KeySequences) {
