@@ -34,13 +34,13 @@ bool split_number_format(const std::string& text, int& total, int& matter) {
 }
 
 std::string number_format_problem(const std::string& text) {
-  int total = 0, matter = 0;
-  if (!split_number_format(text, total, matter)) {
-    return fmt::format("must be total digits, a point and matter digits, such as \"7.3\" (found \"{}\")", text);
+  int width = 0, matter = 0;
+  if (!split_number_format(text, width, matter)) {
+    return fmt::format("must be the width, a point and the matter digits, such as \"7.3\" (found \"{}\")", text);
   }
   // A client number is held in a double: 15 digits are exact.
-  if (total < 1 || total > 15) return fmt::format("total digits must be 1 to 15 (found \"{}\")", text);
-  if (matter >= total) return fmt::format("matter digits must be fewer than the total digits (found \"{}\")", text);
+  if (width < 1 || width > 15) return fmt::format("the width must be 1 to 15 (found \"{}\")", text);
+  if (matter >= width) return fmt::format("matter digits must be fewer than the width (found \"{}\")", text);
   return {};
 }
 
@@ -353,14 +353,14 @@ MenuCommon load(const std::string& path, bool block) {
 }  // namespace
 
 int MenuCommon::number_digits() const {
-  int total = 0, matter = 0;
-  split_number_format(client_number_format, total, matter);
-  return total;
+  int width = 0, matter = 0;
+  split_number_format(client_number_format, width, matter);
+  return width;
 }
 
 int MenuCommon::matter_digits() const {
-  int total = 0, matter = 0;
-  split_number_format(client_number_format, total, matter);
+  int width = 0, matter = 0;
+  split_number_format(client_number_format, width, matter);
   return matter;
 }
 

@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"format_7", "[firm]\nclient_number_format = \"7\"\n", "[firm] client_number_format",
                 "such as \"7.3\" (found \"7\")"},
         Refusal{"format_all_matter", "[firm]\nclient_number_format = \"3.3\"\n", "[firm] client_number_format",
-                "fewer than the total"},
+                "fewer than the width"},
         Refusal{"eleven_tax_rates", "[firm]\ntax_rates = [0, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1]\n",
                 "[firm] tax_rates", "must hold 10 entries (found 11)"},
         Refusal{"tax_rate_as_percent", "[firm]\ntax_rates = [0, 6, 0, 0, 0, 0, 0, 0, 0, 0]\n", "[firm] tax_rates",
