@@ -235,40 +235,40 @@ NumberSearch find_by_number(const ClientFiles& files, double target, int matter_
   NumberSearch result;
   if (landing.position == 0) return result;
 
+  // From the client of the last entry probed: forward while below the target, then back
+  // while above it, so that the walk stops at the target or at the client below it.
   long long record = chains.entry_client(ClientOrder::Number, landing.entry);
   Client c = chains.client(record);
-  ChainCursor cursor = chains.cursor(ClientOrder::Number);
-  if (c.client_no < target) {
-    while (c.client_no < target) {
-      result.predecessor = record;
-      long long next = cursor.follow(c.number_next);
-      if (next == 0) break;
+  auto walk = [&](double Client::*link, auto keep_going) {
+    ChainCursor cursor = chains.cursor(ClientOrder::Number);
+    while (keep_going(c.client_no)) {
+      long long next = cursor.follow(c.*link);
+      if (next == 0) return;
       record = next;
       c = chains.client(record);
     }
-  } else {
-    while (c.client_no > target) {
-      long long prev = cursor.follow(c.number_prev);
-      if (prev == 0) break;
-      record = prev;
-      c = chains.client(record);
-    }
-    if (c.client_no < target) result.predecessor = record;
-  }
-  result.record = record;
-  if (c.client_no == target) {
-    result.found = true;
-    result.predecessor = cursor.follow(c.number_prev);
-  }
+  };
+  walk(&Client::number_next, [&](double number) { return number < target; });
+  walk(&Client::number_prev, [&](double number) { return number > target; });
+  result.found = c.client_no == target;
+  if (result.found)
+    result.predecessor = chains.cursor(ClientOrder::Number).follow(c.number_prev);
+  else if (c.client_no < target)
+    result.predecessor = record;
 
   // Matters of one client sit together, so another matter of the target's client is the
-  // client last read or its neighbour on the target's side.
+  // client last read or its neighbour on the target's side; that neighbour is then the
+  // client last read.
   double wanted = client_part(target, matter_digits), seen = client_part(c.client_no, matter_digits);
   result.same_client = wanted == seen;
   if (!result.same_client) {
-    long long toward = cursor.follow(wanted < seen ? c.number_prev : c.number_next);
-    result.same_client = toward != 0 && client_part(chains.client(toward).client_no, matter_digits) == wanted;
+    long long toward = chains.cursor(ClientOrder::Number).follow(wanted < seen ? c.number_prev : c.number_next);
+    if (toward != 0) {
+      record = toward;
+      result.same_client = client_part(chains.client(record).client_no, matter_digits) == wanted;
+    }
   }
+  result.record = record;
   return result;
 }
 

@@ -25,7 +25,8 @@ struct ClientFiles {
 
 struct NumberSearch {
   bool found = false;
-  long long record = 0;       // the matching client, or the last client read
+  long long record = 0;       // the matching client, or the last client read (another matter
+                              // of the target's client when `same_client` is set)
   long long predecessor = 0;  // the client with the greatest number below the target, 0 if none
   bool same_client = false;   // some client has the target's client part (another matter of it)
 };

@@ -176,26 +176,61 @@ TEST_F(ClientChainsTest, NamePrefixFindsTheFirstMatchInNameOrder) {
 }
 
 TEST_F(ClientChainsTest, NumberSearchReportsPredecessorAndOtherMattersOfTheClient) {
-  // Three matter digits: clients 12 (matters 1, 2), 14 (matter 1), 20 (matter 5).
+  // Three matter digits: clients 12 (matters 1, 2), 14 (matter 1), 20 (matter 5); the chain
+  // is r1 12001, r3 12002, r2 14001, r4 20005.
   add(12001, "A"), add(14001, "B"), add(12002, "C"), add(20005, "D");
+  // `record` is the client last read: the one the walk stopped at, or the neighbour the
+  // check for another matter stepped to, so that another matter found is at hand.
   struct Case {
     double target;
     bool found;
+    long long record;
     long long predecessor;
     bool same_client;
   };
   const Case cases[] = {
-      {12002, true, 1, true},  {12003, false, 3, true}, {11999, false, 0, false}, {13000, false, 3, false},
-      {14000, false, 3, true}, {14002, false, 2, true}, {20004, false, 2, true},  {99999, false, 4, false},
+      {12002, true, 3, 1, true},   {12003, false, 3, 3, true}, {11999, false, 1, 0, false},
+      {13000, false, 2, 3, false}, {14000, false, 2, 3, true}, {14002, false, 2, 2, true},
+      {20004, false, 4, 2, true},  {99999, false, 4, 4, false},
   };
   for (bool full : {false, true}) {
     if (full) rebuild_client_indexes(files);
     for (const Case& c : cases) {
       NumberSearch s = find_by_number(files, c.target, 3);
       EXPECT_EQ(s.found, c.found) << c.target;
+      EXPECT_EQ(s.record, c.record) << c.target;
       EXPECT_EQ(s.predecessor, c.predecessor) << c.target;
       EXPECT_EQ(s.same_client, c.same_client) << c.target;
     }
+  }
+}
+
+TEST_F(ClientChainsTest, AWalkThatPassesTheTargetTurnsBackToTheClientBelowIt) {
+  // r1 10, r2 20, r3 30, r4 40; the number index holds the head and the tail twice, so a
+  // search between 20 and 40 lands on the head and walks forward.
+  add(10, "A"), add(20, "B"), add(30, "C"), add(40, "D");
+  write_index_entry(files.number_index, 3, IndexEntry{number_key(40), 4});
+  write_entry_count(files.number_index, ClientOrder::Number, 3);
+  struct Case {
+    double target;
+    int matter_digits;
+    bool found;
+    long long record;
+    long long predecessor;
+    bool same_client;
+  };
+  const Case cases[] = {
+      {15, 1, false, 1, 1, true},  {35, 1, false, 3, 3, true}, {20, 1, true, 2, 1, true},
+      {41, 1, false, 4, 4, true},  {5, 1, false, 1, 0, false},
+      // Forward over every client, one back, and one step on to look for another matter.
+      {35, 0, false, 4, 3, false},
+  };
+  for (const Case& c : cases) {
+    NumberSearch s = find_by_number(files, c.target, c.matter_digits);
+    EXPECT_EQ(s.found, c.found) << c.target;
+    EXPECT_EQ(s.record, c.record) << c.target;
+    EXPECT_EQ(s.predecessor, c.predecessor) << c.target;
+    EXPECT_EQ(s.same_client, c.same_client) << c.target;
   }
 }
 
