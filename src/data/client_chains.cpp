@@ -20,6 +20,10 @@ ChainLinks links_of(ClientOrder order) {
                                       : ChainLinks{&Client::name_next, &Client::name_prev};
 }
 
+std::string chain_name(ClientOrder order) {
+  return order == ClientOrder::Number ? "number chain of " : "name chain of ";
+}
+
 bool sorts_before(ClientOrder order, const Client& a, const Client& b) {
   return chain_place(order, a) < chain_place(order, b);
 }
@@ -34,6 +38,15 @@ class ChainAccess {
 
   long long client_count() const { return client_count_; }
   Client client(long long record) const { return read_client(files_.master, record); }
+  // A client reached through a link or an index entry of `order`: deleted clients are off
+  // the chains and out of the indexes, so meeting one means the files are damaged.
+  Client linked(ClientOrder order, long long record) const {
+    Client c = client(record);
+    if (c.is_deleted())
+      throw IoError(kErrBrokenChain, chain_name(order) + files_.master.path(),
+                    "record " + std::to_string(record) + " is a deleted client");
+    return c;
+  }
 
   // A record number a caller gives must be one of the client records in use.
   void check_record(long long record, const char* operation) const {
@@ -43,8 +56,7 @@ class ChainAccess {
   }
 
   ChainCursor cursor(ClientOrder order) const {
-    return ChainCursor(client_count_, (order == ClientOrder::Number ? "number chain of " : "name chain of ") +
-                                          files_.master.path());
+    return ChainCursor(client_count_, chain_name(order) + files_.master.path());
   }
 
   long long entry_client(ClientOrder order, const IndexEntry& entry) const {
@@ -81,13 +93,13 @@ NameSearch find_name(const ChainAccess& chains, const RecordFile& name_index, st
   if (compare_key(ClientOrder::Name, target, start.key) <= 0 && landing.position > 1)
     read_index_entry(name_index, ClientOrder::Name, entries, landing.position - 1, start);
   long long record = chains.entry_client(ClientOrder::Name, start);
-  Client c = chains.client(record);
+  Client c = chains.linked(ClientOrder::Name, record);
   ChainCursor cursor = chains.cursor(ClientOrder::Name);
   while (below(c)) {
     result.predecessor = record;
     record = cursor.follow(c.name_next);
     if (record == 0) return result;
-    c = chains.client(record);
+    c = chains.linked(ClientOrder::Name, record);
   }
   if (compare_key(ClientOrder::Name, target, name_key(c.search_name)) == 0) result.record = record;
   return result;
@@ -104,7 +116,7 @@ PredecessorWalk walk_to_place(const ChainAccess& chains, ClientOrder order, cons
   }
   if (record == 0) {
     record = chains.head(order);
-    if (record != 0) c = chains.client(record);
+    if (record != 0) c = chains.linked(order, record);
   }
   PredecessorWalk walk;
   ChainCursor cursor = chains.cursor(order);
@@ -115,7 +127,7 @@ PredecessorWalk walk_to_place(const ChainAccess& chains, ClientOrder order, cons
     }
     walk.predecessor = record;
     record = cursor.follow(c.*links_of(order).next);
-    if (record != 0) c = chains.client(record);
+    if (record != 0) c = chains.linked(order, record);
   }
   return walk;
 }
@@ -158,20 +170,20 @@ void link_into_chain(ClientFiles& files, const ChainAccess& chains, ClientOrder 
     read_index_entry(index, order, entries, 1, first);
     long long old_head = chains.entry_client(order, first);
     write_index_entry(index, 1, mine);
-    Client h = chains.client(old_head);
+    Client h = chains.linked(order, old_head);
     h.*prev = static_cast<double>(record);
     write_client(files.master, old_head, h);
     client.*next = static_cast<double>(old_head);
     return;
   }
-  Client q = chains.client(predecessor);
+  Client q = chains.linked(order, predecessor);
   long long after = chains.cursor(order).follow(q.*next);
   q.*next = static_cast<double>(record);
   write_client(files.master, predecessor, q);
   if (after == 0) {  // a new tail replaces the old tail's entry
     write_index_entry(index, entries, mine);
   } else {
-    Client n = chains.client(after);
+    Client n = chains.linked(order, after);
     n.*prev = static_cast<double>(record);
     write_client(files.master, after, n);
   }
@@ -204,8 +216,8 @@ void unlink_from_chain(ClientFiles& files, const ChainAccess& chains, ClientOrde
   long long n = cursor.follow(client.*next), v = cursor.follow(client.*prev);
   if (n == 0 && v == 0) return;
   std::optional<Client> after, before;
-  if (n != 0) after = chains.client(n);
-  if (v != 0) before = chains.client(v);
+  if (n != 0) after = chains.linked(order, n);
+  if (v != 0) before = chains.linked(order, v);
   const Client& neighbour = after ? *after : *before;
   give_entries_to_neighbour(files.index(order), order, record, index_key(order, client),
                             IndexEntry{index_key(order, neighbour), static_cast<double>(n != 0 ? n : v)});
@@ -238,14 +250,14 @@ NumberSearch find_by_number(const ClientFiles& files, double target, int matter_
   // From the client of the last entry probed: forward while below the target, then back
   // while above it, so that the walk stops at the target or at the client below it.
   long long record = chains.entry_client(ClientOrder::Number, landing.entry);
-  Client c = chains.client(record);
+  Client c = chains.linked(ClientOrder::Number, record);
   auto walk = [&](double Client::*link, auto keep_going) {
     ChainCursor cursor = chains.cursor(ClientOrder::Number);
     while (keep_going(c.client_no)) {
       long long next = cursor.follow(c.*link);
       if (next == 0) return;
       record = next;
-      c = chains.client(record);
+      c = chains.linked(ClientOrder::Number, record);
     }
   };
   walk(&Client::number_next, [&](double number) { return number < target; });
@@ -265,7 +277,7 @@ NumberSearch find_by_number(const ClientFiles& files, double target, int matter_
     long long toward = chains.cursor(ClientOrder::Number).follow(wanted < seen ? c.number_prev : c.number_next);
     if (toward != 0) {
       record = toward;
-      result.same_client = client_part(chains.client(record).client_no, matter_digits) == wanted;
+      result.same_client = client_part(chains.linked(ClientOrder::Number, record).client_no, matter_digits) == wanted;
     }
   }
   result.record = record;

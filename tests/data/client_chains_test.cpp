@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "data/client_index_maintenance.h"
 #include "data/io_error.h"
 #include "client_files_fixture.h"
@@ -352,6 +354,46 @@ TEST_F(ClientChainsTest, ALoopInTheChainStopsTheSearchWithAnError) {
     FAIL() << "no error";
   } catch (const IoError& e) {
     EXPECT_EQ(e.code, kErrBrokenChain);
+  }
+}
+
+TEST_F(ClientChainsTest, ADeletedClientStillOnAChainOrInAnIndexStopsWithAnErrorAndWritesNothing) {
+  // r1 100 A, r2 200 B, r3 300 C: r3 is in both indexes, r2 is only linked. One of them is
+  // marked deleted by hand and kept on the chains, as a damaged directory may have it.
+  struct Case {
+    long long deleted;
+    double number;
+    const char* prefix;
+    double new_number;
+    const char* new_name;
+  };
+  const Case cases[] = {{3, 300, "C", 400, "D"}, {2, 200, "B", 250, "BB"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.deleted);
+    test::TempDir fresh;
+    files = ClientFiles::open(fresh.prefix());
+    add(100, "A"), add(200, "B"), add(300, "C");
+    Client gone = client(c.deleted);
+    gone.tk_primary = "000";
+    write_client(files.master, c.deleted, gone);
+    auto bytes = [](const RecordFile& file) { return text_of(file.read_all()); };
+    const std::string master = bytes(files.master), numbers = bytes(files.number_index),
+                      names = bytes(files.name_index);
+
+    auto expect_broken = [](const std::function<void()>& action, const char* what) {
+      try {
+        action();
+        ADD_FAILURE() << what << ": no error";
+      } catch (const IoError& e) {
+        EXPECT_EQ(e.code, kErrBrokenChain) << what;
+      }
+    };
+    expect_broken([&] { find_by_number(files, c.number, 0); }, "search by number");
+    expect_broken([&] { find_by_name(files, c.prefix); }, "search by name");
+    expect_broken([&] { add(c.new_number, c.new_name); }, "add");
+    EXPECT_TRUE(bytes(files.master) == master) << "k7client.dta changed";
+    EXPECT_TRUE(bytes(files.number_index) == numbers) << "k7client.key changed";
+    EXPECT_TRUE(bytes(files.name_index) == names) << "k7name.key changed";
   }
 }
 
