@@ -397,5 +397,51 @@ TEST_F(ClientChainsTest, ADeletedClientStillOnAChainOrInAnIndexStopsWithAnErrorA
   }
 }
 
+TEST_F(ClientChainsTest, LinksThatDisagreeStopAnAddOrADeleteBeforeAnythingIsWritten) {
+  // r1 100 A, r2 200 B, r3 300 C, r4 400 D, in this order on both chains.
+  struct Case {
+    const char* what;
+    std::function<void()> damage;
+    std::function<void()> action;
+  };
+  auto change = [&](long long record, const std::function<void(Client&)>& edit) {
+    Client c = client(record);
+    edit(c);
+    write_client(files.master, record, c);
+  };
+  const Case cases[] = {
+      {"entry 1 is not the head", [&] { write_index_entry(files.number_index, 1, IndexEntry{number_key(200), 2}); },
+       [&] { add(50, "Z"); }},
+      {"the number chain's back link skips a client", [&] { change(3, [](Client& c) { c.number_prev = 1; }); },
+       [&] { add(250, "E"); }},
+      {"the number chain's back link skips a client", [&] { change(3, [](Client& c) { c.number_prev = 1; }); },
+       [&] { remove_client(files, 2); }},
+      // Only the name chain is damaged: the number chain must not be unlinked or linked first.
+      {"the name chain's next link skips a client", [&] { change(2, [](Client& c) { c.name_next = 4; }); },
+       [&] { remove_client(files, 3); }},
+      {"the name chain's next link skips a client", [&] { change(2, [](Client& c) { c.name_next = 4; }); },
+       [&] { add(350, "CC"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir fresh;
+    files = ClientFiles::open(fresh.prefix());
+    add(100, "A"), add(200, "B"), add(300, "C"), add(400, "D");
+    c.damage();
+    auto bytes = [](const RecordFile& file) { return text_of(file.read_all()); };
+    const std::string master = bytes(files.master), numbers = bytes(files.number_index),
+                      names = bytes(files.name_index);
+    try {
+      c.action();
+      ADD_FAILURE() << "no error";
+    } catch (const IoError& e) {
+      EXPECT_EQ(e.code, kErrBrokenChain);
+    }
+    EXPECT_TRUE(bytes(files.master) == master) << "k7client.dta changed";
+    EXPECT_TRUE(bytes(files.number_index) == numbers) << "k7client.key changed";
+    EXPECT_TRUE(bytes(files.name_index) == names) << "k7name.key changed";
+  }
+}
+
 }  // namespace
 }  // namespace bw
