@@ -90,6 +90,27 @@ TEST_F(ClientChainsTest, AddingClientsKeepsOneEntryEachWhileTwoThenHeadAndTail) 
   EXPECT_TRUE(check_client_files(files).empty());
 }
 
+TEST_F(ClientChainsTest, ASecondClientCanHeadTheNameChainWhileTailingTheNumberChain) {
+  add(1000, "MILLER");
+  // While there are at most two clients the name index header is written afresh; the number
+  // index header keeps what it holds besides the counts.
+  Record name_header = files.name_index.read(1);
+  name_header.put_text(100, 3, "XYZ");
+  files.name_index.write(1, name_header);
+  Record number_header = files.number_index.read(1);
+  number_header.put_text(100, 3, "XYZ");
+  files.number_index.write(1, number_header);
+
+  EXPECT_EQ(add(2000, "ADAMS"), 2);
+  EXPECT_EQ(index_record(ClientOrder::Number, 1),
+            "       2       2       0       0       0       0       0" + spaces(44) + "XYZ" + spaces(153));
+  EXPECT_EQ(index_record(ClientOrder::Number, 2), k1000 + r1 + k2000 + r2 + spaces(224));
+  EXPECT_EQ(index_record(ClientOrder::Name, 1), "       2" + spaces(248));
+  EXPECT_EQ(index_record(ClientOrder::Name, 2), "ADAMS   " + r2 + "MILLER  " + r1 + spaces(224));
+  EXPECT_EQ(links(1), (std::vector<double>{2, 0, 0, 2}));
+  EXPECT_EQ(links(2), (std::vector<double>{0, 1, 1, 0}));
+}
+
 TEST_F(ClientChainsTest, DeletingGivesEveryEntryOfTheClientToItsNeighbour) {
   // Numbers 250 r4, 500 r2, 750 r3, 1000 r1, 2000 r5; names ADAMS r4, MILLER r1, NOLAN r3,
   // PARKER r2, ZIMMER r5; both indexes full.
