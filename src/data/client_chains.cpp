@@ -356,7 +356,11 @@ void remove_client(ClientFiles& files, long long record) {
   if (c.is_deleted()) return;
   chains.check_record(record, "delete");
   if (c.number_next == 0 && c.number_prev == 0) {
-    // The only client: both indexes and the count of client records start again.
+    // The only client: both indexes and the count of client records start again. It is
+    // the head its index names; any other client without links is a damaged chain.
+    if (chains.head(ClientOrder::Number) != record)
+      throw IoError(kErrBrokenChain, chain_name(ClientOrder::Number) + chains.path(),
+                    fmt::format("record {} has no links but is not the only client", record));
     files.number_index.write(1, fresh_index_header(ClientOrder::Number, 0));
     files.name_index.write(1, fresh_index_header(ClientOrder::Name, 0));
     c.name_next = c.name_prev = 0;

@@ -442,6 +442,9 @@ TEST_F(ClientChainsTest, LinksThatDisagreeStopAnAddOrADeleteBeforeAnythingIsWrit
        [&] { remove_client(files, 3); }},
       {"the name chain's next link skips a client", [&] { change(2, [](Client& c) { c.name_next = 4; }); },
        [&] { add(350, "CC"); }},
+      // Without links it looks like the only client, whose deletion would empty both indexes.
+      {"a client among others has no number links",
+       [&] { change(2, [](Client& c) { c.number_next = c.number_prev = 0; }); }, [&] { remove_client(files, 2); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
