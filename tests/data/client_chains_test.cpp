@@ -198,6 +198,17 @@ TEST_F(ClientChainsTest, NamePrefixFindsTheFirstMatchInNameOrder) {
   }
 }
 
+TEST_F(ClientChainsTest, NamesSortByUnsignedBytesSoCodePageLettersComeAfterZ) {
+  // 0x8E and 0x99 are the code page's upper-case A and O with diaeresis.
+  add(100, "\x8E" "RGER"), add(200, "ZIMMER"), add(300, "\x99" "STER"), add(400, "ADAMS");
+  EXPECT_EQ(chain(ClientOrder::Name), (std::vector<long long>{4, 2, 1, 3}));
+  EXPECT_EQ(name_entries(), (std::vector<std::pair<std::string, double>>{{"ADAMS   ", 4}, {"\x99" "STER   ", 3}}));
+  EXPECT_EQ(find_by_name(files, "\x8E").record, 1);
+  EXPECT_EQ(find_by_name(files, "Z").record, 2);
+  EXPECT_EQ(find_by_name(files, "\x99" "S").record, 3);
+  EXPECT_TRUE(check_client_files(files).empty());
+}
+
 TEST_F(ClientChainsTest, NumberSearchReportsPredecessorAndOtherMattersOfTheClient) {
   // Three matter digits: clients 12 (matters 1, 2), 14 (matter 1), 20 (matter 5); the chain
   // is r1 12001, r3 12002, r2 14001, r4 20005.
