@@ -1,7 +1,7 @@
 // The client chains: searches through the indexes, linking and unlinking, browsing.
 #include "data/client_chains.h"
 
-#include <optional>
+#include <fmt/format.h>
 
 #include "data/chain.h"
 #include "data/io_error.h"
@@ -20,6 +20,10 @@ ChainLinks links_of(ClientOrder order) {
                                       : ChainLinks{&Client::name_next, &Client::name_prev};
 }
 
+std::string chain_name(ClientOrder order) {
+  return order == ClientOrder::Number ? "number chain of " : "name chain of ";
+}
+
 bool sorts_before(ClientOrder order, const Client& a, const Client& b) {
   return chain_place(order, a) < chain_place(order, b);
 }
@@ -33,7 +37,17 @@ class ChainAccess {
       : ChainAccess(files, read_index_header(files.number_index, ClientOrder::Number).client_count) {}
 
   long long client_count() const { return client_count_; }
+  const std::string& path() const { return files_.master.path(); }
+  const std::string& index_path(ClientOrder order) const { return files_.index(order).path(); }
   Client client(long long record) const { return read_client(files_.master, record); }
+  // A client reached through a link or an index entry of `order`: deleted clients are off
+  // the chains and out of the indexes, so meeting one means the files are damaged.
+  Client linked(ClientOrder order, long long record) const {
+    Client c = client(record);
+    if (c.is_deleted())
+      throw IoError(kErrBrokenChain, chain_name(order) + path(), fmt::format("record {} is a deleted client", record));
+    return c;
+  }
 
   // A record number a caller gives must be one of the client records in use.
   void check_record(long long record, const char* operation) const {
@@ -43,12 +57,11 @@ class ChainAccess {
   }
 
   ChainCursor cursor(ClientOrder order) const {
-    return ChainCursor(client_count_, (order == ClientOrder::Number ? "number chain of " : "name chain of ") +
-                                          files_.master.path());
+    return ChainCursor(client_count_, chain_name(order) + path());
   }
 
   long long entry_client(ClientOrder order, const IndexEntry& entry) const {
-    std::string where = "entry of " + files_.index(order).path();
+    std::string where = "entry of " + index_path(order);
     long long record = ChainCursor(client_count_, where).follow(entry.record);
     if (record == 0) throw IoError(kErrBrokenChain, where, "names no client record");
     return record;
@@ -81,13 +94,13 @@ NameSearch find_name(const ChainAccess& chains, const RecordFile& name_index, st
   if (compare_key(ClientOrder::Name, target, start.key) <= 0 && landing.position > 1)
     read_index_entry(name_index, ClientOrder::Name, entries, landing.position - 1, start);
   long long record = chains.entry_client(ClientOrder::Name, start);
-  Client c = chains.client(record);
+  Client c = chains.linked(ClientOrder::Name, record);
   ChainCursor cursor = chains.cursor(ClientOrder::Name);
   while (below(c)) {
     result.predecessor = record;
     record = cursor.follow(c.name_next);
     if (record == 0) return result;
-    c = chains.client(record);
+    c = chains.linked(ClientOrder::Name, record);
   }
   if (compare_key(ClientOrder::Name, target, name_key(c.search_name)) == 0) result.record = record;
   return result;
@@ -104,7 +117,7 @@ PredecessorWalk walk_to_place(const ChainAccess& chains, ClientOrder order, cons
   }
   if (record == 0) {
     record = chains.head(order);
-    if (record != 0) c = chains.client(record);
+    if (record != 0) c = chains.linked(order, record);
   }
   PredecessorWalk walk;
   ChainCursor cursor = chains.cursor(order);
@@ -115,7 +128,7 @@ PredecessorWalk walk_to_place(const ChainAccess& chains, ClientOrder order, cons
     }
     walk.predecessor = record;
     record = cursor.follow(c.*links_of(order).next);
-    if (record != 0) c = chains.client(record);
+    if (record != 0) c = chains.linked(order, record);
   }
   return walk;
 }
@@ -134,13 +147,62 @@ void write_small_entry_count(RecordFile& index, ClientOrder order, long long ent
     index.write(1, fresh_index_header(order, entry_count));
 }
 
+// Where a client sits in one chain, or is to go: between `prev` and `next`, 0 at either end.
+// Both neighbours are read and their links checked before anything is written, so that
+// damaged links stop a change with an error instead of spreading.
+struct Place {
+  long long prev = 0;
+  long long next = 0;
+};
+
+// Checks that `record`, a live client, links by `link` to `expected`.
+void expect_link(const ChainAccess& chains, ClientOrder order, long long record, double Client::*link,
+                 const char* link_name, long long expected) {
+  double value = chains.linked(order, record).*link;
+  if (value != static_cast<double>(expected))
+    throw IoError(kErrBrokenChain, chain_name(order) + chains.path(),
+                  fmt::format("record {} has {} link {}, not record {}", record, link_name, value, expected));
+}
+
+// Rewrites one link of the client at `record`, the rest as the file has it.
+void set_link(ClientFiles& files, const ChainAccess& chains, long long record, double Client::*link, long long value) {
+  Client c = chains.client(record);
+  c.*link = static_cast<double>(value);
+  write_client(files.master, record, c);
+}
+
+// The place after `predecessor` (0: at the head, the client of entry 1).
+Place place_after(const ChainAccess& chains, ClientOrder order, long long predecessor) {
+  auto [next, prev] = links_of(order);
+  Place place{predecessor, chains.head(order)};
+  if (predecessor != 0) {
+    if (place.next == 0)
+      throw IoError(kErrBrokenChain, "entry of " + chains.index_path(order),
+                    fmt::format("the index is empty but record {} is on the chain", predecessor));
+    place.next = chains.cursor(order).follow(chains.linked(order, predecessor).*next);
+  }
+  if (place.next != 0) expect_link(chains, order, place.next, prev, "previous", predecessor);
+  return place;
+}
+
+// The place `record` holds now, by its own links.
+Place own_place(const ChainAccess& chains, ClientOrder order, long long record, const Client& client) {
+  auto [next, prev] = links_of(order);
+  ChainCursor cursor = chains.cursor(order);
+  Place place{cursor.follow(client.*prev), cursor.follow(client.*next)};
+  if (place.prev != 0) expect_link(chains, order, place.prev, next, "next", record);
+  if (place.next != 0) expect_link(chains, order, place.next, prev, "previous", record);
+  return place;
+}
+
 void link_into_chain(ClientFiles& files, const ChainAccess& chains, ClientOrder order, long long record,
-                     Client& client, long long predecessor) {
+                     Client& client, Place place) {
   RecordFile& index = files.index(order);
   auto [next, prev] = links_of(order);
   long long entries = read_index_header(index, order).entry_count;
   const IndexEntry mine{index_key(order, client), static_cast<double>(record)};
-  client.*next = client.*prev = 0;
+  client.*next = static_cast<double>(place.next);
+  client.*prev = static_cast<double>(place.prev);
   if (entries == 0) {  // the first client
     write_index_entry(index, 1, mine);
     write_small_entry_count(index, order, 1);
@@ -153,30 +215,11 @@ void link_into_chain(ClientFiles& files, const ChainAccess& chains, ClientOrder 
     entries = 2;
     write_small_entry_count(index, order, entries);
   }
-  if (predecessor == 0) {  // a new head replaces the old head's entry
-    IndexEntry first;
-    read_index_entry(index, order, entries, 1, first);
-    long long old_head = chains.entry_client(order, first);
-    write_index_entry(index, 1, mine);
-    Client h = chains.client(old_head);
-    h.*prev = static_cast<double>(record);
-    write_client(files.master, old_head, h);
-    client.*next = static_cast<double>(old_head);
-    return;
-  }
-  Client q = chains.client(predecessor);
-  long long after = chains.cursor(order).follow(q.*next);
-  q.*next = static_cast<double>(record);
-  write_client(files.master, predecessor, q);
-  if (after == 0) {  // a new tail replaces the old tail's entry
-    write_index_entry(index, entries, mine);
-  } else {
-    Client n = chains.client(after);
-    n.*prev = static_cast<double>(record);
-    write_client(files.master, after, n);
-  }
-  client.*next = static_cast<double>(after);
-  client.*prev = static_cast<double>(predecessor);
+  // A new head or tail replaces the old one's entry; a client between them gets none.
+  if (place.prev == 0) write_index_entry(index, 1, mine);
+  if (place.next == 0) write_index_entry(index, entries, mine);
+  if (place.prev != 0) set_link(files, chains, place.prev, next, record);
+  if (place.next != 0) set_link(files, chains, place.next, prev, record);
 }
 
 // Every entry that names `record` (a run among the entries with its key) is given to the
@@ -198,26 +241,32 @@ void give_entries_to_neighbour(RecordFile& index, ClientOrder order, long long r
 }
 
 void unlink_from_chain(ClientFiles& files, const ChainAccess& chains, ClientOrder order, long long record,
-                       Client& client) {
+                       Client& client, Place place) {
   auto [next, prev] = links_of(order);
-  ChainCursor cursor = chains.cursor(order);
-  long long n = cursor.follow(client.*next), v = cursor.follow(client.*prev);
-  if (n == 0 && v == 0) return;
-  std::optional<Client> after, before;
-  if (n != 0) after = chains.client(n);
-  if (v != 0) before = chains.client(v);
-  const Client& neighbour = after ? *after : *before;
-  give_entries_to_neighbour(files.index(order), order, record, index_key(order, client),
-                            IndexEntry{index_key(order, neighbour), static_cast<double>(n != 0 ? n : v)});
-  if (before) {
-    before.value().*next = static_cast<double>(n);
-    write_client(files.master, v, *before);
-  }
-  if (after) {
-    after.value().*prev = static_cast<double>(v);
-    write_client(files.master, n, *after);
-  }
   client.*next = client.*prev = 0;
+  if (place.next == 0 && place.prev == 0) return;
+  long long heir = place.next != 0 ? place.next : place.prev;
+  give_entries_to_neighbour(files.index(order), order, record, index_key(order, client),
+                            IndexEntry{index_key(order, chains.client(heir)), static_cast<double>(heir)});
+  if (place.prev != 0) set_link(files, chains, place.prev, next, place.next);
+  if (place.next != 0) set_link(files, chains, place.next, prev, place.prev);
+}
+
+// The places of a client about to be linked into both chains.
+struct Places {
+  Place number, name;
+};
+Places places_for(const ChainAccess& chains, const ClientFiles& files, const Client& client,
+                  long long number_predecessor) {
+  return {place_after(chains, ClientOrder::Number, number_predecessor),
+          place_after(chains, ClientOrder::Name, name_predecessor(chains, files.name_index, client))};
+}
+
+void link_client(ClientFiles& files, long long record, Client& client, const Places& places) {
+  ChainAccess chains(files);
+  link_into_chain(files, chains, ClientOrder::Number, record, client, places.number);
+  link_into_chain(files, chains, ClientOrder::Name, record, client, places.name);
+  write_client(files.master, record, client);
 }
 
 }  // namespace
@@ -235,40 +284,40 @@ NumberSearch find_by_number(const ClientFiles& files, double target, int matter_
   NumberSearch result;
   if (landing.position == 0) return result;
 
+  // From the client of the last entry probed: forward while below the target, then back
+  // while above it, so that the walk stops at the target or at the client below it.
   long long record = chains.entry_client(ClientOrder::Number, landing.entry);
-  Client c = chains.client(record);
-  ChainCursor cursor = chains.cursor(ClientOrder::Number);
-  if (c.client_no < target) {
-    while (c.client_no < target) {
-      result.predecessor = record;
-      long long next = cursor.follow(c.number_next);
-      if (next == 0) break;
+  Client c = chains.linked(ClientOrder::Number, record);
+  auto walk = [&](double Client::*link, auto keep_going) {
+    ChainCursor cursor = chains.cursor(ClientOrder::Number);
+    while (keep_going(c.client_no)) {
+      long long next = cursor.follow(c.*link);
+      if (next == 0) return;
       record = next;
-      c = chains.client(record);
+      c = chains.linked(ClientOrder::Number, record);
     }
-  } else {
-    while (c.client_no > target) {
-      long long prev = cursor.follow(c.number_prev);
-      if (prev == 0) break;
-      record = prev;
-      c = chains.client(record);
-    }
-    if (c.client_no < target) result.predecessor = record;
-  }
-  result.record = record;
-  if (c.client_no == target) {
-    result.found = true;
-    result.predecessor = cursor.follow(c.number_prev);
-  }
+  };
+  walk(&Client::number_next, [&](double number) { return number < target; });
+  walk(&Client::number_prev, [&](double number) { return number > target; });
+  result.found = c.client_no == target;
+  if (result.found)
+    result.predecessor = chains.cursor(ClientOrder::Number).follow(c.number_prev);
+  else if (c.client_no < target)
+    result.predecessor = record;
 
   // Matters of one client sit together, so another matter of the target's client is the
-  // client last read or its neighbour on the target's side.
+  // client last read or its neighbour on the target's side; that neighbour is then the
+  // client last read.
   double wanted = client_part(target, matter_digits), seen = client_part(c.client_no, matter_digits);
   result.same_client = wanted == seen;
   if (!result.same_client) {
-    long long toward = cursor.follow(wanted < seen ? c.number_prev : c.number_next);
-    result.same_client = toward != 0 && client_part(chains.client(toward).client_no, matter_digits) == wanted;
+    long long toward = chains.cursor(ClientOrder::Number).follow(wanted < seen ? c.number_prev : c.number_next);
+    if (toward != 0) {
+      record = toward;
+      result.same_client = client_part(chains.linked(ClientOrder::Number, record).client_no, matter_digits) == wanted;
+    }
   }
+  result.record = record;
   return result;
 }
 
@@ -286,17 +335,16 @@ void insert_client(ClientFiles& files, long long record, Client& client, long lo
   ChainAccess chains(files);
   chains.check_record(record, "insert");
   if (number_predecessor != 0) chains.check_record(number_predecessor, "insert after");
-  link_into_chain(files, chains, ClientOrder::Number, record, client, number_predecessor);
-  link_into_chain(files, chains, ClientOrder::Name, record, client, name_predecessor(chains, files.name_index, client));
-  write_client(files.master, record, client);
+  link_client(files, record, client, places_for(chains, files, client, number_predecessor));
 }
 
 long long add_client(ClientFiles& files, Client& client, long long start) {
   PredecessorWalk walk = number_predecessor_walk(files, client.client_no, start);
   if (walk.duplicate) return 0;
+  Places places = places_for(ChainAccess(files), files, client, walk.predecessor);
   long long record = read_index_header(files.number_index, ClientOrder::Number).client_count + 1;
   write_client_count(files.number_index, record);
-  insert_client(files, record, client, walk.predecessor);
+  link_client(files, record, client, places);
   return record;
 }
 
@@ -308,14 +356,21 @@ void remove_client(ClientFiles& files, long long record) {
   if (c.is_deleted()) return;
   chains.check_record(record, "delete");
   if (c.number_next == 0 && c.number_prev == 0) {
-    // The only client: both indexes and the count of client records start again.
+    // The only client: both indexes and the count of client records start again. It is
+    // the head its index names; any other client without links is a damaged chain.
+    if (chains.head(ClientOrder::Number) != record)
+      throw IoError(kErrBrokenChain, chain_name(ClientOrder::Number) + chains.path(),
+                    fmt::format("record {} has no links but is not the only client", record));
     files.number_index.write(1, fresh_index_header(ClientOrder::Number, 0));
     files.name_index.write(1, fresh_index_header(ClientOrder::Name, 0));
+    c.name_next = c.name_prev = 0;
   } else {
-    unlink_from_chain(files, chains, ClientOrder::Number, record, c);
-    unlink_from_chain(files, chains, ClientOrder::Name, record, c);
+    Place number = own_place(chains, ClientOrder::Number, record, c);
+    Place name = own_place(chains, ClientOrder::Name, record, c);
+    unlink_from_chain(files, chains, ClientOrder::Number, record, c, number);
+    unlink_from_chain(files, chains, ClientOrder::Name, record, c, name);
   }
-  c.number_next = c.number_prev = c.name_next = c.name_prev = 0;
+  c.number_next = c.number_prev = 0;
   c.tk_primary = "000";
   write_client(files.master, record, c);
 }
@@ -337,9 +392,10 @@ void remove_from_name_chain(ClientFiles& files, long long record, std::string_vi
     write_client(files.master, record, c);
     return;
   }
-  unlink_from_chain(files, chains, ClientOrder::Name, record, c);
+  unlink_from_chain(files, chains, ClientOrder::Name, record, c, own_place(chains, ClientOrder::Name, record, c));
   c.search_name = key;
-  link_into_chain(files, chains, ClientOrder::Name, record, c, name_predecessor(chains, files.name_index, c));
+  Place place = place_after(chains, ClientOrder::Name, name_predecessor(chains, files.name_index, c));
+  link_into_chain(files, chains, ClientOrder::Name, record, c, place);
   write_client(files.master, record, c);
 }
 

@@ -25,7 +25,8 @@ struct ClientFiles {
 
 struct NumberSearch {
   bool found = false;
-  long long record = 0;       // the matching client, or the last client read
+  long long record = 0;       // the matching client, or the last client read (another matter
+                              // of the target's client when `same_client` is set)
   long long predecessor = 0;  // the client with the greatest number below the target, 0 if none
   bool same_client = false;   // some client has the target's client part (another matter of it)
 };
@@ -47,6 +48,10 @@ struct PredecessorWalk {
 };
 PredecessorWalk number_predecessor_walk(const ClientFiles& files, double number, long long start = 0);
 
+// Every operation below that writes first reads and checks the neighbours it will change
+// (live clients whose links agree, an index head that is the chain's head); damage found
+// stops it with IoError(kErrBrokenChain) before anything is written.
+
 // Links the client at `record` into both chains, keeps both indexes consistent and writes the
 // record with its links. `number_predecessor` is the walk's predecessor for its number.
 void insert_client(ClientFiles& files, long long record, Client& client, long long number_predecessor);
@@ -63,7 +68,8 @@ long long add_client(ClientFiles& files, Client& client, long long start = 0);
 void remove_client(ClientFiles& files, long long record);
 
 // A changed search name: takes the client at `record` off the name chain under its stored
-// name, stores `new_search_name` and links it in again at its new place.
+// name, stores `new_search_name` and links it in again at its new place (damage met on the
+// way to the new place is found after the client has left the old one).
 void remove_from_name_chain(ClientFiles& files, long long record, std::string_view new_search_name);
 
 enum class StepDirection { Next, Previous };

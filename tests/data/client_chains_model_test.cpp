@@ -126,6 +126,11 @@ class ClientChainsModelTest : public test::ClientFilesTest {
         if (match != 0) {
           EXPECT_EQ(s.record, match) << target;
         }
+        if (s.same_client) {  // the other matter is the client the search ends on
+          auto other = live.find(s.record);
+          ASSERT_NE(other, live.end()) << target;
+          EXPECT_EQ(client_part(other->second.number, kMatterDigits), part) << target;
+        }
         EXPECT_EQ(s.predecessor, predecessor) << target;
         EXPECT_EQ(s.same_client, same) << target;
       }

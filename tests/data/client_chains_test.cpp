@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "data/client_index_maintenance.h"
 #include "data/io_error.h"
 #include "client_files_fixture.h"
@@ -86,6 +88,27 @@ TEST_F(ClientChainsTest, AddingClientsKeepsOneEntryEachWhileTwoThenHeadAndTail) 
   EXPECT_EQ(chain(ClientOrder::Number), (std::vector<long long>{4, 2, 3, 1, 5}));
   EXPECT_EQ(chain(ClientOrder::Name), (std::vector<long long>{4, 1, 3, 2, 5}));
   EXPECT_TRUE(check_client_files(files).empty());
+}
+
+TEST_F(ClientChainsTest, ASecondClientCanHeadTheNameChainWhileTailingTheNumberChain) {
+  add(1000, "MILLER");
+  // While there are at most two clients the name index header is written afresh; the number
+  // index header keeps what it holds besides the counts.
+  Record name_header = files.name_index.read(1);
+  name_header.put_text(100, 3, "XYZ");
+  files.name_index.write(1, name_header);
+  Record number_header = files.number_index.read(1);
+  number_header.put_text(100, 3, "XYZ");
+  files.number_index.write(1, number_header);
+
+  EXPECT_EQ(add(2000, "ADAMS"), 2);
+  EXPECT_EQ(index_record(ClientOrder::Number, 1),
+            "       2       2       0       0       0       0       0" + spaces(44) + "XYZ" + spaces(153));
+  EXPECT_EQ(index_record(ClientOrder::Number, 2), k1000 + r1 + k2000 + r2 + spaces(224));
+  EXPECT_EQ(index_record(ClientOrder::Name, 1), "       2" + spaces(248));
+  EXPECT_EQ(index_record(ClientOrder::Name, 2), "ADAMS   " + r2 + "MILLER  " + r1 + spaces(224));
+  EXPECT_EQ(links(1), (std::vector<double>{2, 0, 0, 2}));
+  EXPECT_EQ(links(2), (std::vector<double>{0, 1, 1, 0}));
 }
 
 TEST_F(ClientChainsTest, DeletingGivesEveryEntryOfTheClientToItsNeighbour) {
@@ -175,27 +198,73 @@ TEST_F(ClientChainsTest, NamePrefixFindsTheFirstMatchInNameOrder) {
   }
 }
 
+TEST_F(ClientChainsTest, NamesSortByUnsignedBytesSoCodePageLettersComeAfterZ) {
+  // 0x8E and 0x99 are the code page's upper-case A and O with diaeresis.
+  add(100, "\x8E" "RGER"), add(200, "ZIMMER"), add(300, "\x99" "STER"), add(400, "ADAMS");
+  EXPECT_EQ(chain(ClientOrder::Name), (std::vector<long long>{4, 2, 1, 3}));
+  EXPECT_EQ(name_entries(), (std::vector<std::pair<std::string, double>>{{"ADAMS   ", 4}, {"\x99" "STER   ", 3}}));
+  EXPECT_EQ(find_by_name(files, "\x8E").record, 1);
+  EXPECT_EQ(find_by_name(files, "Z").record, 2);
+  EXPECT_EQ(find_by_name(files, "\x99" "S").record, 3);
+  EXPECT_TRUE(check_client_files(files).empty());
+}
+
 TEST_F(ClientChainsTest, NumberSearchReportsPredecessorAndOtherMattersOfTheClient) {
-  // Three matter digits: clients 12 (matters 1, 2), 14 (matter 1), 20 (matter 5).
+  // Three matter digits: clients 12 (matters 1, 2), 14 (matter 1), 20 (matter 5); the chain
+  // is r1 12001, r3 12002, r2 14001, r4 20005.
   add(12001, "A"), add(14001, "B"), add(12002, "C"), add(20005, "D");
+  // `record` is the client last read: the one the walk stopped at, or the neighbour the
+  // check for another matter stepped to, so that another matter found is at hand.
   struct Case {
     double target;
     bool found;
+    long long record;
     long long predecessor;
     bool same_client;
   };
   const Case cases[] = {
-      {12002, true, 1, true},  {12003, false, 3, true}, {11999, false, 0, false}, {13000, false, 3, false},
-      {14000, false, 3, true}, {14002, false, 2, true}, {20004, false, 2, true},  {99999, false, 4, false},
+      {12002, true, 3, 1, true},   {12003, false, 3, 3, true}, {11999, false, 1, 0, false},
+      {13000, false, 2, 3, false}, {14000, false, 2, 3, true}, {14002, false, 2, 2, true},
+      {20004, false, 4, 2, true},  {99999, false, 4, 4, false},
   };
   for (bool full : {false, true}) {
     if (full) rebuild_client_indexes(files);
     for (const Case& c : cases) {
       NumberSearch s = find_by_number(files, c.target, 3);
       EXPECT_EQ(s.found, c.found) << c.target;
+      EXPECT_EQ(s.record, c.record) << c.target;
       EXPECT_EQ(s.predecessor, c.predecessor) << c.target;
       EXPECT_EQ(s.same_client, c.same_client) << c.target;
     }
+  }
+}
+
+TEST_F(ClientChainsTest, AWalkThatPassesTheTargetTurnsBackToTheClientBelowIt) {
+  // r1 10, r2 20, r3 30, r4 40; the number index holds the head and the tail twice, so a
+  // search between 20 and 40 lands on the head and walks forward.
+  add(10, "A"), add(20, "B"), add(30, "C"), add(40, "D");
+  write_index_entry(files.number_index, 3, IndexEntry{number_key(40), 4});
+  write_entry_count(files.number_index, ClientOrder::Number, 3);
+  struct Case {
+    double target;
+    int matter_digits;
+    bool found;
+    long long record;
+    long long predecessor;
+    bool same_client;
+  };
+  const Case cases[] = {
+      {15, 1, false, 1, 1, true},  {35, 1, false, 3, 3, true}, {20, 1, true, 2, 1, true},
+      {41, 1, false, 4, 4, true},  {5, 1, false, 1, 0, false},
+      // Forward over every client, one back, and one step on to look for another matter.
+      {35, 0, false, 4, 3, false},
+  };
+  for (const Case& c : cases) {
+    NumberSearch s = find_by_number(files, c.target, c.matter_digits);
+    EXPECT_EQ(s.found, c.found) << c.target;
+    EXPECT_EQ(s.record, c.record) << c.target;
+    EXPECT_EQ(s.predecessor, c.predecessor) << c.target;
+    EXPECT_EQ(s.same_client, c.same_client) << c.target;
   }
 }
 
@@ -317,6 +386,95 @@ TEST_F(ClientChainsTest, ALoopInTheChainStopsTheSearchWithAnError) {
     FAIL() << "no error";
   } catch (const IoError& e) {
     EXPECT_EQ(e.code, kErrBrokenChain);
+  }
+}
+
+TEST_F(ClientChainsTest, ADeletedClientStillOnAChainOrInAnIndexStopsWithAnErrorAndWritesNothing) {
+  // r1 100 A, r2 200 B, r3 300 C: r3 is in both indexes, r2 is only linked. One of them is
+  // marked deleted by hand and kept on the chains, as a damaged directory may have it.
+  struct Case {
+    long long deleted;
+    double number;
+    const char* prefix;
+    double new_number;
+    const char* new_name;
+  };
+  const Case cases[] = {{3, 300, "C", 400, "D"}, {2, 200, "B", 250, "BB"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.deleted);
+    test::TempDir fresh;
+    files = ClientFiles::open(fresh.prefix());
+    add(100, "A"), add(200, "B"), add(300, "C");
+    Client gone = client(c.deleted);
+    gone.tk_primary = "000";
+    write_client(files.master, c.deleted, gone);
+    auto bytes = [](const RecordFile& file) { return text_of(file.read_all()); };
+    const std::string master = bytes(files.master), numbers = bytes(files.number_index),
+                      names = bytes(files.name_index);
+
+    auto expect_broken = [](const std::function<void()>& action, const char* what) {
+      try {
+        action();
+        ADD_FAILURE() << what << ": no error";
+      } catch (const IoError& e) {
+        EXPECT_EQ(e.code, kErrBrokenChain) << what;
+      }
+    };
+    expect_broken([&] { find_by_number(files, c.number, 0); }, "search by number");
+    expect_broken([&] { find_by_name(files, c.prefix); }, "search by name");
+    expect_broken([&] { add(c.new_number, c.new_name); }, "add");
+    EXPECT_TRUE(bytes(files.master) == master) << "k7client.dta changed";
+    EXPECT_TRUE(bytes(files.number_index) == numbers) << "k7client.key changed";
+    EXPECT_TRUE(bytes(files.name_index) == names) << "k7name.key changed";
+  }
+}
+
+TEST_F(ClientChainsTest, LinksThatDisagreeStopAnAddOrADeleteBeforeAnythingIsWritten) {
+  // r1 100 A, r2 200 B, r3 300 C, r4 400 D, in this order on both chains.
+  struct Case {
+    const char* what;
+    std::function<void()> damage;
+    std::function<void()> action;
+  };
+  auto change = [&](long long record, const std::function<void(Client&)>& edit) {
+    Client c = client(record);
+    edit(c);
+    write_client(files.master, record, c);
+  };
+  const Case cases[] = {
+      {"entry 1 is not the head", [&] { write_index_entry(files.number_index, 1, IndexEntry{number_key(200), 2}); },
+       [&] { add(50, "Z"); }},
+      {"the number chain's back link skips a client", [&] { change(3, [](Client& c) { c.number_prev = 1; }); },
+       [&] { add(250, "E"); }},
+      {"the number chain's back link skips a client", [&] { change(3, [](Client& c) { c.number_prev = 1; }); },
+       [&] { remove_client(files, 2); }},
+      // Only the name chain is damaged: the number chain must not be unlinked or linked first.
+      {"the name chain's next link skips a client", [&] { change(2, [](Client& c) { c.name_next = 4; }); },
+       [&] { remove_client(files, 3); }},
+      {"the name chain's next link skips a client", [&] { change(2, [](Client& c) { c.name_next = 4; }); },
+       [&] { add(350, "CC"); }},
+      // Without links it looks like the only client, whose deletion would empty both indexes.
+      {"a client among others has no number links",
+       [&] { change(2, [](Client& c) { c.number_next = c.number_prev = 0; }); }, [&] { remove_client(files, 2); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir fresh;
+    files = ClientFiles::open(fresh.prefix());
+    add(100, "A"), add(200, "B"), add(300, "C"), add(400, "D");
+    c.damage();
+    auto bytes = [](const RecordFile& file) { return text_of(file.read_all()); };
+    const std::string master = bytes(files.master), numbers = bytes(files.number_index),
+                      names = bytes(files.name_index);
+    try {
+      c.action();
+      ADD_FAILURE() << "no error";
+    } catch (const IoError& e) {
+      EXPECT_EQ(e.code, kErrBrokenChain);
+    }
+    EXPECT_TRUE(bytes(files.master) == master) << "k7client.dta changed";
+    EXPECT_TRUE(bytes(files.number_index) == numbers) << "k7client.key changed";
+    EXPECT_TRUE(bytes(files.name_index) == names) << "k7name.key changed";
   }
 }
 
