@@ -15,6 +15,9 @@ void reindex_clients(const std::string& data_dir) {
   std::string prefix = directory_prefix(data_dir);
   if (!std::filesystem::is_regular_file(prefix + "k7client.dta"))
     throw IoError(ENOENT, "open " + prefix + "k7client.dta", "no client master");
+  // The count of client records in use is kept only in the number index's header.
+  if (!std::filesystem::is_regular_file(prefix + "k7client.key"))
+    throw IoError(ENOENT, "open " + prefix + "k7client.key", "no number index: the client count is kept there");
   // Lock 1 is taken as on a network, whatever the installation's kind: another station
   // may be saving a client.
   ScopedLock update_lock(1, 1, prefix);

@@ -174,7 +174,13 @@ std::vector<std::string> Checker::run() {
   }
   // Client records in use are counted in the number index's header.
   auto number_index = open("client-key");
-  open("name-key");
+  auto name_index = open("name-key");
+  auto require = [&](const std::optional<FamilyFile>& index, const char* family) {
+    if (!index && clients_->linkable > 0)
+      problem(prefix_ + find_family(family)->file + ": missing next to a client master that holds records");
+  };
+  require(number_index, "client-key");
+  require(name_index, "name-key");
   if (number_index && number_index->file.count_from_length() > 0) {
     long long in_use = counter(number_index->family->file, number_index->file.read(1),
                              number_index->family->first.field("client_count")->offset, "client_count");
@@ -184,7 +190,7 @@ std::vector<std::string> Checker::run() {
     clients_->linkable = std::min(clients_->linkable, in_use);
   }
   for (long long rec = 1; rec <= clients_->linkable; ++rec) check_client(rec, clients_->file.read(rec));
-  if (number_index && std::filesystem::is_regular_file(prefix_ + find_family("name-key")->file))
+  if (number_index && name_index)
     for (auto& line : check_client_files(ClientFiles::open(prefix_))) problem(std::move(line));
   return problems_;
 }

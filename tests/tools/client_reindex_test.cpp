@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "data/io_error.h"
 #include "data/record_file.h"
 #include "support/temp_dir.h"
@@ -30,6 +32,17 @@ TEST(ClientReindex, TheDemoGetsOneEntryPerLiveClient) {
 TEST(ClientReindex, ADirectoryWithoutClientsIsRefused) {
   test::TempDir dir;
   EXPECT_THROW(reindex_clients(dir.path().string()), IoError);
+}
+
+TEST(ClientReindex, AMasterWithoutItsNumberIndexIsRefusedAndNothingIsWritten) {
+  test::TempDir dir;
+  write_demo_installation(dir.path().string());
+  std::string data = dir.file("data");
+  std::filesystem::remove(data + "/k7client.key");
+  const auto name_index_size = std::filesystem::file_size(data + "/k7name.key");
+  EXPECT_THROW(reindex_clients(data), IoError);
+  EXPECT_FALSE(std::filesystem::exists(data + "/k7client.key"));
+  EXPECT_EQ(std::filesystem::file_size(data + "/k7name.key"), name_index_size);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -74,6 +76,17 @@ TEST(DataCheck, TheClientChainsAndIndexesAreChecked) {
   // Counts that read right, so that every client's chains are walked through the noise.
   load(dir, "client-key", "{\"rec\":1,\"entry_count\":4,\"client_count\":4}\n");
   EXPECT_FALSE(check_data(dir.path().string()).empty());
+}
+
+TEST(DataCheck, AMissingIndexNextToClientsIsAProblem) {
+  for (const char* index : {"k7client.key", "k7name.key"}) {
+    test::TempDir dir;
+    write_sound_directory(dir);
+    std::filesystem::remove(dir.file(index));
+    const std::string line = dir.file(index) + ": missing next to a client master that holds records";
+    auto problems = check_data(dir.path().string());
+    EXPECT_NE(std::find(problems.begin(), problems.end(), line), problems.end()) << index;
+  }
 }
 
 TEST(DataCheck, FilesOfNoiseGiveProblemLinesNotACrash) {
