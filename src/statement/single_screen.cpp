@@ -44,7 +44,8 @@ class SingleScreen {
   void refuse(const char* message);
   void show_found(long long record, bool shown_in_entry);
   long long stepped(long long from, StepDirection direction) const;
-  Step format_codes();
+  // The format fields from `field` on (back from the confirmation enters at the last one).
+  Step format_codes(int field);
   void show_description(int field, const std::string& code);
 
   StatementScreenContext& context_;
@@ -88,7 +89,7 @@ ScreenStatus SingleScreen::ask() {
           step = Step::Formats;
         break;
       case Step::Formats:
-        step = format_codes();
+        step = format_codes(1);
         break;
       case Step::Confirm: {
         blank_row(screen_, kDescriptionRow);
@@ -96,7 +97,7 @@ ScreenStatus SingleScreen::ask() {
         std::string ok;
         const Answer answer = ask_letter(screen_, kDescriptionRow, 12, ok, "YN", true);
         if (answer == Answer::Escape) return ScreenStatus::EndRun;
-        if (answer == Answer::Back) step = Step::Formats;
+        if (answer == Answer::Back) step = format_codes(kFormatFields);
         else if (ok == "N") step = Step::ClientEntry;
         else return ScreenStatus::Go;
         break;
@@ -208,8 +209,7 @@ void SingleScreen::show_description(int field, const std::string& code) {
   show_prompt(screen_, kDescriptionRow, 1, padded(description, 78));
 }
 
-SingleScreen::Step SingleScreen::format_codes() {
-  int field = 1;
+SingleScreen::Step SingleScreen::format_codes(int field) {
   while (field <= kFormatFields) {
     std::string& code = run_.client.*kFormatFieldOf[field];
     const int prompt = formats_.format_prompt_pos[field], entry = formats_.format_entry_pos[field];
