@@ -138,7 +138,10 @@ SingleScreen::Step SingleScreen::client_entry() {
     const std::string entry = trimmed_right(result.value);
     const auto first = entry.find_first_not_of(' ');
     if (first == std::string::npos) continue;
-    if (is_number_entry(entry.substr(first))) {
+    // The kind of entry is the order that F3 and F4 follow from the client it finds.
+    const bool number_entry = is_number_entry(entry.substr(first));
+    run_.client_order = number_entry ? "N" : "A";
+    if (number_entry) {
       const double target = static_cast<double>(typed_units(entry.substr(first), context_.config.matter_digits));
       const NumberSearch search = find_by_number(clients_, target, context_.config.matter_digits);
       if (!search.found) {
