@@ -41,6 +41,9 @@ class SingleScreen {
   enum class Step { Output, ClientEntry, RefNo, FeeDates, Formats, Confirm, Ended };
 
   Step client_entry();
+  // Escape before the confirmation: once a statement of the run has been printed it ends
+  // the run (its last page ejected, the run totals offered), else it leaves the program.
+  ScreenStatus escaped() const;
   void refuse(const char* message);
   void show_found(long long record, bool shown_in_entry);
   long long stepped(long long from, StepDirection direction) const;
@@ -64,7 +67,7 @@ ScreenStatus SingleScreen::ask() {
   for (;;) {
     switch (step) {
       case Step::Output:
-        if (ask_output_and_dates(context_, 1) == Answer::Escape) return ScreenStatus::Leave;
+        if (ask_output_and_dates(context_, 1) == Answer::Escape) return escaped();
         step = Step::ClientEntry;
         break;
       case Step::ClientEntry:
@@ -114,12 +117,12 @@ SingleScreen::Step SingleScreen::client_entry() {
     const FieldResult result = ask_field(screen_, kClientRow, 14, "A", 12, run_.client_entry,
                                          {.escape_allowed = true, .page_keys_allowed = true});
     if (screen_.aborted()) {
-      ended_status_ = run_.statements_printed > 0 ? ScreenStatus::EndRun : ScreenStatus::Leave;
+      ended_status_ = escaped();
       return Step::Ended;
     }
     if (result.back) {
       if (ask_output_and_dates(context_, 1, true) == Answer::Escape) {
-        ended_status_ = ScreenStatus::Leave;
+        ended_status_ = escaped();
         return Step::Ended;
       }
       continue;
@@ -169,6 +172,10 @@ SingleScreen::Step SingleScreen::client_entry() {
   else
     blank_row(screen_, kDescriptionRow);
   return Step::RefNo;
+}
+
+ScreenStatus SingleScreen::escaped() const {
+  return run_.statements_printed > 0 ? ScreenStatus::EndRun : ScreenStatus::Leave;
 }
 
 void SingleScreen::refuse(const char* message) {
