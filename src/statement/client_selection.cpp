@@ -95,7 +95,7 @@ std::optional<bool> ClientSelection::refusal(const Client& client) const {
 long long ClientSelection::next() {
   SelectionState& s = run_.selection;
   while (!s.end_of_list) {
-    screen_.poll_abort();
+    screen_.poll_abort(run_.key_wait_message());
     if (screen_.aborted()) {
       s.end_of_list = true;
       break;

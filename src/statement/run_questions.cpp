@@ -98,7 +98,6 @@ Answer ask_output_and_dates(StatementScreenContext& context, int row_offset, boo
   Screen& screen = context.screen;
   StatementRun& run = context.run;
   const int r = row_offset;
-  bool correspondence_was_asked = false;
   int step = from_cutoff ? 13 : 1;
   for (;;) {
     switch (step) {
@@ -163,8 +162,7 @@ Answer ask_output_and_dates(StatementScreenContext& context, int row_offset, boo
       }
       case 7:
         blank_row(screen, 4 + r);
-        correspondence_was_asked = correspondence_asked(context);
-        if (!correspondence_was_asked) {
+        if (!correspondence_asked(context)) {
           step = 8;
           break;
         }
@@ -176,7 +174,9 @@ Answer ask_output_and_dates(StatementScreenContext& context, int row_offset, boo
         break;
       case 8:
         show_prompt(screen, 5 + r, 1, "STATEMENT DATE:");
-        step = ask_date(screen, 5 + r, 17, run.statement_date) == Answer::Back ? (correspondence_was_asked ? 7 : 1) : 9;
+        // Back to the correspondence question whenever its conditions hold, also when the
+        // questions were entered at the cut-off date.
+        step = ask_date(screen, 5 + r, 17, run.statement_date) == Answer::Back ? (correspondence_asked(context) ? 7 : 1) : 9;
         break;
       case 9:
         show_prompt(screen, 5 + r, 41, "PAYMENT CUT-OFF DATE:");

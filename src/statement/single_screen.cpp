@@ -41,10 +41,14 @@ class SingleScreen {
   enum class Step { Output, ClientEntry, RefNo, FeeDates, Formats, Confirm, Ended };
 
   Step client_entry();
+  // Escape before the confirmation: once a statement of the run has been printed it ends
+  // the run (its last page ejected, the run totals offered), else it leaves the program.
+  ScreenStatus escaped() const;
   void refuse(const char* message);
   void show_found(long long record, bool shown_in_entry);
   long long stepped(long long from, StepDirection direction) const;
-  Step format_codes();
+  // The format fields from `field` on (back from the confirmation enters at the last one).
+  Step format_codes(int field);
   void show_description(int field, const std::string& code);
 
   StatementScreenContext& context_;
@@ -63,7 +67,7 @@ ScreenStatus SingleScreen::ask() {
   for (;;) {
     switch (step) {
       case Step::Output:
-        if (ask_output_and_dates(context_, 1) == Answer::Escape) return ScreenStatus::Leave;
+        if (ask_output_and_dates(context_, 1) == Answer::Escape) return escaped();
         step = Step::ClientEntry;
         break;
       case Step::ClientEntry:
@@ -88,7 +92,7 @@ ScreenStatus SingleScreen::ask() {
           step = Step::Formats;
         break;
       case Step::Formats:
-        step = format_codes();
+        step = format_codes(1);
         break;
       case Step::Confirm: {
         blank_row(screen_, kDescriptionRow);
@@ -96,7 +100,7 @@ ScreenStatus SingleScreen::ask() {
         std::string ok;
         const Answer answer = ask_letter(screen_, kDescriptionRow, 12, ok, "YN", true);
         if (answer == Answer::Escape) return ScreenStatus::EndRun;
-        if (answer == Answer::Back) step = Step::Formats;
+        if (answer == Answer::Back) step = format_codes(kFormatFields);
         else if (ok == "N") step = Step::ClientEntry;
         else return ScreenStatus::Go;
         break;
@@ -113,12 +117,12 @@ SingleScreen::Step SingleScreen::client_entry() {
     const FieldResult result = ask_field(screen_, kClientRow, 14, "A", 12, run_.client_entry,
                                          {.escape_allowed = true, .page_keys_allowed = true});
     if (screen_.aborted()) {
-      ended_status_ = run_.statements_printed > 0 ? ScreenStatus::EndRun : ScreenStatus::Leave;
+      ended_status_ = escaped();
       return Step::Ended;
     }
     if (result.back) {
       if (ask_output_and_dates(context_, 1, true) == Answer::Escape) {
-        ended_status_ = ScreenStatus::Leave;
+        ended_status_ = escaped();
         return Step::Ended;
       }
       continue;
@@ -137,7 +141,10 @@ SingleScreen::Step SingleScreen::client_entry() {
     const std::string entry = trimmed_right(result.value);
     const auto first = entry.find_first_not_of(' ');
     if (first == std::string::npos) continue;
-    if (is_number_entry(entry.substr(first))) {
+    // The kind of entry is the order that F3 and F4 follow from the client it finds.
+    const bool number_entry = is_number_entry(entry.substr(first));
+    run_.client_order = number_entry ? "N" : "A";
+    if (number_entry) {
       const double target = static_cast<double>(typed_units(entry.substr(first), context_.config.matter_digits));
       const NumberSearch search = find_by_number(clients_, target, context_.config.matter_digits);
       if (!search.found) {
@@ -165,6 +172,10 @@ SingleScreen::Step SingleScreen::client_entry() {
   else
     blank_row(screen_, kDescriptionRow);
   return Step::RefNo;
+}
+
+ScreenStatus SingleScreen::escaped() const {
+  return run_.statements_printed > 0 ? ScreenStatus::EndRun : ScreenStatus::Leave;
 }
 
 void SingleScreen::refuse(const char* message) {
@@ -208,8 +219,7 @@ void SingleScreen::show_description(int field, const std::string& code) {
   show_prompt(screen_, kDescriptionRow, 1, padded(description, 78));
 }
 
-SingleScreen::Step SingleScreen::format_codes() {
-  int field = 1;
+SingleScreen::Step SingleScreen::format_codes(int field) {
   while (field <= kFormatFields) {
     std::string& code = run_.client.*kFormatFieldOf[field];
     const int prompt = formats_.format_prompt_pos[field], entry = formats_.format_entry_pos[field];

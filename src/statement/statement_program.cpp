@@ -205,6 +205,8 @@ StatementProgram::Next StatementProgram::end_of_run(ClientSelection& selection, 
   close_channels();
   run_.statements_printed = 0;
   run_.page_number = 0;
+  // Shown statements may have scrolled under row 19: the question gets the row to itself.
+  blank_row(screen_, 19);
   show_prompt(screen_, 19, 1, "PRINT MORE STATEMENTS? (Y/N):");
   std::string more = "N";
   for (;;) {

@@ -96,6 +96,8 @@ struct StatementRun {
 
   bool single_mode(int run_mode) const { return run_mode == 1 || run_mode == 2; }
   bool display_used() const { return destination == "D" || show_on_screen == "Y"; }
+  // The key wait shows its message unless the statements go to the screen itself.
+  bool key_wait_message() const { return destination != "D" || show_on_screen == "N"; }
 };
 
 }  // namespace bw
