@@ -1,4 +1,4 @@
-// The output and date questions of both run parameter screens, and their small helpers.
+// The output and date questions of both run parameter screens.
 #include "statement/run_questions.h"
 
 #include "shared/screen_frame.h"
@@ -6,8 +6,6 @@
 namespace bw {
 
 namespace {
-int position_code(int row, int column) { return row * 100 + column - 1; }
-
 // "D" and "P" need no more questions about the file; the page feed follows a new destination.
 void settle_display_or_printer(StatementRun& run, const std::string& previous_destination) {
   const bool display = run.destination == "D";
@@ -32,63 +30,6 @@ bool correspondence_asked(const StatementScreenContext& context) {
          (run.destination == "P" || (run.destination == "S" && run.form_feed == "Y"));
 }
 }  // namespace
-
-void show_prompt(Screen& screen, int row, int column, std::string_view text) {
-  screen.console().put_text(row, column, text, screen.normal());
-}
-
-void blank_row(Screen& screen, int row, int column, int count) {
-  const int width = count > 0 ? count : Console::kColumns - column + 1;
-  show_prompt(screen, row, column, std::string(static_cast<std::size_t>(width), ' '));
-}
-
-std::string trimmed_right(std::string_view text) {
-  const auto last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? "" : std::string(text.substr(0, last + 1));
-}
-
-std::string upper_cased(std::string text) {
-  for (char& c : text)
-    if (static_cast<unsigned char>(c) > 96 && static_cast<unsigned char>(c) <= 122) c = static_cast<char>(c - 32);
-  return text;
-}
-
-FieldResult ask_field(Screen& screen, int row, int column, const std::string& type, double size,
-                      const std::string& value, FieldOptions options) {
-  FieldRequest request;
-  request.position = position_code(row, column);
-  request.type = type;
-  request.size = size;
-  request.value = value;
-  request.escape_allowed = options.escape_allowed;
-  request.page_keys_allowed = options.page_keys_allowed;
-  request.minimum = options.minimum;
-  request.maximum = options.maximum;
-  return input_field(screen, request);
-}
-
-Answer ask_letter(Screen& screen, int row, int column, std::string& value, std::string_view accepted,
-                  bool escape_allowed) {
-  for (;;) {
-    const FieldResult result = ask_field(screen, row, column, "A", 1, value, {.escape_allowed = escape_allowed});
-    if (screen.aborted()) return Answer::Escape;
-    if (result.back) return Answer::Back;
-    const std::string answer = upper_cased(result.value.substr(0, 1));
-    show_prompt(screen, row, column, answer);
-    if (answer != " " && accepted.find(answer[0]) != std::string_view::npos) {
-      value = answer;
-      return Answer::Accepted;
-    }
-  }
-}
-
-Answer ask_date(Screen& screen, int row, int column, DateParts& date) {
-  for (;;) {
-    const DateEntryResult result = date_entry(screen, position_code(row, column), date);
-    if (result.back) return Answer::Back;
-    if (result.accepted) return Answer::Accepted;
-  }
-}
 
 void draw_run_frame(StatementScreenContext& context) {
   draw_frame(context.screen.console(), context.settings.screen, context.config.banner);

@@ -1,0 +1,44 @@
+// One-line questions on a program screen: a field, a letter, a date, and their small helpers.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "shared/dates.h"
+#include "shared/field_editor.h"
+#include "shared/screen.h"
+
+namespace bw {
+
+enum class Answer { Accepted, Back, Escape };
+
+// Text at row, column in the normal colour.
+void show_prompt(Screen& screen, int row, int column, std::string_view text);
+// `count` blanks from row, column (to the end of the row when `count` is 0).
+void blank_row(Screen& screen, int row, int column = 1, int count = 0);
+
+// The text without its trailing blanks.
+std::string trimmed_right(std::string_view text);
+
+// Letters above code 96 less 32: how every one-letter answer is taken.
+std::string upper_cased(std::string text);
+
+struct FieldOptions {
+  bool escape_allowed = false;
+  bool page_keys_allowed = false;
+  double minimum = 0;
+  double maximum = 0;  // 0: no range
+};
+// One field of the field editor at row, column (counted from 1).
+FieldResult ask_field(Screen& screen, int row, int column, const std::string& type, double size,
+                      const std::string& value, FieldOptions options = {});
+
+// A one-letter question at row, column: the answer is upper-cased and shown so, and an
+// answer outside `accepted` asks again. `value` is the default and, when accepted, the answer.
+Answer ask_letter(Screen& screen, int row, int column, std::string& value, std::string_view accepted,
+                  bool escape_allowed = false);
+
+// A date at row, column by the date entry rules; back from the month gives Back.
+Answer ask_date(Screen& screen, int row, int column, DateParts& date);
+
+}  // namespace bw
