@@ -157,6 +157,7 @@ void write_json(const std::vector<ClientResult>& results, std::ostream& out) {
 }  // namespace
 
 void write_aging(const AgingRequest& request, std::ostream& out) {
+  aging_date_of(request.date);  // refused before any file is read
   MenuCommon settings = request.settings_path.empty() ? MenuCommon{} : MenuCommon::load_settings(request.settings_path);
   AgingSettings aging_settings{settings.aging_limits, settings.tax_rates};
 

@@ -76,5 +76,18 @@ TEST(AgingReport, OneClientAsJsonByStoredOrTypedNumber) {
   EXPECT_THROW(aging({dir.path().string(), "3.001", "121526", "", true}), std::invalid_argument);
 }
 
+TEST(AgingReport, ADateThatIsNotMmddyyIsRefusedWithoutClientsToo) {
+  test::TempDir dir;
+  load(dir, "client", "");
+  for (const char* date : {"", "1226", "12/1/26"}) {
+    try {
+      aging({dir.path().string(), "", date, "", false});
+      ADD_FAILURE() << "\"" << date << "\" was taken";
+    } catch (const std::invalid_argument& e) {
+      EXPECT_EQ(std::string(e.what()), std::string("the aging date \"") + date + "\" is not MMDDYY");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace bw
