@@ -5,13 +5,17 @@
 
 namespace bw {
 
+std::string aging_date_of(const std::string& mmddyy) {
+  if (mmddyy.size() != 6 || mmddyy.find_first_not_of("0123456789") != std::string::npos)
+    throw std::invalid_argument("the aging date \"" + mmddyy + "\" is not MMDDYY");
+  return mmddyy.substr(4, 2) + mmddyy.substr(0, 4);
+}
+
 ClientAging age_client(const Client& client, const AgingSettings& settings, const std::string& aging_date,
                        const RecordFile& ledger, RecordFile& work, const RecordFile& exp) {
-  if (aging_date.size() != 6 || aging_date.find_first_not_of("0123456789") != std::string::npos)
-    throw std::invalid_argument("the aging date \"" + aging_date + "\" is not MMDDYY");
   ExpFileChain transactions(exp);
   ClientAging out;
-  out.block.aging_date = aging_date.substr(4, 2) + aging_date.substr(0, 4);
+  out.block.aging_date = aging_date_of(aging_date);
   out.block.ledger_file = &ledger;
   out.block.work_file = &work;
   out.block.transaction_file = &transactions;

@@ -19,6 +19,9 @@ struct ClientAging {
   AgingBlock block;  // the totals, counts and dates it returned
 };
 
+// The aging date YYMMDD of a date typed MMDDYY; std::invalid_argument when it is not six digits.
+std::string aging_date_of(const std::string& mmddyy);
+
 // Runs CALCAR for `client` with the client's own allocation method, tax codes and chain
 // heads, aged as of `aging_date` (MMDDYY), both cut-offs "691231" and every switch "Y".
 ClientAging age_client(const Client& client, const AgingSettings& settings, const std::string& aging_date,

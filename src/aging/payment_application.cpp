@@ -2,6 +2,7 @@
 #include "aging/payment_application.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <unordered_map>
 #include <vector>
@@ -44,6 +45,35 @@ constexpr std::array<int, kCategoryCount> kTaxDue{kFeeTaxDue, kExpenseTaxDue, kA
 double open_amount(const WorkEntry& e, Category c) {
   if (c == kFinance) return e.due[kFinanceDue];
   return std::max(e.due[kAmountDue[c]], 0.0) + std::max(e.due[kTaxDue[c]], 0.0);
+}
+
+// A ÷ (1 + rate) rounded half up, with the rate taken as the decimal it was written as
+// (0.12, not the binary fraction nearest to it): a quotient of exactly half a cent, such as
+// 14 ÷ 1.12 = 12.5, rounds up as on paper, where the binary 1.12 would make it 12.4999….
+double untaxed_share(double amount, double rate) {
+  const double binary = std::floor(amount / (1 + rate) + 0.5);
+  if (amount < 0 || amount != std::floor(amount) || amount > 0x1p53 || !(rate >= 0 && rate < 1e6)) return binary;
+  char text[64];
+  auto [end, error] = std::to_chars(text, text + sizeof text, rate, std::chars_format::fixed);
+  if (error != std::errc{}) return binary;
+  // rate = digits / scale
+  unsigned __int128 digits = 0, scale = 1;
+  int decimals = -1;
+  for (const char* c = text; c != end; ++c) {
+    if (*c == '.') {
+      decimals = 0;
+      continue;
+    }
+    digits = digits * 10 + static_cast<unsigned>(*c - '0');
+    if (decimals >= 0) {
+      if (++decimals > 18) return binary;
+      scale *= 10;
+    }
+  }
+  // floor(A × scale ÷ (scale + digits) + 1/2), in whole numbers.
+  const unsigned __int128 divisor = scale + digits;
+  const unsigned __int128 a = static_cast<unsigned __int128>(amount);
+  return static_cast<double>((2 * a * scale + divisor) / (2 * divisor));
 }
 
 class Application {
@@ -108,7 +138,7 @@ class Application {
       if (amount < 1 || d + t < 1) return;
       double a, tax;
       if (d + t > amount) {  // part payment: the tax its share of the amount, then the charge
-        tax = std::min(amount - std::floor(amount / (1 + tax_rates_[c]) + 0.5), t);
+        tax = std::min(amount - untaxed_share(amount, tax_rates_[c]), t);
         a = std::min(amount - tax, d);
         amount -= tax + a;
       } else {

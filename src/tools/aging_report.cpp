@@ -3,6 +3,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <filesystem>
@@ -68,56 +69,66 @@ std::string shown_number(double client_no, int total_digits, int matter_digits) 
 
 std::string right_trimmed(const std::string& s) { return s.substr(0, s.find_last_not_of(' ') + 1); }
 
-// Bucket k holds ages up to limit k; the bucket after the last limit in use holds the rest.
-std::vector<std::string> bucket_labels(const AgingLimits& limits) {
-  std::vector<std::string> labels;
+struct Column {
+  int bucket;  // 0-5 for buckets 1-6
+  std::string label;
+};
+
+// Bucket k holds the ages up to limit k when that limit is in use, and the bucket after
+// the last limit in use holds the rest; the buckets of unused limits stay empty and get no
+// column, unless some client has an amount in one.
+std::vector<Column> bucket_columns(const AgingLimits& limits, const std::vector<ClientResult>& results) {
+  std::vector<Column> columns;
   int previous = -1;
-  for (int k = 1; k <= 5 && limits[k] > 0; ++k) {
-    labels.push_back(fmt::format("{}-{}", previous + 1, limits[k]));
+  for (int k = 1; k <= 5; ++k) {
+    if (limits[k] <= 0) continue;
+    columns.push_back({k - 1, fmt::format("{}-{}", previous + 1, limits[k])});
     previous = limits[k];
   }
-  labels.push_back(previous < 0 ? "ALL" : fmt::format("OVER {}", previous));
-  return labels;
+  const int rest = columns.empty() ? 0 : columns.back().bucket + 1;
+  columns.push_back({rest, previous < 0 ? "ALL" : fmt::format("OVER {}", previous)});
+  for (int b = 0; b < 6; ++b) {
+    bool shown = std::any_of(columns.begin(), columns.end(), [&](const Column& c) { return c.bucket == b; });
+    bool used = std::any_of(results.begin(), results.end(), [&](const ClientResult& r) {
+      const auto& cells = r.aging.aging_grid[static_cast<std::size_t>(b)];
+      return std::any_of(cells.begin(), cells.end(), [](double cell) { return cell != 0; });
+    });
+    if (!shown && used) columns.push_back({b, fmt::format("BUCKET {}", b + 1)});
+  }
+  std::sort(columns.begin(), columns.end(), [](const Column& x, const Column& y) { return x.bucket < y.bucket; });
+  return columns;
 }
 
 std::string amount(double cents) { return fmt::format("{:.2f}", cents / 100); }
 
 void write_report(const std::vector<ClientResult>& results, const MenuCommon& settings, const AgingLimits& limits,
                   const std::string& date, std::ostream& out) {
-  auto labels = bucket_labels(limits);
-  // A bucket past the limits in use is shown too when some client has an amount in it.
-  std::size_t columns = labels.size();
-  for (const auto& r : results)
-    for (std::size_t b = columns; b < 6; ++b)
-      for (double cell : r.aging.aging_grid[b])
-        if (cell != 0) columns = b + 1;
-  while (labels.size() < columns) labels.push_back(fmt::format("BUCKET {}", labels.size() + 1));
-
+  const std::vector<Column> columns = bucket_columns(limits, results);
   out << fmt::format("AGED ACCOUNTS RECEIVABLE AS OF {}/{}/{}\n\n", date.substr(0, 2), date.substr(2, 2), date.substr(4, 2));
   int width = std::max(settings.number_digits(), 6);
   std::string line = fmt::format("{:<{}}  {:<28}", "CLIENT", width, "NAME");
-  for (const auto& label : labels) line += fmt::format("{:>12}", label);
+  for (const Column& c : columns) line += fmt::format("{:>12}", c.label);
   out << line << fmt::format("{:>13}\n", "TOTAL");
-  std::vector<double> totals(columns + 1, 0);
+  std::vector<double> totals(columns.size() + 1, 0);
   for (const auto& r : results) {
     // The name is padded as stored bytes, one column each, and shown as the PC shows them.
     std::string name = right_trimmed(r.client.name).substr(0, 28);
     name.resize(28, ' ');
     line = fmt::format("{}  {}", shown_number(r.client.client_no, width, settings.matter_digits()), cp437_to_utf8(name));
     double sum = 0;
-    for (std::size_t b = 0; b < columns; ++b) {
+    for (std::size_t i = 0; i < columns.size(); ++i) {
       double bucket = 0;
-      for (double cell : r.aging.aging_grid[b]) bucket += cell;
+      for (double cell : r.aging.aging_grid[static_cast<std::size_t>(columns[i].bucket)]) bucket += cell;
       line += fmt::format("{:>12}", amount(bucket));
-      totals[b] += bucket;
+      totals[i] += bucket;
       sum += bucket;
     }
-    totals[columns] += sum;
+    totals.back() += sum;
     out << line << fmt::format("{:>13}\n", amount(sum));
   }
   line = fmt::format("{:<{}}  {:<28}", "TOTAL", width, fmt::format("{} CLIENTS", results.size()));
-  for (std::size_t b = 0; b < columns; ++b) line += fmt::format("{:>12}", amount(totals[b]));
-  out << line << fmt::format("{:>13}\n", amount(totals[columns]));
+  for (std::size_t i = 0; i < columns.size(); ++i) line += fmt::format("{:>12}", amount(totals[i]));
+  out << line << fmt::format("{:>13}\n", amount(totals.back()));
 }
 
 void write_json(const std::vector<ClientResult>& results, std::ostream& out) {
@@ -146,6 +157,7 @@ void write_json(const std::vector<ClientResult>& results, std::ostream& out) {
 }  // namespace
 
 void write_aging(const AgingRequest& request, std::ostream& out) {
+  aging_date_of(request.date);  // refused before any file is read
   MenuCommon settings = request.settings_path.empty() ? MenuCommon{} : MenuCommon::load_settings(request.settings_path);
   AgingSettings aging_settings{settings.aging_limits, settings.tax_rates};
 

@@ -1,6 +1,7 @@
 // A small data directory for one client: ledger, cost transactions and the scratch copy.
 #pragma once
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,22 @@ struct Transaction {
   std::string tr_status = "P";
   std::string alloc_ref = "    ";
   std::string credit_kind = " ";
+};
+
+// The random choices of generated ledgers.
+struct Dice {
+  explicit Dice(unsigned seed) : rng(seed) {}
+  // A whole number of cents from 0 to `most`.
+  double amount(int most) { return static_cast<double>(std::uniform_int_distribution<int>(0, most)(rng)); }
+  bool chance(int percent) { return std::uniform_int_distribution<int>(1, 100)(rng) <= percent; }
+  // A date of 2025 or 2026, MMDDYY.
+  std::string date() {
+    std::uniform_int_distribution<int> month(1, 12), day(1, 28), year(0, 1);
+    return right_aligned(month(rng), 2, '0') + right_aligned(day(rng), 2, '0') + right_aligned(25 + year(rng), 2, '0');
+  }
+  // A statement number of 1 to `statements` + 1 (the last on no statement), as `alloc_ref` holds it.
+  std::string reference(int statements) { return right_aligned(1 + static_cast<int>(amount(statements)), 4, '0'); }
+  std::mt19937 rng;
 };
 
 class AgingFixture {

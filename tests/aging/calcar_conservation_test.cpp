@@ -1,6 +1,4 @@
 // Random ledgers: whatever the method, no money is made or lost and no charge turns into a credit.
-#include <random>
-
 #include <gtest/gtest.h>
 
 #include "aging_fixture.h"
@@ -12,47 +10,40 @@ using test::AgingFixture;
 using test::billing_entry;
 using test::payment_entry;
 
-std::string random_date(std::mt19937& rng) {
-  std::uniform_int_distribution<int> month(1, 12), day(1, 28), year(0, 1);
-  return right_aligned(month(rng), 2, '0') + right_aligned(day(rng), 2, '0') + right_aligned(25 + year(rng), 2, '0');
-}
-
 TEST(CalcarConservation, RandomLedgersKeepEveryCent) {
   const std::string methods = "12345 9";
   for (unsigned seed = 1; seed <= 300; ++seed) {
-    std::mt19937 rng(seed);
-    auto amount = [&](int most) { return static_cast<double>(std::uniform_int_distribution<int>(0, most)(rng)); };
-    auto chance = [&](int percent) { return std::uniform_int_distribution<int>(1, 100)(rng) <= percent; };
+    test::Dice dice(seed);
     AgingFixture f;
     f.client.opt_alloc = std::string(1, methods[seed % methods.size()]);
     f.client.opt_exp_tax = "2";
-    const int statements = 1 + static_cast<int>(amount(12));
+    const int statements = 1 + static_cast<int>(dice.amount(12));
     for (int s = 1; s <= statements; ++s) {
       test::Charges c;
-      c.fees = chance(80) ? amount(5000) : 0;
+      c.fees = dice.chance(80) ? dice.amount(5000) : 0;
       c.fee_tax = std::floor(c.fees * 0.06 + 0.5);
-      c.expenses = chance(60) ? amount(2000) : 0;
+      c.expenses = dice.chance(60) ? dice.amount(2000) : 0;
       c.expense_tax = std::floor(c.expenses * 0.05 + 0.5);
-      c.advances = chance(50) ? amount(1500) : 0;
-      c.finance = chance(30) ? amount(300) : 0;
-      if (chance(15)) c.fees = -c.fees;
-      if (chance(10)) c.advances = -c.advances;
-      f.post(billing_entry(random_date(rng), s, c));
-      if (chance(50)) {
+      c.advances = dice.chance(50) ? dice.amount(1500) : 0;
+      c.finance = dice.chance(30) ? dice.amount(300) : 0;
+      if (dice.chance(15)) c.fees = -c.fees;
+      if (dice.chance(10)) c.advances = -c.advances;
+      f.post(billing_entry(dice.date(), s, c));
+      if (dice.chance(50)) {
         const char* kinds[] = {"R", "F", "C"};
-        std::string ref = chance(30) ? right_aligned(1 + static_cast<int>(amount(statements)), 4, '0') : "0000";
-        f.post(payment_entry(kinds[static_cast<int>(amount(2))], random_date(rng), 1 + amount(4000), ref,
-                             chance(50) ? "E" : "A"));
+        std::string ref = dice.chance(30) ? dice.reference(statements) : "0000";
+        f.post(payment_entry(kinds[static_cast<int>(dice.amount(2))], dice.date(), 1 + dice.amount(4000), ref,
+                             dice.chance(50) ? "E" : "A"));
       }
     }
     double pending_total = 0;
-    for (int p = static_cast<int>(amount(4)); p > 0; --p) {
-      test::Transaction t{.tr_type = std::string(1, "1123"[static_cast<int>(amount(3))]),
-                          .tr_date = random_date(rng),
-                          .amount = 1 + amount(3000),
-                          .tr_status = chance(80) ? "P" : "D",
-                          .credit_kind = chance(50) ? "E" : "A"};
-      if (chance(20)) t.alloc_ref = right_aligned(1 + static_cast<int>(amount(statements)), 4, '0');
+    for (int p = static_cast<int>(dice.amount(4)); p > 0; --p) {
+      test::Transaction t{.tr_type = std::string(1, "1123"[static_cast<int>(dice.amount(3))]),
+                          .tr_date = dice.date(),
+                          .amount = 1 + dice.amount(3000),
+                          .tr_status = dice.chance(80) ? "P" : "D",
+                          .credit_kind = dice.chance(50) ? "E" : "A"};
+      if (dice.chance(20)) t.alloc_ref = dice.reference(statements);
       if (t.tr_status == "P") pending_total += t.amount;
       f.pending(t);
     }

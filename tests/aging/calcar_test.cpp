@@ -141,6 +141,35 @@ TEST(Calcar, PartPaymentSplitsOffTheTaxAtTheFeeRate) {
   }
 }
 
+// A part payment whose untaxed share is exactly half a cent rounds that share up, at the
+// rate as written: 14 ÷ 1.12 = 12.5 gives 13 fees and 1 tax, however 1.12 is held in binary.
+TEST(Calcar, TaxSplitRoundsAnExactHalfCentUp) {
+  struct Case {
+    double rate, fees, tax, paid;
+    double tax_paid;
+  };
+  const Case cases[] = {
+      {0.12, 1000, 120, 14, 1},    // 12.5 -> 13
+      {0.072, 1000, 72, 67, 4},    // 62.5 -> 63
+      {0.088, 1000, 88, 68, 5},    // 62.5 -> 63
+      {0.04, 1000, 40, 13, 0},     // 12.5 -> 13
+      {0.2, 1000, 200, 3, 0},      // 2.5 -> 3
+      {0.36, 1000, 360, 34, 9},    // 25 exactly
+      {0.0825, 10000, 825, 4330, 330},  // 4000 exactly
+  };
+  for (const Case& c : cases) {
+    AgingFixture f;
+    f.settings.tax_rates[3] = c.rate;
+    f.client.opt_fee_tax = "3";
+    f.post(billing_entry("030126", 1, {.fees = c.fees, .fee_tax = c.tax}));
+    f.post(payment_entry("R", "031526", c.paid));
+    f.run();
+    EXPECT_EQ(f.billing(0).fee_tax_due, c.tax - c.tax_paid) << c.rate << " on " << c.paid;
+    EXPECT_EQ(f.billing(0).fees_due, c.fees - (c.paid - c.tax_paid)) << c.rate << " on " << c.paid;
+    EXPECT_EQ(f.payment(1).unapplied, 0) << c.rate << " on " << c.paid;
+  }
+}
+
 TEST(Calcar, ReferencedReceiptPaysItsStatementFirst) {
   for (bool referenced : {false, true}) {
     AgingFixture f;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 #include "load_lines.h"
@@ -46,6 +47,20 @@ TEST(AgingReport, EachClientInNumberOrderWithItsBuckets) {
             "TOTAL    2 CLIENTS                           0.00        0.00      105.00        0.00        0.00       105.00\n");
 }
 
+TEST(AgingReport, AnUnusedLimitBetweenUsedOnesLeavesNoColumn) {
+  test::TempDir dir;
+  write_ledger(dir);
+  const std::string settings = dir.file("menu.toml");
+  std::ofstream(settings) << "[firm]\naging_limits = [30, 0, 90, 0, 0]\n";
+  // 75 days old: past the first limit and within the third, the second not being used.
+  EXPECT_EQ(aging({dir.path().string(), "", "121526", settings, false}),
+            "AGED ACCOUNTS RECEIVABLE AS OF 12/15/26\n\n"
+            "CLIENT   NAME                                0-30       31-90     OVER 90        TOTAL\n"
+            "  1.001  ADAMS                               0.00      105.00        0.00       105.00\n"
+            "  2.001  BAKER                               0.00        0.00        0.00         0.00\n"
+            "TOTAL    2 CLIENTS                           0.00      105.00        0.00       105.00\n");
+}
+
 TEST(AgingReport, OneClientAsJsonByStoredOrTypedNumber) {
   test::TempDir dir;
   write_ledger(dir);
@@ -59,6 +74,19 @@ TEST(AgingReport, OneClientAsJsonByStoredOrTypedNumber) {
         << line;
   }
   EXPECT_THROW(aging({dir.path().string(), "3.001", "121526", "", true}), std::invalid_argument);
+}
+
+TEST(AgingReport, ADateThatIsNotMmddyyIsRefusedWithoutClientsToo) {
+  test::TempDir dir;
+  load(dir, "client", "");
+  for (const char* date : {"", "1226", "12/1/26"}) {
+    try {
+      aging({dir.path().string(), "", date, "", false});
+      ADD_FAILURE() << "\"" << date << "\" was taken";
+    } catch (const std::invalid_argument& e) {
+      EXPECT_EQ(std::string(e.what()), std::string("the aging date \"") + date + "\" is not MMDDYY");
+    }
+  }
 }
 
 }  // namespace
