@@ -1,9 +1,11 @@
-// CALCAR on one client of 10, 1,000 and 100,000 ledger entries, beside the time to read those bytes.
+// CALCAR on one client of 10, 1,000 and 100,000 ledger entries, and the aged-receivables report
+// over 10,000 clients of 20 entries, each beside the time to read the same bytes.
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -11,6 +13,7 @@
 #include "aging/client_aging.h"
 #include "data/ledger_file.h"
 #include "support/aging_data.h"
+#include "tools/aging_report.h"
 
 namespace {
 
@@ -67,9 +70,46 @@ void BM_BulkReadFloor(benchmark::State& state) {
   close(exp);
 }
 
+constexpr int kReportClients = 10000, kReportEntries = 20;
+
+const std::string& report_directory() {
+  static const std::string dir = bw::bench::make_report_directory(kReportClients, kReportEntries);
+  return dir;
+}
+
+void BM_AgingReport(benchmark::State& state) {
+  const bw::AgingRequest request{report_directory(), "", "040226", "", false};
+  for (auto _ : state) {
+    std::ostringstream out;
+    bw::write_aging(request, out);
+    benchmark::DoNotOptimize(out.str().size());
+  }
+  state.SetItemsProcessed(state.iterations() * kReportClients * kReportEntries);
+}
+
+// The I/O floor of the report: every client record and every ledger entry read once with pread.
+void BM_AgingReportPreadFloor(benchmark::State& state) {
+  int master = open((report_directory() + "/k7client.dta").c_str(), O_RDONLY);
+  int ledger = open((report_directory() + "/k7ledger.dta").c_str(), O_RDONLY);
+  char buffer[bw::Client::kLength];
+  for (auto _ : state) {
+    for (long long c = 0; c < kReportClients; ++c) {
+      benchmark::DoNotOptimize(pread(master, buffer, sizeof buffer, c * bw::Client::kLength));
+      for (long long e = 0; e < kReportEntries; ++e)
+        benchmark::DoNotOptimize(
+            pread(ledger, buffer, bw::kLedgerEntryLength, (1 + c * kReportEntries + e) * bw::kLedgerEntryLength));
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kReportClients * kReportEntries);
+  close(master);
+  close(ledger);
+}
+
 BENCHMARK(BM_Calcar)->Arg(10)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PreadFloor)->Arg(10)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BulkReadFloor)->Arg(10)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AgingReport)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AgingReportPreadFloor)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -78,5 +118,6 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   for (long long n : {10LL, 1000LL, 100000LL}) std::filesystem::remove_all(data_for(n).dir);
+  std::filesystem::remove_all(report_directory());
   return 0;
 }

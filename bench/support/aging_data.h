@@ -1,4 +1,4 @@
-// A data directory with one client whose ledger chain and pending payments are of a chosen size.
+// Data directories for the aging benchmarks: one client with a ledger of a chosen size, or many clients.
 #pragma once
 
 #include <string>
@@ -18,5 +18,9 @@ struct AgingData {
 // credits and references); the pending payments are a tenth of the entries, at least one.
 // The same `entries` gives the same files.
 AgingData make_aging_data(long long entries);
+
+// A data directory of `clients` live clients on both chains with a full index, each with a
+// ledger chain of `entries_each` entries generated as above and no pending payments.
+std::string make_report_directory(int clients, int entries_each);
 
 }  // namespace bw::bench
