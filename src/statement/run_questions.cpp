@@ -124,7 +124,7 @@ Answer ask_output_and_dates(StatementScreenContext& context, int row_offset, boo
         step = ask_date(screen, 5 + r, 67, run.payment_cutoff) == Answer::Back ? 8 : 10;
         break;
       case 10:
-        blank_row(screen, 6 + r);
+        // The question covers the beginning date; the scope's answer stays beside it.
         show_prompt(screen, 6 + r, 1, "DO YOU WANT A BEGINNING DATE? (Y/N): ");
         if (ask_letter(screen, 6 + r, 38, run.begin_requested, "YN") == Answer::Back) {
           step = 9;
@@ -136,7 +136,7 @@ Answer ask_output_and_dates(StatementScreenContext& context, int row_offset, boo
         }
         break;
       case 11:
-        blank_row(screen, 6 + r);
+        // The blanks cover the answer of the question before it.
         show_prompt(screen, 6 + r, 1, "BEGINNING TRANSACTION DATE:" + std::string(12, ' '));
         if (ask_date(screen, 6 + r, 29, run.beginning_date) == Answer::Back) {
           step = 10;
