@@ -79,7 +79,7 @@ std::optional<bool> ClientSelection::refusal(const Client& client) const {
   const bool above_last = number > parse_number(run_.last_number);
   if (name_order(run_)) {
     if (client.search_name < run_.first_name) return false;
-    if (client.search_name > run_.last_name_key) return true;
+    if (client.search_name > run_.last_name) return true;
     if (above_last) return false;
   } else if (above_last) {
     return true;

@@ -54,6 +54,7 @@ struct StatementRun {
   std::string code_kind = "P";     // P primary, S secondary timekeeper
   std::string first_code = "  1", last_code;
   std::string first_number, last_number;  // client numbers in units of the matter digits
+  // From the start of a run on, the trailing blanks of `last_name` are "Z" characters.
   std::string first_name = std::string(8, ' '), last_name = "Z";
   std::string bill_selection = "B";  // P previous balance only, A active only, B both
   std::string print_zero_balance = "Y";
@@ -72,7 +73,6 @@ struct StatementRun {
 
   // Derived when a run starts.
   DateForms dates;
-  std::string last_name_key;  // `last_name` with its trailing blanks turned into "Z"
   int left_margin = 0;
   int first_page_length = 21, next_page_length = 21;
 
