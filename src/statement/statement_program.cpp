@@ -110,7 +110,7 @@ void StatementProgram::build_run_forms() {
   run_.left_margin = paper ? printer.printer_margin : 0;
   run_.first_page_length = paper ? printer.first_page_length : 21;
   run_.next_page_length = paper ? printer.next_page_length : 21;
-  // The ending name keeps its "Z" ends, so the next run offers it so.
+  // Stored back: the next run's screen offers the ending name with its "Z" characters.
   run_.last_name = name_end_key(run_.last_name);
 }
 
