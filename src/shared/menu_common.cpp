@@ -9,6 +9,8 @@
 #include <fmt/format.h>
 #include <toml++/toml.h>
 
+#include "shared/dates.h"
+
 namespace bw {
 
 SettingsError::SettingsError(std::string file_, std::string key_, std::string reason_)
@@ -45,10 +47,7 @@ std::string number_format_problem(const std::string& text) {
 }
 
 std::string date_problem(const std::string& text) {
-  const auto digits = [&](std::size_t at) { return std::stoi(text.substr(at, 2)); };
-  bool ok = text.size() == 6 && text.find_first_not_of("0123456789") == std::string::npos;
-  if (ok) ok = digits(0) >= 1 && digits(0) <= 12 && digits(2) >= 1 && digits(2) <= 31;
-  return ok ? std::string{} : fmt::format("must be a date MMDDYY (found \"{}\")", text);
+  return is_calendar_date(text) ? std::string{} : fmt::format("must be a date MMDDYY (found \"{}\")", text);
 }
 
 std::string key_label(const char* table, const char* key) {

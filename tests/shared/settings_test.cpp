@@ -98,7 +98,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "must be 25 characters"},
         Refusal{"finance_rate_percent", "[firm]\nfinance_rate = \"18%\"\n", "[firm] finance_rate",
                 "hundredths of a percent"},
-        Refusal{"bad_today", "today = \"133199\"\n", "today", "MMDDYY"}),
+        Refusal{"bad_today", "today = \"133199\"\n", "today", "MMDDYY"},
+        Refusal{"today_february_31", "today = \"023126\"\n", "today", "MMDDYY"},
+        Refusal{"today_april_31", "today = \"043126\"\n", "today", "MMDDYY"}),
     [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.label); });
 
 TEST(Settings, HandOverBlockMustCarryRunModeAndToday) {

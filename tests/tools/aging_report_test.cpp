@@ -76,10 +76,27 @@ TEST(AgingReport, OneClientAsJsonByStoredOrTypedNumber) {
   EXPECT_THROW(aging({dir.path().string(), "3.001", "121526", "", true}), std::invalid_argument);
 }
 
+TEST(AgingReport, ATypedNumberWithMoreMatterDigitsThanTheFormatIsRefused) {
+  test::TempDir dir;
+  write_ledger(dir);
+  // Rounded to three matter digits, these would name 1.001 and 2.001.
+  for (const char* number : {"1.0014", "2.0005", "1.0010"}) {
+    try {
+      aging({dir.path().string(), number, "121526", "", true});
+      ADD_FAILURE() << number << " was taken";
+    } catch (const std::invalid_argument& e) {
+      EXPECT_EQ(std::string(e.what()),
+                std::string("the client number \"") + number + "\" has more than 3 matter digits");
+    }
+  }
+}
+
 TEST(AgingReport, ADateThatIsNotMmddyyIsRefusedWithoutClientsToo) {
   test::TempDir dir;
   load(dir, "client", "");
-  for (const char* date : {"", "1226", "12/1/26"}) {
+  // Of the right shape but no day of the calendar: a month 13 or a 31st of April would be
+  // aged as some other day.
+  for (const char* date : {"", "1226", "12/1/26", "133126", "003126", "120026", "043126", "022926"}) {
     try {
       aging({dir.path().string(), "", date, "", false});
       ADD_FAILURE() << "\"" << date << "\" was taken";
@@ -87,6 +104,10 @@ TEST(AgingReport, ADateThatIsNotMmddyyIsRefusedWithoutClientsToo) {
       EXPECT_EQ(std::string(e.what()), std::string("the aging date \"") + date + "\" is not MMDDYY");
     }
   }
+  // February 29 is a day in a year divisible by 4, 2000 too.
+  for (const char* date : {"022928", "022900"})
+    EXPECT_EQ(aging({dir.path().string(), "", date, "", false}).substr(0, 31), "AGED ACCOUNTS RECEIVABLE AS OF ")
+        << date;
 }
 
 }  // namespace
