@@ -89,6 +89,30 @@ TEST(DataCheck, AMissingIndexNextToClientsIsAProblem) {
   }
 }
 
+TEST(DataCheck, AMissingFileThatAChainStartsInIsAProblem) {
+  // The sound directory has no cost file and no description files, and no chain into them.
+  struct Case {
+    std::string removed, family, lines, problem;
+  };
+  const Case cases[] = {
+      {"k7fee.dta", "", "", "k7fee.dta: fee chain of client 1001 (record 1): the head links to 1 but the file is missing"},
+      {"k7ledger.dta", "", "",
+       "k7ledger.dta: ledger chain of client 1002 (record 2): the head links to 2 but the file is missing"},
+      {"k7pymt.dta", "", "",
+       "k7pymt.dta: producer chain of client 1002 (record 2): the head links to 1 but the file is missing"},
+      {"", "fee", "{\"client_no\":1001,\"next_fee\":2,\"desc_first\":1}\n{\"client_no\":1001}\n",
+       "k7fdesc1.dta: description chain of k7fee.dta record 1: the head links to 1 but the file is missing"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.removed + c.lines);
+    test::TempDir dir;
+    write_sound_directory(dir);
+    if (!c.removed.empty()) std::filesystem::remove(dir.file(c.removed));
+    if (!c.family.empty()) load(dir, c.family, c.lines);
+    EXPECT_EQ(check_data(dir.path().string()), std::vector<std::string>{c.problem});
+  }
+}
+
 TEST(DataCheck, FilesOfNoiseGiveProblemLinesNotACrash) {
   test::TempDir dir;
   std::uint32_t seed = 11;
