@@ -192,6 +192,11 @@ void write_aging(const AgingRequest& request, std::ostream& out) {
   std::vector<ClientResult> results;
   for (long long rec : records) {
     Client c = read_client(clients.master, rec);
+    // A missing file reads as empty only while no chain of the client leads into it.
+    for (const auto& [file, first] : {std::pair{"k7ledger.dta", c.ledger_first}, std::pair{"k7exp.dta", c.exp_first}})
+      if (first != 0 && !std::filesystem::is_regular_file(prefix + file))
+        throw IoError(ENOENT, "open " + prefix + file,
+                      "client " + shown_number(c.client_no, 0, settings.matter_digits()) + " links into it");
     results.push_back({c, age_client(c, aging_settings, request.date, ledger, work, exp)});
   }
   if (request.json)

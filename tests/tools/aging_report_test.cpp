@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "data/io_error.h"
 #include "load_lines.h"
 #include "support/temp_dir.h"
 #include "tools/dump_load.h"
@@ -89,6 +91,25 @@ TEST(AgingReport, ATypedNumberWithMoreMatterDigitsThanTheFormatIsRefused) {
                 std::string("the client number \"") + number + "\" has more than 3 matter digits");
     }
   }
+}
+
+TEST(AgingReport, AMissingLedgerThatAClientLinksIntoIsNamed) {
+  test::TempDir dir;
+  write_ledger(dir);
+  std::filesystem::remove(dir.file("k7ledger.dta"));
+  try {
+    aging({dir.path().string(), "", "121526", "", false});
+    ADD_FAILURE() << "aged without the ledger";
+  } catch (const IoError& e) {
+    EXPECT_EQ(std::string(e.what()), "error 2 in open " + dir.file("k7ledger.dta") +
+                                          ": No such file or directory (client 1.001 links into it)");
+  }
+  // Without ledger entries a missing ledger is an empty one.
+  std::filesystem::remove(dir.file("k7client.dta"));
+  load(dir, "client", "{\"client_no\":2001,\"name\":\"BAKER\",\"search_name\":\"BAKER\"}\n");
+  load(dir, "client-key", "{\"rec\":1,\"entry_count\":1,\"client_count\":1}\n{\"key\":[2001],\"record\":[1]}\n");
+  load(dir, "name-key", "{\"key\":[\"BAKER\"],\"record\":[1]}\n");
+  EXPECT_NE(aging({dir.path().string(), "", "121526", "", false}).find("  2.001  BAKER"), std::string::npos);
 }
 
 TEST(AgingReport, ADateThatIsNotMmddyyIsRefusedWithoutClientsToo) {
