@@ -57,6 +57,12 @@ TEST(DataCheck, EachFaultIsOneLine) {
        "k7ledger.dta: ledger chain of client 1002 (record 2): record 2 has prev_entry 5 instead of 0"},
       {"pymt", "{\"rec\":1,\"count\":\"1x\"}\n{\"client_no\":1002}\n",
        "k7pymt.dta: header count \"1x      \" is not a counter"},
+      {"client",
+       "{\"client_no\":1001,\"name\":\"ADAMS\",\"search_name\":\"ADAMS\",\"number_next\":2,\"name_next\":2,"
+       "\"fee_first\":1,\"fee_last\":2}\n"
+       "{\"client_no\":1002,\"name\":\"BAKER\",\"search_name\":\"BAKER\",\"number_prev\":1,\"name_prev\":1,"
+       "\"ledger_first\":2,\"ledger_last\":2,\"pymt_first\":1e-30,\"pymt_last\":1}\n",
+       "k7pymt.dta: producer chain of client 1002 (record 2): the link 1e-30 of the head points past the end"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lines);
