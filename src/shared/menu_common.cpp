@@ -1,6 +1,7 @@
 // Reading and writing menu.toml and the hand-over block through one list of keys.
 #include "shared/menu_common.h"
 
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <span>
@@ -325,7 +326,9 @@ void check_aging_limits(const std::string& file, const std::array<int, 6>& limit
 
 MenuCommon load(const std::string& path, bool block) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw SettingsError(path, "", "cannot be opened (missing or unreadable)");
+  // A folder opens as a stream too, and reads as an empty file.
+  if (!in || !std::filesystem::is_regular_file(path))
+    throw SettingsError(path, "", "cannot be opened (missing or unreadable)");
   std::stringstream content;
   content << in.rdbuf();
   toml::table root;
