@@ -14,8 +14,9 @@ ChainCursor::ChainCursor(long long records_in_file, std::string where, long long
 
 long long ChainCursor::follow(double link) {
   if (link == 0) return 0;
+  // The link itself must be whole: a tiny fraction plus the base would round to a record.
   double record = link + static_cast<double>(base_);
-  if (record != std::floor(record) || record < 1 || record > static_cast<double>(records_))
+  if (link != std::floor(link) || record < 1 || record > static_cast<double>(records_))
     throw IoError(kErrBrokenChain, where_, fmt::format("link {} points past the file", link));
   if (++steps_ > records_) throw IoError(kErrBrokenChain, where_, "the chain loops");
   return static_cast<long long>(record);

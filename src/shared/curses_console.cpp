@@ -110,18 +110,21 @@ CursesConsole::Look CursesConsole::look_of(Colour colour) {
   return look;
 }
 
+void CursesConsole::draw_cell(int row, int column, unsigned char ch, Colour colour) {
+  const Look look = look_of(colour);
+  const wchar_t shown[2] = {static_cast<wchar_t>(cp437_to_unicode(ch)), L'\0'};
+  cchar_t cell;
+  setcchar(&cell, shown, look.attributes, look.pair, nullptr);
+  mvadd_wch(row - 1, column - 1, &cell);  // a cell the terminal has not room for is left out
+}
+
 void CursesConsole::put_text(int row, int column, std::string_view text, Colour colour) {
   if (row < 1 || row > kRows) return;
   image_.put_text(row, column, text, colour);
-  const Look look = look_of(colour);
   for (std::size_t i = 0; i < text.size(); ++i) {
     const int c = column + static_cast<int>(i);
     if (c > kColumns) break;
-    if (c < 1) continue;
-    const wchar_t shown[2] = {static_cast<wchar_t>(cp437_to_unicode(static_cast<unsigned char>(text[i]))), L'\0'};
-    cchar_t cell;
-    setcchar(&cell, shown, look.attributes, look.pair, nullptr);
-    mvadd_wch(row - 1, c - 1, &cell);
+    if (c >= 1) draw_cell(row, c, static_cast<unsigned char>(text[i]), colour);
   }
 }
 
@@ -166,7 +169,7 @@ Key CursesConsole::read_key() {
       if (errno == EINTR) continue;
       throw std::runtime_error("the keyboard cannot be read");
     }
-    if (auto key = translate(kind, code)) return *key;
+    if (auto key = take(kind, code)) return *key;
   }
 }
 
@@ -175,9 +178,21 @@ std::optional<Key> CursesConsole::poll_key() {
   nodelay(stdscr, TRUE);
   std::optional<Key> key;
   wint_t code = 0;
-  for (int kind; !key && (kind = get_wch(&code)) != ERR;) key = translate(kind, code);
+  for (int kind; !key && (kind = get_wch(&code)) != ERR;) key = take(kind, code);
   nodelay(stdscr, FALSE);
   return key;
+}
+
+std::optional<Key> CursesConsole::take(int kind, unsigned code) {
+  if (kind != KEY_CODE_YES || code != KEY_RESIZE) return translate(kind, code);
+  // Curses has resized its screen to the terminal: what was cut off is drawn again.
+  for (int row = 1; row <= kRows; ++row)
+    for (int column = 1; column <= kColumns; ++column) {
+      const ScreenImage::Cell& cell = image_.cell(row, column);
+      draw_cell(row, column, cell.ch, cell.colour);
+    }
+  show_cursor();
+  return std::nullopt;
 }
 
 std::optional<Key> CursesConsole::translate(int kind, unsigned code) const {

@@ -39,10 +39,13 @@ class CursesConsole : public Console {
   // The curses attributes and colour pair that show a PC colour.
   Look look_of(Colour colour);
   void show_cursor();
-  // The PC key for what get_wch delivered, or nothing for a key the PC has no code for.
+  void draw_cell(int row, int column, unsigned char ch, Colour colour);
+  // The PC key for what get_wch delivered, or nothing for a key the PC has no code for; a
+  // resized terminal is drawn again from the image instead.
+  std::optional<Key> take(int kind, unsigned code);
   std::optional<Key> translate(int kind, unsigned code) const;
 
-  ScreenImage image_;  // what the terminal shows, for the screen log
+  ScreenImage image_;  // what the terminal shows, for the screen log and a resized terminal
   ScreenLog log_;
   bool colour_ = false;
   int colours_ = 8;

@@ -43,6 +43,13 @@ DateParts DateParts::from_mmddyy(std::string_view mmddyy) {
   return {text.substr(0, 2), text.substr(2, 2), text.substr(4, 2)};
 }
 
+bool is_calendar_date(std::string_view mmddyy) {
+  if (mmddyy.size() != 6 || mmddyy.find_first_not_of("0123456789") != std::string_view::npos) return false;
+  const DateParts date = DateParts::from_mmddyy(mmddyy);
+  const int month = two_digits(date.mm);
+  return month >= 1 && month <= 12 && day_fits_month(date);
+}
+
 void show_date(Screen& screen, int position, const DateParts& date) {
   Console& console = screen.console();
   const int row = position / 100, column = position % 100 + 1;

@@ -42,6 +42,10 @@ DateEntryResult date_entry(Screen& screen, int position, DateParts& date, DateEn
 // MM/DD/YY at the position, the parts in the normal colour and the slashes in the input colour.
 void show_date(Screen& screen, int position, const DateParts& date);
 
+// Six digits naming a day of the calendar: month 1-12, a day the month has, February 29
+// only in a year divisible by 4 (year 00 is).
+bool is_calendar_date(std::string_view mmddyy);
+
 // "1" for years below 70 (the 2000s), "0" otherwise.
 std::string century_digit(std::string_view yy);
 // The century digit and YYMMDD: seven characters that compare as text in date order.

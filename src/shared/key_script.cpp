@@ -1,6 +1,7 @@
 // Key scripts: the keys a program is given in place of a keyboard (--keys FILE).
 #include "shared/key_script.h"
 
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -94,7 +95,9 @@ std::vector<ScriptKey> parse_key_script(std::string_view script) {
 
 std::vector<ScriptKey> read_key_script(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error(fmt::format("cannot read the key script {}", path));
+  // A folder opens as a stream too, and reads as an empty script.
+  if (!in || !std::filesystem::is_regular_file(path))
+    throw std::runtime_error(fmt::format("cannot read the key script {}", path));
   std::ostringstream text;
   text << in.rdbuf();
   try {

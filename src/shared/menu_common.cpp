@@ -1,6 +1,7 @@
 // Reading and writing menu.toml and the hand-over block through one list of keys.
 #include "shared/menu_common.h"
 
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <span>
@@ -8,6 +9,8 @@
 
 #include <fmt/format.h>
 #include <toml++/toml.h>
+
+#include "shared/dates.h"
 
 namespace bw {
 
@@ -45,10 +48,7 @@ std::string number_format_problem(const std::string& text) {
 }
 
 std::string date_problem(const std::string& text) {
-  const auto digits = [&](std::size_t at) { return std::stoi(text.substr(at, 2)); };
-  bool ok = text.size() == 6 && text.find_first_not_of("0123456789") == std::string::npos;
-  if (ok) ok = digits(0) >= 1 && digits(0) <= 12 && digits(2) >= 1 && digits(2) <= 31;
-  return ok ? std::string{} : fmt::format("must be a date MMDDYY (found \"{}\")", text);
+  return is_calendar_date(text) ? std::string{} : fmt::format("must be a date MMDDYY (found \"{}\")", text);
 }
 
 std::string key_label(const char* table, const char* key) {
@@ -326,7 +326,9 @@ void check_aging_limits(const std::string& file, const std::array<int, 6>& limit
 
 MenuCommon load(const std::string& path, bool block) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw SettingsError(path, "", "cannot be opened (missing or unreadable)");
+  // A folder opens as a stream too, and reads as an empty file.
+  if (!in || !std::filesystem::is_regular_file(path))
+    throw SettingsError(path, "", "cannot be opened (missing or unreadable)");
   std::stringstream content;
   content << in.rdbuf();
   toml::table root;

@@ -16,6 +16,7 @@
 #include "data/io_error.h"
 #include "data/ledger_file.h"
 #include "shared/cp437.h"
+#include "shared/dates.h"
 #include "shared/menu_common.h"
 #include "tools/families.h"
 #include "tools/json_text.h"
@@ -54,8 +55,14 @@ double client_number(const std::string& text, int matter_digits) {
   if (text.find_first_not_of("0123456789.") != std::string::npos || text.empty())
     throw std::invalid_argument("the client number \"" + text + "\" is not a number");
   double value = parse_number(text);
-  // A typed number carries the matter after the separator.
-  if (text.find('.') != std::string::npos) value = std::round(value * matter_scale(matter_digits));
+  // A typed number carries the matter after the separator; more digits there than the
+  // format has would round to some other matter.
+  if (const std::size_t point = text.find('.'); point != std::string::npos) {
+    if (text.size() - point - 1 > static_cast<std::size_t>(matter_digits))
+      throw std::invalid_argument(
+          fmt::format("the client number \"{}\" has more than {} matter digits", text, matter_digits));
+    value = std::round(value * matter_scale(matter_digits));
+  }
   return value;
 }
 
@@ -157,7 +164,9 @@ void write_json(const std::vector<ClientResult>& results, std::ostream& out) {
 }  // namespace
 
 void write_aging(const AgingRequest& request, std::ostream& out) {
-  aging_date_of(request.date);  // refused before any file is read
+  // Refused before any file is read: a month 13 or an April 31 would be aged as another day.
+  if (!is_calendar_date(request.date))
+    throw std::invalid_argument("the aging date \"" + request.date + "\" is not MMDDYY");
   MenuCommon settings = request.settings_path.empty() ? MenuCommon{} : MenuCommon::load_settings(request.settings_path);
   AgingSettings aging_settings{settings.aging_limits, settings.tax_rates};
 
@@ -183,6 +192,11 @@ void write_aging(const AgingRequest& request, std::ostream& out) {
   std::vector<ClientResult> results;
   for (long long rec : records) {
     Client c = read_client(clients.master, rec);
+    // A missing file reads as empty only while no chain of the client leads into it.
+    for (const auto& [file, first] : {std::pair{"k7ledger.dta", c.ledger_first}, std::pair{"k7exp.dta", c.exp_first}})
+      if (first != 0 && !std::filesystem::is_regular_file(prefix + file))
+        throw IoError(ENOENT, "open " + prefix + file,
+                      "client " + shown_number(c.client_no, 0, settings.matter_digits()) + " links into it");
     results.push_back({c, age_client(c, aging_settings, request.date, ledger, work, exp)});
   }
   if (request.json)

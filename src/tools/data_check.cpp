@@ -37,6 +37,8 @@ class Checker {
   // A C counter of a header record; one that is not a counter is a problem and reads as 0.
   long long counter(const std::string& file, const Record& header, int offset, const std::string& name);
   void check_client(long long rec, const Record& client);
+  // Whether `chain`'s file is there to walk; a head link into a missing file is a problem.
+  bool can_walk(const std::optional<FamilyFile>& chain, const std::string& what, double first);
   // Follows `first` along `link` in `chain`; every record must be `client_no`'s (where the
   // record names its client), the walk must end at `last` (where the chain has a last link), and with `back_link` each record must name the one before it.
   // `base` turns a link into a file record (1 for data-record numbers). Returns the records.
@@ -121,41 +123,44 @@ std::vector<std::pair<long long, Record>> Checker::walk(const std::string& what,
   return records;
 }
 
+bool Checker::can_walk(const std::optional<FamilyFile>& chain, const std::string& what, double first) {
+  if (chain) return true;
+  if (first != 0) problem(fmt::format("{}: the head links to {} but the file is missing", what, number_text(first)));
+  return false;
+}
+
 void Checker::check_client(long long rec, const Record& r) {
   const RecordShape& c = clients_->family->data;
   double no = number_field(c, r, "client_no");
-  auto what = [&](const std::string& file, const char* chain) {
-    return fmt::format("{}: {} chain of client {} (record {})", file, chain, number_text(no), rec);
+  auto file_of = [](const char* family) { return find_family(family)->file; };
+  auto what = [&](const char* family, const char* chain) {
+    return fmt::format("{}: {} chain of client {} (record {})", file_of(family), chain, number_text(no), rec);
   };
-  auto describe = [&](std::optional<FamilyFile>& desc, const std::string& owner, long long tr, const Record& t,
-                      const RecordShape& shape) {
+  auto describe = [&](std::optional<FamilyFile>& desc, const char* desc_family, const char* owner, long long tr,
+                      const Record& t, const RecordShape& shape) {
     double first = number_field(shape, t, "desc_first");
-    if (!desc || first == 0) return;
-    walk(fmt::format("{}: description chain of {} record {}", desc->family->file, owner, tr), *desc, first,
-         std::nullopt, "next_desc", no);
+    std::string chain = fmt::format("{}: description chain of {} record {}", file_of(desc_family), file_of(owner), tr);
+    if (can_walk(desc, chain, first) && first != 0) walk(chain, *desc, first, std::nullopt, "next_desc", no);
   };
-  if (fees_)
-    for (const auto& [tr, t] : walk(what(fees_->family->file, "fee"), *fees_, number_field(c, r, "fee_first"),
-                                    number_field(c, r, "fee_last"), "next_fee", no))
-      describe(fee_desc_, fees_->family->file, tr, t, fees_->family->data);
-  if (costs_)
-    for (const auto& [tr, t] : walk(what(costs_->family->file, "cost"), *costs_, number_field(c, r, "exp_first"),
-                                    number_field(c, r, "exp_last"), "next_tr", no))
-      describe(exp_desc_, costs_->family->file, tr, t, costs_->family->data);
-  if (ledger_) {
-    auto entries = walk(what(ledger_->family->file, "ledger"), *ledger_, number_field(c, r, "ledger_first"),
-                        number_field(c, r, "ledger_last"), "next_entry", no, 0, "prev_entry");
+  if (double first = number_field(c, r, "fee_first"); can_walk(fees_, what("fee", "fee"), first))
+    for (const auto& [tr, t] : walk(what("fee", "fee"), *fees_, first, number_field(c, r, "fee_last"), "next_fee", no))
+      describe(fee_desc_, "fee-desc", "fee", tr, t, fees_->family->data);
+  if (double first = number_field(c, r, "exp_first"); can_walk(costs_, what("exp", "cost"), first))
+    for (const auto& [tr, t] : walk(what("exp", "cost"), *costs_, first, number_field(c, r, "exp_last"), "next_tr", no))
+      describe(exp_desc_, "exp-desc", "exp", tr, t, costs_->family->data);
+  if (double first = number_field(c, r, "ledger_first"); can_walk(ledger_, what("ledger", "ledger"), first)) {
+    auto entries = walk(what("ledger", "ledger"), *ledger_, first, number_field(c, r, "ledger_last"), "next_entry", no,
+                        0, "prev_entry");
     for (const auto& [entry_rec, entry] : entries) {
-      if (!allocations_ || !ledger_->family->is_other(entry)) continue;
-      double first = number_field(ledger_->family->other, entry, "alloc_record");
-      if (first != 0)
-        walk(fmt::format("{}: allocation chain of ledger entry {}", allocations_->family->file, entry_rec),
-             *allocations_, first, std::nullopt, "alloc_next", no);
+      if (!ledger_->family->is_other(entry)) continue;
+      double alloc = number_field(ledger_->family->other, entry, "alloc_record");
+      std::string chain = fmt::format("{}: allocation chain of ledger entry {}", file_of("pymalc"), entry_rec);
+      if (can_walk(allocations_, chain, alloc) && alloc != 0)
+        walk(chain, *allocations_, alloc, std::nullopt, "alloc_next", no);
     }
   }
-  if (producers_)
-    walk(what(producers_->family->file, "producer"), *producers_, number_field(c, r, "pymt_first"),
-         number_field(c, r, "pymt_last"), "next_producer", no, 1);
+  if (double first = number_field(c, r, "pymt_first"); can_walk(producers_, what("pymt", "producer"), first))
+    walk(what("pymt", "producer"), *producers_, first, number_field(c, r, "pymt_last"), "next_producer", no, 1);
 }
 
 std::vector<std::string> Checker::run() {

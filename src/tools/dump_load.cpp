@@ -101,6 +101,8 @@ void load_file(const Family& family, const std::string& path, std::istream& in) 
       o = Json::parse(text);
     } catch (const Json::parse_error& e) {
       throw LoadError(fmt::format("line {}: not valid JSON (at character {})", line_no, e.byte));
+    } catch (const Json::out_of_range&) {  // a number beyond a double, such as 1e400
+      throw LoadError(fmt::format("line {}: holds a number too large to read", line_no));
     }
     if (!o.is_object()) throw LoadError(fmt::format("line {}: expects a JSON object", line_no));
     objects[line_no] = std::move(o);

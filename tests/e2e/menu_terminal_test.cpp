@@ -39,6 +39,9 @@ class Terminal {
   bool started() const { return started_; }
   void type(const std::string& text) { command_output(tmux() + " send-keys -t menu -l '" + text + "'"); }
   void press(const std::string& key) { command_output(tmux() + " send-keys -t menu " + key); }
+  void resize(int columns, int rows) {
+    command_output(tmux() + " resize-window -t menu -x " + std::to_string(columns) + " -y " + std::to_string(rows));
+  }
   std::string screen() { return command_output(tmux() + " capture-pane -p -t menu").second; }
 
   // Waits (up to ten seconds) for the text to appear, or to be gone; returns the screen.
@@ -103,6 +106,24 @@ TEST_F(MenuInATerminal, MenuRefusalAndExitGiveTheTerminalBack) {
   shown = terminal.await("AFTER-0");
   EXPECT_NE(shown.find("echo AFTER-$?"), std::string::npos) << shown;
   EXPECT_FALSE(fs::exists(office() / "bwmenu00.toml"));
+}
+
+TEST_F(MenuInATerminal, AResizedTerminalShowsTheWholeScreenAgain) {
+  Terminal terminal(office());
+  ASSERT_TRUE(terminal.started());
+  terminal.type("../bin/bwsub");
+  terminal.press("Enter");
+  terminal.await("STATION 00");
+  // Made smaller, the terminal drops the rows and columns it no longer has; made large
+  // again, it shows them blank until the program draws them again.
+  terminal.resize(60, 12);
+  terminal.await("STATION 00", false);
+  terminal.resize(80, 25);
+  std::string shown = terminal.await("STATION 00");
+  EXPECT_NE(shown.find("ENTER YOUR SELECTION (1-8):"), std::string::npos) << shown;
+  EXPECT_NE(shown.find(" < TIME AND BILLING MENU > ═════════════════════════╗"), std::string::npos) << shown;
+  terminal.type("8");
+  terminal.await("STATION 00", false);
 }
 
 TEST_F(MenuInATerminal, ScreenLogHoldsTheScreenAtTheWaitAndAtTheExit) {

@@ -73,6 +73,13 @@ TEST(KeyScript, FileErrorsNameTheFile) {
     EXPECT_EQ(std::string(e.what()), path + ": line 2, column 1: unknown key name {PageUp}");
   }
   EXPECT_THROW(read_key_script(dir.file("missing.txt")), std::runtime_error);
+  // A folder opens as a stream and would read as an empty script.
+  try {
+    read_key_script(dir.path().string());
+    FAIL() << "a folder was read as a script";
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()), "cannot read the key script " + dir.path().string());
+  }
 }
 
 }  // namespace

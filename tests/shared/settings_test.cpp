@@ -1,4 +1,5 @@
 // menu.toml and the hand-over block: what loads, what is refused and why, the round trip.
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -98,8 +99,22 @@ INSTANTIATE_TEST_SUITE_P(
                 "must be 25 characters"},
         Refusal{"finance_rate_percent", "[firm]\nfinance_rate = \"18%\"\n", "[firm] finance_rate",
                 "hundredths of a percent"},
-        Refusal{"bad_today", "today = \"133199\"\n", "today", "MMDDYY"}),
+        Refusal{"bad_today", "today = \"133199\"\n", "today", "MMDDYY"},
+        Refusal{"today_february_31", "today = \"023126\"\n", "today", "MMDDYY"},
+        Refusal{"today_april_31", "today = \"043126\"\n", "today", "MMDDYY"}),
     [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.label); });
+
+TEST(Settings, AFolderInPlaceOfTheFileIsRefused) {
+  // Opening a folder as a stream succeeds and reads as nothing: every setting would default.
+  test::TempDir dir;
+  std::filesystem::create_directory(dir.file("menu.toml"));
+  try {
+    MenuCommon::load_settings(dir.file("menu.toml"));
+    FAIL() << "accepted";
+  } catch (const SettingsError& error) {
+    EXPECT_EQ(error.reason, "cannot be opened (missing or unreadable)");
+  }
+}
 
 TEST(Settings, HandOverBlockMustCarryRunModeAndToday) {
   test::TempDir dir;

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "data/io_error.h"
 #include "load_lines.h"
 #include "support/temp_dir.h"
 #include "tools/dump_load.h"
@@ -76,10 +78,46 @@ TEST(AgingReport, OneClientAsJsonByStoredOrTypedNumber) {
   EXPECT_THROW(aging({dir.path().string(), "3.001", "121526", "", true}), std::invalid_argument);
 }
 
+TEST(AgingReport, ATypedNumberWithMoreMatterDigitsThanTheFormatIsRefused) {
+  test::TempDir dir;
+  write_ledger(dir);
+  // Rounded to three matter digits, these would name 1.001 and 2.001.
+  for (const char* number : {"1.0014", "2.0005", "1.0010"}) {
+    try {
+      aging({dir.path().string(), number, "121526", "", true});
+      ADD_FAILURE() << number << " was taken";
+    } catch (const std::invalid_argument& e) {
+      EXPECT_EQ(std::string(e.what()),
+                std::string("the client number \"") + number + "\" has more than 3 matter digits");
+    }
+  }
+}
+
+TEST(AgingReport, AMissingLedgerThatAClientLinksIntoIsNamed) {
+  test::TempDir dir;
+  write_ledger(dir);
+  std::filesystem::remove(dir.file("k7ledger.dta"));
+  try {
+    aging({dir.path().string(), "", "121526", "", false});
+    ADD_FAILURE() << "aged without the ledger";
+  } catch (const IoError& e) {
+    EXPECT_EQ(std::string(e.what()), "error 2 in open " + dir.file("k7ledger.dta") +
+                                          ": No such file or directory (client 1.001 links into it)");
+  }
+  // Without ledger entries a missing ledger is an empty one.
+  std::filesystem::remove(dir.file("k7client.dta"));
+  load(dir, "client", "{\"client_no\":2001,\"name\":\"BAKER\",\"search_name\":\"BAKER\"}\n");
+  load(dir, "client-key", "{\"rec\":1,\"entry_count\":1,\"client_count\":1}\n{\"key\":[2001],\"record\":[1]}\n");
+  load(dir, "name-key", "{\"key\":[\"BAKER\"],\"record\":[1]}\n");
+  EXPECT_NE(aging({dir.path().string(), "", "121526", "", false}).find("  2.001  BAKER"), std::string::npos);
+}
+
 TEST(AgingReport, ADateThatIsNotMmddyyIsRefusedWithoutClientsToo) {
   test::TempDir dir;
   load(dir, "client", "");
-  for (const char* date : {"", "1226", "12/1/26"}) {
+  // Of the right shape but no day of the calendar: a month 13 or a 31st of April would be
+  // aged as some other day.
+  for (const char* date : {"", "1226", "12/1/26", "133126", "003126", "120026", "043126", "022926"}) {
     try {
       aging({dir.path().string(), "", date, "", false});
       ADD_FAILURE() << "\"" << date << "\" was taken";
@@ -87,6 +125,10 @@ TEST(AgingReport, ADateThatIsNotMmddyyIsRefusedWithoutClientsToo) {
       EXPECT_EQ(std::string(e.what()), std::string("the aging date \"") + date + "\" is not MMDDYY");
     }
   }
+  // February 29 is a day in a year divisible by 4, 2000 too.
+  for (const char* date : {"022928", "022900"})
+    EXPECT_EQ(aging({dir.path().string(), "", date, "", false}).substr(0, 31), "AGED ACCOUNTS RECEIVABLE AS OF ")
+        << date;
 }
 
 }  // namespace

@@ -57,6 +57,12 @@ TEST(DataCheck, EachFaultIsOneLine) {
        "k7ledger.dta: ledger chain of client 1002 (record 2): record 2 has prev_entry 5 instead of 0"},
       {"pymt", "{\"rec\":1,\"count\":\"1x\"}\n{\"client_no\":1002}\n",
        "k7pymt.dta: header count \"1x      \" is not a counter"},
+      {"client",
+       "{\"client_no\":1001,\"name\":\"ADAMS\",\"search_name\":\"ADAMS\",\"number_next\":2,\"name_next\":2,"
+       "\"fee_first\":1,\"fee_last\":2}\n"
+       "{\"client_no\":1002,\"name\":\"BAKER\",\"search_name\":\"BAKER\",\"number_prev\":1,\"name_prev\":1,"
+       "\"ledger_first\":2,\"ledger_last\":2,\"pymt_first\":1e-30,\"pymt_last\":1}\n",
+       "k7pymt.dta: producer chain of client 1002 (record 2): the link 1e-30 of the head points past the end"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lines);
@@ -86,6 +92,30 @@ TEST(DataCheck, AMissingIndexNextToClientsIsAProblem) {
     const std::string line = dir.file(index) + ": missing next to a client master that holds records";
     auto problems = check_data(dir.path().string());
     EXPECT_NE(std::find(problems.begin(), problems.end(), line), problems.end()) << index;
+  }
+}
+
+TEST(DataCheck, AMissingFileThatAChainStartsInIsAProblem) {
+  // The sound directory has no cost file and no description files, and no chain into them.
+  struct Case {
+    std::string removed, family, lines, problem;
+  };
+  const Case cases[] = {
+      {"k7fee.dta", "", "", "k7fee.dta: fee chain of client 1001 (record 1): the head links to 1 but the file is missing"},
+      {"k7ledger.dta", "", "",
+       "k7ledger.dta: ledger chain of client 1002 (record 2): the head links to 2 but the file is missing"},
+      {"k7pymt.dta", "", "",
+       "k7pymt.dta: producer chain of client 1002 (record 2): the head links to 1 but the file is missing"},
+      {"", "fee", "{\"client_no\":1001,\"next_fee\":2,\"desc_first\":1}\n{\"client_no\":1001}\n",
+       "k7fdesc1.dta: description chain of k7fee.dta record 1: the head links to 1 but the file is missing"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.removed + c.lines);
+    test::TempDir dir;
+    write_sound_directory(dir);
+    if (!c.removed.empty()) std::filesystem::remove(dir.file(c.removed));
+    if (!c.family.empty()) load(dir, c.family, c.lines);
+    EXPECT_EQ(check_data(dir.path().string()), std::vector<std::string>{c.problem});
   }
 }
 

@@ -146,6 +146,7 @@ TEST(DumpLoad, RefusedLinesNameTheirLineAndLeaveTheFileAlone) {
       {"{\"text\":\"\xE2\x82\xAC\"}\n", "line 1: field \"text\" holds a character that is not one byte"},
       {"{\"next_desc\":\"zz\"}\n", "line 1: field \"next_desc\" expects a number or 16 hex digits"},
       {"{\"next_desc\":1e300}\n", "line 1: field \"next_desc\" holds a value the binary layout cannot store"},
+      {"{\"text\":\"A\"}\n{\"next_desc\":1e400}\n", "line 2: holds a number too large to read"},
       {"{\"raw\":{\"3\":\"00\"}}\n", "line 1: \"raw\": no unnamed bytes start at offset 3"},
       {"{\"rec\":0}\n", "line 1: \"rec\" expects a record number from 1 to 9999999"},
       {"{\"rec\":1e300}\n", "line 1: \"rec\" expects a record number from 1 to 9999999"},
