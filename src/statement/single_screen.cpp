@@ -12,6 +12,8 @@ namespace {
 constexpr int kClientRow = 10;
 constexpr int kMessageColumn = 28;
 constexpr int kDescriptionRow = 19;
+constexpr int kHelpRow = 23, kHelpColumn = 26;
+constexpr std::string_view kHelpLine = "F3 - Back up, F4 - Advance";
 
 std::string padded(std::string text, std::size_t width) {
   text.resize(width, ' ');
@@ -112,7 +114,7 @@ ScreenStatus SingleScreen::ask() {
 // The client entry; escape here ends the screen (Ended, with `ended_status_`).
 SingleScreen::Step SingleScreen::client_entry() {
   show_prompt(screen_, kClientRow, 1, context_.settings.client_word + ":");
-  screen_.console().put_text(23, 26, "F3 - Back up, F4 - Advance", screen_.input());
+  screen_.console().put_text(kHelpRow, kHelpColumn, kHelpLine, screen_.input());
   for (;;) {
     const FieldResult result = ask_field(screen_, kClientRow, 14, "A", 12, run_.client_entry,
                                          {.escape_allowed = true, .page_keys_allowed = true});
@@ -164,6 +166,8 @@ SingleScreen::Step SingleScreen::client_entry() {
     }
     break;
   }
+  // The hint belongs to the entry; the statement on the display must not run into it.
+  blank_row(screen_, kHelpRow, kHelpColumn, static_cast<int>(kHelpLine.size()));
   const Client& client = run_.client;
   if ((client.opt_combine != "N" || client.opt_cover != "N") && client.opt_bill_to == "D")
     screen_.console().put_text(kDescriptionRow, 1,
