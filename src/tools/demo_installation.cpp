@@ -5,6 +5,7 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <stdexcept>
 
 #include "data/io_error.h"
 #include "data/statement_texts.h"
@@ -135,6 +136,9 @@ namespace bw {
 void write_demo_installation(const std::string& dir) {
   using namespace demo;
   std::string prefix = directory_prefix(dir);
+  // Never over an installation: a directory that already holds anything may be live data.
+  if (std::filesystem::exists(dir) && !std::filesystem::is_empty(dir))
+    throw std::invalid_argument(dir + " is not empty: a demo installation is written only into a new or empty directory");
   std::filesystem::create_directories(dir);
   write_text_file(prefix + "menu.toml", installation_settings());
   MenuCommon settings = MenuCommon::load_settings(prefix + "menu.toml");

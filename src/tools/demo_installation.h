@@ -6,7 +6,8 @@
 namespace bw {
 
 // Writes DIR/menu.toml, DIR/bwheader.dta, DIR/bwtkpr.dta and the data, archive and trust
-// folders the settings name. Files of an earlier demo in DIR are replaced.
+// folders the settings name. DIR must be new or empty (std::invalid_argument otherwise):
+// nothing already there is ever overwritten.
 void write_demo_installation(const std::string& dir);
 
 }  // namespace bw

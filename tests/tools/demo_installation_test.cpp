@@ -32,8 +32,8 @@ TEST(DemoInstallation, TwoRunsWriteTheSameBytes) {
   write_demo_installation(b.path().string());
   auto first = files_of(a.path());
   EXPECT_EQ(first, files_of(b.path()));
-  // A second run over an installation replaces it with the same files.
-  write_demo_installation(a.path().string());
+  // A second run over an installation is refused and leaves every file as it was.
+  EXPECT_THROW(write_demo_installation(a.path().string()), std::invalid_argument);
   EXPECT_EQ(first, files_of(a.path()));
   for (const char* name : {"menu.toml", "bwheader.dta", "bwtkpr.dta", "data/k7client.dta", "data/k7fee.dta",
                            "data/k7ledger.dta", "archive/k7farch.dta", "trust/m9mstr.dta"})
