@@ -271,10 +271,10 @@ void link_client(ClientFiles& files, long long record, Client& client, const Pla
 
 }  // namespace
 
-ClientFiles ClientFiles::open(const std::string& data_prefix) {
-  return ClientFiles{RecordFile(data_prefix + "k7client.dta", Client::kLength),
-                     RecordFile(data_prefix + "k7client.key", kIndexRecordLength),
-                     RecordFile(data_prefix + "k7name.key", kIndexRecordLength)};
+ClientFiles ClientFiles::open(const std::string& data_prefix, Access access) {
+  return ClientFiles{RecordFile(data_prefix + "k7client.dta", Client::kLength, access),
+                     RecordFile(data_prefix + "k7client.key", kIndexRecordLength, access),
+                     RecordFile(data_prefix + "k7name.key", kIndexRecordLength, access)};
 }
 
 NumberSearch find_by_number(const ClientFiles& files, double target, int matter_digits) {

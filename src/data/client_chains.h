@@ -16,7 +16,7 @@ struct ClientFiles {
   RecordFile number_index;  // k7client.key
   RecordFile name_index;    // k7name.key
 
-  static ClientFiles open(const std::string& data_prefix);
+  static ClientFiles open(const std::string& data_prefix, Access access = Access::ReadWrite);
   RecordFile& index(ClientOrder order) { return order == ClientOrder::Number ? number_index : name_index; }
   const RecordFile& index(ClientOrder order) const {
     return order == ClientOrder::Number ? number_index : name_index;

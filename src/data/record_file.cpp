@@ -12,10 +12,10 @@
 
 namespace bw {
 
-RecordFile::RecordFile(std::string path, int record_length)
+RecordFile::RecordFile(std::string path, int record_length, Access access)
     : path_(std::move(path)), record_length_(record_length) {
   if (record_length < 0) throw IoError(kErrBadRecordNumber, "open " + path_, "negative record length");
-  fd_ = file_io().open(path_, O_RDWR | O_CREAT, 0666);
+  fd_ = file_io().open(path_, access == Access::ReadOnly ? O_RDONLY : O_RDWR | O_CREAT, 0666);
   if (fd_ < 0) throw IoError(errno, "open " + path_);
 }
 

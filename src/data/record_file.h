@@ -7,12 +7,17 @@
 
 namespace bw {
 
+// How a file is opened: the programs read and write (creating a missing file); a tool that
+// only looks opens an existing file for reading, so read-only copies can be inspected.
+enum class Access { ReadWrite, ReadOnly };
+
 class RecordFile {
  public:
   RecordFile() = default;
-  // Opens or creates `path` for reading and writing whole records. A record length of 0
-  // opens the file only to learn its length (a file whose one record is the whole file).
-  RecordFile(std::string path, int record_length);
+  // Opens or creates `path` for reading and writing whole records (ReadOnly: opens an
+  // existing file for reading; a write then fails). A record length of 0 opens the file
+  // only to learn its length (a file whose one record is the whole file).
+  RecordFile(std::string path, int record_length, Access access = Access::ReadWrite);
   ~RecordFile();
   RecordFile(RecordFile&& other) noexcept;
   RecordFile& operator=(RecordFile&& other) noexcept;

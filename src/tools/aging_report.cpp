@@ -32,7 +32,8 @@ struct ClientResult {
 
 // A file the calculation reads, opened without creating it: a missing one reads as empty.
 RecordFile open_existing(const std::string& path, const std::string& empty_stand_in, int record_length) {
-  return RecordFile(std::filesystem::is_regular_file(path) ? path : empty_stand_in, record_length);
+  if (std::filesystem::is_regular_file(path)) return RecordFile(path, record_length, Access::ReadOnly);
+  return RecordFile(empty_stand_in, record_length);
 }
 
 // The scratch copy, and empty stand-ins for missing files, live in a private folder, so
@@ -50,6 +51,22 @@ class ScratchFolder {
  private:
   std::filesystem::path path_;
 };
+
+// The client files, read only; a missing index reads as empty while the master holds no
+// client, and is an error otherwise (the clients could not be found).
+ClientFiles open_client_files(const std::string& prefix, const ScratchFolder& scratch) {
+  RecordFile master(prefix + "k7client.dta", Client::kLength, Access::ReadOnly);
+  auto index = [&](const char* name) {
+    const std::string path = prefix + name;
+    if (std::filesystem::is_regular_file(path)) return RecordFile(path, kIndexRecordLength, Access::ReadOnly);
+    if (master.count_from_length() > 0)
+      throw IoError(ENOENT, "open " + path, "missing next to a client master that holds records");
+    return RecordFile(scratch.file(name), kIndexRecordLength);
+  };
+  RecordFile number_index = index("k7client.key");
+  RecordFile name_index = index("k7name.key");
+  return ClientFiles{std::move(master), std::move(number_index), std::move(name_index)};
+}
 
 double client_number(const std::string& text, int matter_digits) {
   if (text.find_first_not_of("0123456789.") != std::string::npos || text.empty())
@@ -174,7 +191,7 @@ void write_aging(const AgingRequest& request, std::ostream& out) {
   if (!std::filesystem::is_regular_file(prefix + "k7client.dta"))
     throw IoError(ENOENT, "open " + prefix + "k7client.dta", "no client master");
   ScratchFolder scratch;
-  ClientFiles clients = ClientFiles::open(prefix);
+  ClientFiles clients = open_client_files(prefix, scratch);
   RecordFile work(scratch.file("work"), kLedgerEntryLength);
   RecordFile ledger = open_existing(prefix + "k7ledger.dta", scratch.file("ledger"), kLedgerEntryLength);
   RecordFile exp = open_existing(prefix + "k7exp.dta", scratch.file("exp"), find_family("exp")->data.length);

@@ -66,7 +66,7 @@ long long Checker::counter(const std::string& file, const Record& header, int of
 std::optional<FamilyFile> Checker::open(const std::string& family_name) {
   const Family* f = find_family(family_name);
   if (!f || !std::filesystem::is_regular_file(prefix_ + f->file)) return std::nullopt;
-  RecordFile file(prefix_ + f->file, f->data.length);
+  RecordFile file(prefix_ + f->file, f->data.length, Access::ReadOnly);
   long long records = file.count_from_length();
   if (file.length() % f->data.length != 0)
     problem(fmt::format("{}: length {} is not a whole number of {}-byte records", f->file, file.length(), f->data.length));
@@ -196,7 +196,7 @@ std::vector<std::string> Checker::run() {
   }
   for (long long rec = 1; rec <= clients_->linkable; ++rec) check_client(rec, clients_->file.read(rec));
   if (number_index && name_index)
-    for (auto& line : check_client_files(ClientFiles::open(prefix_))) problem(std::move(line));
+    for (auto& line : check_client_files(ClientFiles::open(prefix_, Access::ReadOnly))) problem(std::move(line));
   return problems_;
 }
 

@@ -24,7 +24,7 @@ void require_file(const std::string& path) {
 }
 
 bool dump_whole_file(const std::string& path, std::ostream& out) {
-  RecordFile file(path, 0);
+  RecordFile file(path, 0, Access::ReadOnly);
   Record all = file.read_all();
   Json o;
   o["rec"] = 1;
@@ -76,7 +76,7 @@ void write_whole_file(const std::string& path, const std::map<long long, Json>& 
 bool dump_file(const Family& family, const std::string& path, std::ostream& out, std::ostream& err) {
   require_file(path);
   if (family.header == HeaderKind::WholeFile) return dump_whole_file(path, out);
-  RecordFile file(path, family.data.length);
+  RecordFile file(path, family.data.length, Access::ReadOnly);
   long long records = file.count_from_length();
   for (long long rec = 1; rec <= records; ++rec) {
     Json o;

@@ -89,6 +89,19 @@ TEST_F(RecordFileTest, MissingFileIsCreatedEmpty) {
   EXPECT_EQ(f.count_from_length(), 0);
 }
 
+TEST_F(RecordFileTest, ReadOnlyNeitherCreatesNorWrites) {
+  EXPECT_THROW(RecordFile(dir.file("absent.dta"), 10, Access::ReadOnly), IoError);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("absent.dta")));
+  Record letters(10), digits(10);
+  letters.put_text(0, 10, "ABCDEFGHIJ");
+  digits.put_text(0, 10, "0123456789");
+  RecordFile(dir.file("one.dta"), 10).write(1, letters);
+  RecordFile f(dir.file("one.dta"), 10, Access::ReadOnly);
+  EXPECT_EQ(f.read(1).get_text(0, 10), "ABCDEFGHIJ");
+  EXPECT_THROW(f.write(1, digits), IoError);
+  EXPECT_EQ(RecordFile(dir.file("one.dta"), 10).read(1).get_text(0, 10), "ABCDEFGHIJ");
+}
+
 TEST_F(RecordFileTest, RecordsAreOneBasedAndAWritePastTheEndExtends) {
   RecordFile f(dir.file("a.dta"), 4);
   Record r(4);

@@ -112,6 +112,26 @@ TEST(AgingReport, AMissingLedgerThatAClientLinksIntoIsNamed) {
   EXPECT_NE(aging({dir.path().string(), "", "121526", "", false}).find("  2.001  BAKER"), std::string::npos);
 }
 
+TEST(AgingReport, TheDataDirectoryIsOnlyRead) {
+  // No client yet and no index files: an empty report, and no file is made in the data folder.
+  test::TempDir empty;
+  load(empty, "client", "");
+  EXPECT_NE(aging({empty.path().string(), "", "100126", "", false}).find("0 CLIENTS"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(empty.file("k7client.key")));
+  EXPECT_FALSE(std::filesystem::exists(empty.file("k7name.key")));
+  // Clients on file but the number index gone: the clients cannot be found, and the report says so.
+  test::TempDir dir;
+  write_ledger(dir);
+  std::filesystem::remove(dir.file("k7client.key"));
+  try {
+    aging({dir.path().string(), "", "100126", "", false});
+    ADD_FAILURE() << "a report without the number index";
+  } catch (const IoError& e) {
+    EXPECT_NE(std::string(e.what()).find("k7client.key"), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.file("k7client.key")));
+}
+
 TEST(AgingReport, ADateThatIsNotMmddyyIsRefusedWithoutClientsToo) {
   test::TempDir dir;
   load(dir, "client", "");
