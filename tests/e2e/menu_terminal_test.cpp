@@ -1,4 +1,5 @@
-// bwsub in a real terminal under tmux: the menu, a program that is not there, the exit.
+// bwsub in a real terminal under tmux: the menu, a program that is not there, a whole batch
+// run of the statement program and back, the exit.
 #include <unistd.h>
 
 #include <chrono>
@@ -146,6 +147,48 @@ TEST_F(MenuInATerminal, ScreenLogHoldsTheScreenAtTheWaitAndAtTheExit) {
   const std::string prompt = std::string(21, ' ') + "ENTER YOUR SELECTION (1-8): ";
   EXPECT_EQ(screens[0][14], prompt + std::string(80 - prompt.size(), ' '));
   EXPECT_EQ(screens[1][14], prompt + "8" + std::string(79 - prompt.size(), ' '));
+}
+
+// The demo installation in office/, with the menu and the statement program in bin/.
+class StatementRunInATerminal : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!command_output("tmux -V").first) GTEST_SKIP() << "tmux is not installed";
+    fs::create_directories(dir.path() / "bin");
+    for (const char* program : {"bwsub", "bwstmt"})
+      fs::copy_file(fs::path(BW_BIN_DIR) / program, dir.path() / "bin" / program);
+    ASSERT_TRUE(command_output(std::string(BW_BIN_DIR "/bwdata demo ") + office().string()).first);
+  }
+  fs::path office() const { return dir.path() / "office"; }
+
+  test::TempDir dir;
+};
+
+TEST_F(StatementRunInATerminal, ABatchDraftRunOnTheDisplayAndBackToTheMenu) {
+  Terminal terminal(office());
+  ASSERT_TRUE(terminal.started());
+  terminal.type("../bin/bwsub; echo EXIT-$?");
+  terminal.press("Enter");
+  terminal.await("ENTER YOUR SELECTION (1-8):");
+  terminal.type("3");
+  std::string shown = terminal.await("DISPLAY, PRINT OR SAVE TO A FILE? (D/P/S):");
+  EXPECT_NE(shown.find("< PRINT BATCH DRAFT STATEMENTS >"), std::string::npos) << shown;
+  // Every question as offered: the display, every client; Enter at the confirmation asks again.
+  for (int i = 0; i < 30; ++i) terminal.press("Enter");
+  terminal.await("OK? (Y/N):");
+  terminal.type("Y");
+  terminal.press("Enter");
+  shown = terminal.await("DEPRESS ANY KEY TO CONTINUE");
+  EXPECT_NE(shown.find("COPY 1"), std::string::npos) << shown;
+  EXPECT_TRUE(fs::exists(office() / "data" / "k7sort00.dta"));
+  terminal.press("Enter");
+  terminal.await("PRINT MORE STATEMENTS? (Y/N):");
+  terminal.type("N");
+  terminal.press("Enter");
+  terminal.await("ENTER YOUR SELECTION (1-8):");
+  EXPECT_FALSE(fs::exists(office() / "data" / "k7sort00.dta"));  // the work files went with the program
+  terminal.type("8");
+  terminal.await("EXIT-0");
 }
 
 }  // namespace
