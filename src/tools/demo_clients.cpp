@@ -18,7 +18,7 @@
 #include "data/log_file.h"
 #include "data/producer_file.h"
 #include "data/production_file.h"
-#include "data/special_rates.h"
+#include "data/client_rate_file.h"
 #include "tools/demo_parts.h"
 
 namespace bw::demo {

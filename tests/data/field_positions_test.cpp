@@ -15,7 +15,7 @@
 #include "data/log_file.h"
 #include "data/producer_file.h"
 #include "data/production_file.h"
-#include "data/special_rates.h"
+#include "data/client_rate_file.h"
 #include "data/statement_texts.h"
 #include "data/trust_files.h"
 #include "data/work_files.h"

@@ -11,7 +11,7 @@
 #include "data/expense_file.h"
 #include "data/export_file.h"
 #include "data/fee_file.h"
-#include "data/special_rates.h"
+#include "data/client_rate_file.h"
 #include "data/statement_texts.h"
 #include "data/trust_files.h"
 #include "data/work_files.h"

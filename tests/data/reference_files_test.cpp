@@ -9,7 +9,7 @@
 #include "data/billto_file.h"
 #include "data/code_files.h"
 #include "data/io_error.h"
-#include "data/special_rates.h"
+#include "data/client_rate_file.h"
 #include "data/statement_texts.h"
 #include "support/temp_dir.h"
 

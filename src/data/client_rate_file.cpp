@@ -1,5 +1,5 @@
 // Special-rate layout, the binary search for a client's record, and clearing its slots.
-#include "data/special_rates.h"
+#include "data/client_rate_file.h"
 
 #include <utility>
 
