@@ -58,10 +58,9 @@ ClientFiles open_client_files(const std::string& prefix, const ScratchFolder& sc
   RecordFile master(prefix + "k7client.dta", Client::kLength, Access::ReadOnly);
   auto index = [&](const char* name) {
     const std::string path = prefix + name;
-    if (std::filesystem::is_regular_file(path)) return RecordFile(path, kIndexRecordLength, Access::ReadOnly);
-    if (master.count_from_length() > 0)
+    if (!std::filesystem::is_regular_file(path) && master.count_from_length() > 0)
       throw IoError(ENOENT, "open " + path, "missing next to a client master that holds records");
-    return RecordFile(scratch.file(name), kIndexRecordLength);
+    return open_existing(path, scratch.file(name), kIndexRecordLength);
   };
   RecordFile number_index = index("k7client.key");
   RecordFile name_index = index("k7name.key");
