@@ -47,6 +47,20 @@ off_t PosixFileIo::size(int fd) {
 
 int PosixFileIo::close(int fd) { return ::close(fd); }
 
+int PosixFileIo::sync(int fd) {
+  int result;
+  do result = ::fdatasync(fd);
+  while (result != 0 && errno == EINTR);
+  return result;
+}
+
+int PosixFileIo::truncate(int fd, off_t length) {
+  int result;
+  do result = ::ftruncate(fd, length);
+  while (result != 0 && errno == EINTR);
+  return result;
+}
+
 namespace {
 PosixFileIo posix_io;
 FileIo* current_io = &posix_io;
@@ -83,6 +97,10 @@ ssize_t FaultInjectingFileIo::pwrite(int fd, const void* buffer, std::size_t cou
 }
 off_t FaultInjectingFileIo::size(int fd) {
   return should_fail(Op::Size) ? -1 : real_.size(fd);
+}
+int FaultInjectingFileIo::sync(int fd) { return should_fail(Op::Sync) ? -1 : real_.sync(fd); }
+int FaultInjectingFileIo::truncate(int fd, off_t length) {
+  return should_fail(Op::Truncate) ? -1 : real_.truncate(fd, length);
 }
 int FaultInjectingFileIo::close(int fd) {
   // The descriptor is released even when the close is made to fail, as a real close does.

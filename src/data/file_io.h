@@ -17,6 +17,10 @@ class FileIo {
   virtual ssize_t pwrite(int fd, const void* buffer, std::size_t count, off_t offset) = 0;
   virtual off_t size(int fd) = 0;
   virtual int close(int fd) = 0;
+  // Waits until the file's data is on the disk (fdatasync).
+  virtual int sync(int fd) = 0;
+  // Cuts the file (or extends it with zeros) to `length` bytes.
+  virtual int truncate(int fd, off_t length) = 0;
 };
 
 class PosixFileIo : public FileIo {
@@ -26,6 +30,8 @@ class PosixFileIo : public FileIo {
   ssize_t pwrite(int fd, const void* buffer, std::size_t count, off_t offset) override;
   off_t size(int fd) override;
   int close(int fd) override;
+  int sync(int fd) override;
+  int truncate(int fd, off_t length) override;
 };
 
 // The seam in force; the POSIX one unless a test installed another.
@@ -47,7 +53,7 @@ class ScopedFileIo {
 // (counted from 1 after arming) with a chosen errno, once.
 class FaultInjectingFileIo : public FileIo {
  public:
-  enum class Op { Open, Read, Write, Size, Close };
+  enum class Op { Open, Read, Write, Size, Close, Sync, Truncate };
 
   void fail_nth(Op op, int n, int error);
   void disarm() { armed_ = false; }
@@ -58,12 +64,14 @@ class FaultInjectingFileIo : public FileIo {
   ssize_t pwrite(int fd, const void* buffer, std::size_t count, off_t offset) override;
   off_t size(int fd) override;
   int close(int fd) override;
+  int sync(int fd) override;
+  int truncate(int fd, off_t length) override;
 
  private:
   bool should_fail(Op op);
 
   PosixFileIo real_;
-  int counts_[5] = {};
+  int counts_[7] = {};
   bool armed_ = false;
   Op op_ = Op::Open;
   int target_ = 0;
