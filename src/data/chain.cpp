@@ -27,8 +27,10 @@ void hang_on_chain(RecordFile& file, double& first, double& last, double added, 
   if (last != 0) {
     const long long record = static_cast<long long>(last) + base;
     Record old_last = file.read(record);
-    old_last.put_double(next_offset, added);
-    file.write(record, old_last);
+    if (old_last.get_double(next_offset) != added) {
+      old_last.put_double(next_offset, added);
+      file.write(record, old_last);
+    }
   } else {
     first = added;
   }
