@@ -136,24 +136,26 @@ RollbackJournal::RollbackJournal(const std::string& data_prefix, const std::stri
   fd_ = file_io().open(fresh, O_RDWR | O_CREAT, 0666);
   check(fd_ >= 0, "open " + fresh);
   if (!try_lock(fd_)) {
-    close_quietly(fd_);
-    fd_ = -1;
+    close_quietly(std::exchange(fd_, -1));
     throw JournalBusy(run);
   }
-  check(file_io().truncate(fd_, 0) == 0, "write " + fresh);
-  std::vector<std::uint8_t> header(kMagic, kMagic + sizeof kMagic - 1);
-  header.push_back(static_cast<std::uint8_t>(std::min<std::size_t>(run.size(), 255)));
-  header.insert(header.end(), run.begin(), run.begin() + header.back());
-  write_at(fd_, header, 0, "write " + fresh);
-  end_ = static_cast<long long>(header.size());
-  check(file_io().sync(fd_) == 0, "sync " + fresh);
-  if (::link(fresh.c_str(), path_.c_str()) != 0) {
-    int error = errno;
+  try {
+    check(file_io().truncate(fd_, 0) == 0, "write " + fresh);
+    std::vector<std::uint8_t> header(kMagic, kMagic + sizeof kMagic - 1);
+    header.push_back(static_cast<std::uint8_t>(std::min<std::size_t>(run.size(), 255)));
+    header.insert(header.end(), run.begin(), run.begin() + header.back());
+    write_at(fd_, header, 0, "write " + fresh);
+    end_ = static_cast<long long>(header.size());
+    check(file_io().sync(fd_) == 0, "sync " + fresh);
+    // Only a whole journal takes the name the next program start looks for.
+    if (::link(fresh.c_str(), path_.c_str()) != 0) {
+      if (errno == EEXIST) throw JournalBusy(run);
+      throw IoError(errno, "create " + path_);
+    }
+  } catch (...) {
     ::unlink(fresh.c_str());
-    close_quietly(fd_);
-    fd_ = -1;
-    if (error == EEXIST) throw JournalBusy(run);
-    throw IoError(error, "create " + path_);
+    close_quietly(std::exchange(fd_, -1));
+    throw;
   }
   ::unlink(fresh.c_str());
   sync_directory(path_);

@@ -230,4 +230,36 @@ std::map<std::string, std::string> PostingFixture::snapshot() const {
   return files;
 }
 
+Record older_statement(const std::string& stmt, double fees_due, double finance_due) {
+  auto e = decode<BillingEntry>(blank_ledger_entry());
+  e.entry_date = "103126";
+  e.stmt_no = stmt;
+  e.fees_billed = e.fees_due = fees_due;
+  e.finance_billed = e.finance_due = finance_due;
+  return encode(e);
+}
+
+void add_posting_clients(PostingFixture& fx, int count) {
+  for (int k = 0; k < count; ++k) {
+    long long c = fx.add_client(101001 + 1000.0 * k);
+    fx.change_client(c, [](Client& cl) {
+      cl.stmt_counter = "0001";
+      cl.opt_archive = "D";
+      cl.pending_exp_tax = 60;
+    });
+    fx.add_ledger_entry(c, older_statement("0001", 20000, 300));
+    fx.add_producer(c, "001", 20000);
+    fx.add_fee(c, fx.fee(150, 30000));
+    FeeTransaction low = fx.fee(100, 9000);
+    low.tk_no = "002";
+    low.rate = 10000;
+    fx.add_fee(c, low);
+    fx.add_cost(c, fx.cost("0", 1000));
+    ExpenseTransaction receipt = fx.cost("1", 12000, "111826");
+    receipt.alloc_ref = "0001";
+    fx.add_cost(c, receipt);
+  }
+  fx.add_client(101001 + 1000.0 * count, "UPDATE");
+}
+
 }  // namespace bw::test

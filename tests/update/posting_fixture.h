@@ -65,4 +65,11 @@ class PostingFixture {
   ClientFiles clients_;
 };
 
+// An entry posted by an earlier run: statement `stmt` of 10/31/26 with fees still due.
+Record older_statement(const std::string& stmt, double fees_due, double finance_due = 0);
+
+// Clients 101.001 upwards (`count` of them) with payments, fees, costs and history, and
+// one more with no statement waiting: the runs that are compared byte by byte.
+void add_posting_clients(PostingFixture& fx, int count = 3);
+
 }  // namespace bw::test

@@ -9,16 +9,6 @@
 namespace bw::test {
 namespace {
 
-// An entry posted by an earlier run: statement `stmt` of `date` with fees still due.
-Record older_statement(const std::string& stmt, double fees_due, double finance_due = 0) {
-  auto e = decode<BillingEntry>(blank_ledger_entry());
-  e.entry_date = "103126";
-  e.stmt_no = stmt;
-  e.fees_billed = e.fees_due = fees_due;
-  e.finance_billed = e.finance_due = finance_due;
-  return encode(e);
-}
-
 std::string spaced(const std::vector<std::string>& items) {
   std::string out;
   for (const auto& item : items) out += " " + item;
@@ -306,33 +296,9 @@ TEST(Posting, AFeeOutsideTheFiscalYearCountsOnlyInTheReportingMonth) {
   EXPECT_EQ(fx.producers(c)["001"].units_total, 100);
 }
 
-// Three clients with payments, fees, costs and history, for the runs compared byte by byte.
-void three_clients(PostingFixture& fx) {
-  for (double number : {101001.0, 102001.0, 103001.0}) {
-    long long c = fx.add_client(number);
-    fx.change_client(c, [](Client& cl) {
-      cl.stmt_counter = "0001";
-      cl.opt_archive = "D";
-      cl.pending_exp_tax = 60;
-    });
-    fx.add_ledger_entry(c, older_statement("0001", 20000, 300));
-    fx.add_producer(c, "001", 20000);
-    fx.add_fee(c, fx.fee(150, 30000));
-    FeeTransaction low = fx.fee(100, 9000);
-    low.tk_no = "002";
-    low.rate = 10000;
-    fx.add_fee(c, low);
-    fx.add_cost(c, fx.cost("0", 1000));
-    ExpenseTransaction receipt = fx.cost("1", 12000, "111826");
-    receipt.alloc_ref = "0001";
-    fx.add_cost(c, receipt);
-  }
-  fx.add_client(104001, "UPDATE");
-}
-
 TEST(Posting, ASecondRunPostsNothingAndChangesNoByte) {
   PostingFixture fx;
-  three_clients(fx);
+  add_posting_clients(fx);
   EXPECT_EQ(fx.post().posted, 3);
   auto once = fx.snapshot();
   EXPECT_EQ(fx.post().posted, 0);
@@ -341,8 +307,8 @@ TEST(Posting, ASecondRunPostsNothingAndChangesNoByte) {
 
 TEST(Posting, APartialRangeFollowedByTheRestPostsAsOneRunDoes) {
   PostingFixture whole, parts;
-  three_clients(whole);
-  three_clients(parts);
+  add_posting_clients(whole);
+  add_posting_clients(parts);
   whole.post();
   UpdateSelection first = parts.everything(), rest = parts.everything();
   first.last_number = 102001;
