@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <fstream>
 #include <thread>
 
@@ -15,7 +14,6 @@
 #include "data/io_error.h"
 #include "data/rollback_journal.h"
 #include "posting_fixture.h"
-#include "support/screen_log.h"
 
 namespace bw::test {
 namespace {
@@ -31,31 +29,10 @@ std::map<std::string, std::string> posted_once(int clients) {
   return fx.snapshot();
 }
 
-struct Output {
-  int status = -1;
-  std::string text;
-};
-
-Output run_command(const std::string& command) {
-  Output out;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  char buffer[512];
-  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.text.append(buffer, n);
-  int status = pclose(pipe);
-  out.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return out;
-}
+using Output = PostingFixture::Output;
 
 // The next program start on the folder: the data tool's check.
 Output check(const PostingFixture& fx) { return run_command(std::string(BW_BIN_DIR "/bwdata check ") + fx.settings.data_path); }
-
-// The real update program with a key script and a screen log, ended with an exit status.
-Output run_bwupd(const PostingFixture& fx, const std::string& keys) {
-  fx.settings.save(fx.dir.file("bwmenu00.toml"));
-  std::ofstream(fx.dir.file("keys.txt")) << keys;
-  return run_command(std::string(BW_BIN_DIR "/bwupd --no-chain --block ") + fx.dir.file("bwmenu00.toml") + " --keys " +
-                     fx.dir.file("keys.txt") + " --screen-log " + fx.dir.file("screen.log"));
-}
 
 // The data files only: the program runs above leave their block, keys and screens beside
 // them, and a run that is going on has its journal there.
@@ -166,10 +143,10 @@ TEST(AllOrNothing, TheUpdateProgramKilledMidRunIsUndoneWhenItStartsAgain) {
   ASSERT_TRUE(started);
   if (!WIFSIGNALED(status)) GTEST_SKIP() << "the run ended before it could be killed";
 
-  const Output again = run_bwupd(fx, "{Enter}{Esc}");
+  const Output again = fx.run_bwupd("{Enter}{Esc}");
   EXPECT_EQ(again.status, 0) << again.text;
   bool told = false;
-  for (const auto& screen : read_screen_log(fx.dir.file("screen.log")))  // rows 20 and 21 hold the message
+  for (const auto& screen : fx.screens())  // rows 20 and 21 hold the message
     told = told || (screen.at(19) + screen.at(20)).find(kRestored) != std::string::npos;
   EXPECT_TRUE(told);
   EXPECT_EQ(data_files(fx), before);
@@ -202,7 +179,7 @@ TEST(AllOrNothing, NoProgramStartsWhileAnUpdateHoldsItsJournal) {
   EXPECT_EQ(checked.status, 1);
   EXPECT_NE(checked.text.find("THE UPDATE IS RUNNING ON THESE FILES - START AGAIN WHEN IT HAS ENDED."), std::string::npos)
       << checked.text;
-  const Output program = run_bwupd(fx, "{Enter}");
+  const Output program = fx.run_bwupd("{Enter}");
   EXPECT_EQ(program.status, 1);
   EXPECT_NE(program.text.find("THE UPDATE IS RUNNING ON THESE FILES"), std::string::npos) << program.text;
   EXPECT_EQ(data_files(fx), before);

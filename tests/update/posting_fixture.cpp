@@ -1,6 +1,9 @@
 // Building the data directory a final statement run leaves, and reading back what the posting wrote.
 #include "posting_fixture.h"
 
+#include <sys/wait.h>
+
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -8,6 +11,7 @@
 #include "data/chain.h"
 #include "data/code_files.h"
 #include "data/log_file.h"
+#include "support/screen_log.h"
 
 namespace bw::test {
 
@@ -229,6 +233,26 @@ std::map<std::string, std::string> PostingFixture::snapshot() const {
   }
   return files;
 }
+
+PostingFixture::Output run_command(const std::string& command) {
+  PostingFixture::Output out;
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  char buffer[512];
+  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.text.append(buffer, n);
+  const int status = pclose(pipe);
+  out.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return out;
+}
+
+PostingFixture::Output PostingFixture::run_bwupd(const std::string& keys) const {
+  settings.save(dir.file("bwmenu00.toml"));
+  std::ofstream(dir.file("keys.txt")) << keys;
+  std::filesystem::remove(dir.file("screen.log"));
+  return run_command(std::string(BW_BIN_DIR "/bwupd --no-chain --block ") + dir.file("bwmenu00.toml") + " --keys " +
+                     dir.file("keys.txt") + " --screen-log " + dir.file("screen.log"));
+}
+
+std::vector<std::vector<std::string>> PostingFixture::screens() const { return read_screen_log(dir.file("screen.log")); }
 
 Record older_statement(const std::string& stmt, double fees_due, double finance_due) {
   auto e = decode<BillingEntry>(blank_ledger_entry());

@@ -58,12 +58,24 @@ class PostingFixture {
   RecordFile open(const std::string& name, int length) const;
 
   std::string data(const std::string& name) const { return settings.data_path + name; }
+
+  struct Output {
+    int status = -1;
+    std::string text;  // standard output and standard error
+  };
+  // The real update program on the folder with a key script and a screen log, ending with
+  // an exit status; and the screens it logged.
+  Output run_bwupd(const std::string& keys) const;
+  std::vector<std::vector<std::string>> screens() const;
   // Every file of the folder (data and archives) with its bytes.
   std::map<std::string, std::string> snapshot() const;
 
  private:
   ClientFiles clients_;
 };
+
+// A command's exit status and output.
+PostingFixture::Output run_command(const std::string& command);
 
 // An entry posted by an earlier run: statement `stmt` of 10/31/26 with fees still due.
 Record older_statement(const std::string& stmt, double fees_due, double finance_due = 0);
