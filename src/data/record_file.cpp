@@ -28,7 +28,8 @@ RecordFile::RecordFile(RecordFile&& other) noexcept
     : path_(std::move(other.path_)),
       record_length_(other.record_length_),
       fd_(std::exchange(other.fd_, -1)),
-      journal_(std::exchange(other.journal_, nullptr)) {}
+      journal_(std::exchange(other.journal_, nullptr)),
+      journaled_(std::exchange(other.journaled_, nullptr)) {}
 
 RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
   if (this != &other) {
@@ -37,6 +38,7 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
     record_length_ = other.record_length_;
     fd_ = std::exchange(other.fd_, -1);
     journal_ = std::exchange(other.journal_, nullptr);
+    journaled_ = std::exchange(other.journaled_, nullptr);
   }
   return *this;
 }
@@ -55,8 +57,8 @@ long long RecordFile::disk_length() const {
 }
 
 long long RecordFile::length() const {
-  long long size = disk_length();
-  return journal_ ? std::max(size, journal_->waiting_end(path_)) : size;
+  if (fd_ < 0) throw IoError(EBADF, "length of " + path_);
+  return journal_ ? journal_->length(*journaled_) : disk_length();
 }
 
 long long RecordFile::count_from_length() const {
@@ -73,7 +75,8 @@ off_t RecordFile::offset_of(long long record_number, const char* op) const {
 Record RecordFile::read(long long record_number) const {
   if (journal_) {
     offset_of(record_number, "read");
-    if (const Record* waiting = journal_->waiting(path_, record_number)) return *waiting;
+    if (const std::uint8_t* waiting = journal_->waiting(*journaled_, record_number))
+      return Record(std::vector<std::uint8_t>(waiting, waiting + record_length_));
   }
   return read_from_disk(record_number);
 }
@@ -81,7 +84,8 @@ Record RecordFile::read(long long record_number) const {
 Record RecordFile::read_from_disk(long long record_number) const {
   off_t offset = offset_of(record_number, "read");
   Record record(record_length_);
-  ssize_t n = file_io().pread(fd_, record.data(), static_cast<std::size_t>(record_length_), offset);
+  ssize_t n = journal_ ? static_cast<ssize_t>(journal_->read(*journaled_, offset, record.data(), record.bytes().size()))
+                       : file_io().pread(fd_, record.data(), static_cast<std::size_t>(record_length_), offset);
   if (n < 0) throw IoError(errno, "read " + path_, "record " + std::to_string(record_number));
   if (n != record_length_)
     throw IoError(kErrPastEnd, "read " + path_, "record " + std::to_string(record_number));
@@ -92,7 +96,7 @@ void RecordFile::write(long long record_number, const Record& record) {
   off_t offset = offset_of(record_number, "write");
   if (record.length() != record_length_)
     throw IoError(kErrBadRecordNumber, "write " + path_, "record buffer of the wrong length");
-  if (journal_) return journal_->stage(path_, record_number, record);
+  if (journal_) return journal_->stage(*journaled_, record_number, record);
   ssize_t n = file_io().pwrite(fd_, record.data(), static_cast<std::size_t>(record_length_), offset);
   if (n != record_length_) throw IoError(n < 0 ? errno : EIO, "write " + path_, "record " + std::to_string(record_number));
 }
@@ -113,15 +117,15 @@ Record RecordFile::read_run(long long first, long long count) const {
   long long records = std::max(0LL, std::min(count, available));
   Record run(static_cast<int>(records * record_length_));
   if (records == 0) return run;
-  // What the disk holds of the run, then the records that wait in the journal over it.
-  long long on_disk = journal_ ? std::min<long long>(run.length(), std::max(0LL, disk_length() - offset)) : run.length();
-  ssize_t n = file_io().pread(fd_, run.data(), static_cast<std::size_t>(on_disk), offset);
+  if (journal_) {
+    // What the file holds of the run, then the records that wait in the journal over it.
+    journal_->read(*journaled_, offset, run.data(), run.bytes().size());
+    journal_->overlay(*journaled_, first, run);
+    return run;
+  }
+  ssize_t n = file_io().pread(fd_, run.data(), static_cast<std::size_t>(run.length()), offset);
   if (n < 0) throw IoError(errno, "read " + path_, "record " + std::to_string(first));
-  if (n != on_disk) throw IoError(kErrPastEnd, "read " + path_, "record " + std::to_string(first));
-  if (journal_)
-    for (long long r = 0; r < records; ++r)
-      if (const Record* waiting = journal_->waiting(path_, first + r))
-        std::copy(waiting->bytes().begin(), waiting->bytes().end(), run.data() + r * record_length_);
+  if (n != run.length()) throw IoError(kErrPastEnd, "read " + path_, "record " + std::to_string(first));
   return run;
 }
 

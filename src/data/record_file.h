@@ -8,6 +8,7 @@
 namespace bw {
 
 class RollbackJournal;
+struct JournalFile;
 
 // How a file is opened: the programs read and write (creating a missing file); a tool that
 // only looks opens an existing file for reading, so read-only copies can be inspected.
@@ -50,7 +51,10 @@ class RecordFile {
 
   // Puts the file under a rollback journal (RollbackJournal::open does): writes wait in
   // the journal, and reads see them.
-  void attach_journal(RollbackJournal* journal) { journal_ = journal; }
+  void attach_journal(RollbackJournal* journal, JournalFile* file) {
+    journal_ = journal;
+    journaled_ = file;
+  }
 
  private:
   off_t offset_of(long long record_number, const char* op) const;
@@ -60,6 +64,7 @@ class RecordFile {
   int record_length_ = 0;
   int fd_ = -1;
   RollbackJournal* journal_ = nullptr;
+  JournalFile* journaled_ = nullptr;
 };
 
 // File-family helpers for files whose record 1 holds the data count in bytes 0-7.

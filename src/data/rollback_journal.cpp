@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <unordered_map>
 #include <utility>
 
 #include "data/file_io.h"
@@ -119,15 +120,18 @@ int close_quietly(int fd) { return fd >= 0 ? file_io().close(fd) : 0; }
 JournalBusy::JournalBusy(const std::string& name)
     : std::runtime_error(busy_run_message(name)), run(name) {}
 
-struct RollbackJournal::Tracked {
+struct JournalFile {
   std::uint32_t id = 0;
   std::string path;     // as the program names it
   long long original = -1;  // the length before the run; -1: the file did not exist
   int record_length = 0;
   int fd = -1;
   std::vector<bool> imaged;  // records whose bytes are in the journal
-  std::map<long long, Record> staged;
+  std::unordered_map<long long, std::size_t> staged;  // record -> its bytes in `arena`
+  std::vector<std::uint8_t> arena;
   long long staged_end = 0;
+  long long disk_length = 0;
+  std::unordered_map<long long, std::vector<std::uint8_t>> blocks;  // what was read, by block number
 };
 
 RollbackJournal::RollbackJournal(const std::string& data_prefix, const std::string& run)
@@ -166,9 +170,9 @@ RollbackJournal::~RollbackJournal() {
   close_quietly(fd_);
 }
 
-RollbackJournal::Tracked& RollbackJournal::tracked(const std::string& path) {
+JournalFile& RollbackJournal::tracked(const std::string& path) {
   if (auto it = by_path_.find(path); it != by_path_.end()) return *it->second;
-  auto t = std::make_unique<Tracked>();
+  auto t = std::make_unique<JournalFile>();
   t->id = static_cast<std::uint32_t>(files_.size());
   t->path = path;
   struct stat st;
@@ -186,46 +190,99 @@ RollbackJournal::Tracked& RollbackJournal::tracked(const std::string& path) {
   return *files_.back();
 }
 
-const RollbackJournal::Tracked* RollbackJournal::find(const std::string& path) const {
-  auto it = by_path_.find(path);
-  return it == by_path_.end() ? nullptr : it->second;
-}
-
 RecordFile RollbackJournal::open(const std::string& path, int record_length) {
-  Tracked& t = tracked(path);
+  JournalFile& t = tracked(path);
   RecordFile file(path, record_length);
   if (t.fd < 0) {
     t.fd = file_io().open(path, O_RDWR, 0666);
     check(t.fd >= 0, "open " + path);
+    const off_t size = file_io().size(t.fd);
+    check(size >= 0, "length of " + path);
+    t.disk_length = size;
   }
   t.record_length = record_length;
-  file.attach_journal(this);
+  file.attach_journal(this, &t);
   return file;
 }
 
-const Record* RollbackJournal::waiting(const std::string& path, long long record) const {
-  const Tracked* t = find(path);
-  if (!t) return nullptr;
-  auto it = t->staged.find(record);
-  return it == t->staged.end() ? nullptr : &it->second;
+const std::uint8_t* RollbackJournal::waiting(const JournalFile& t, long long record) const {
+  auto it = t.staged.find(record);
+  return it == t.staged.end() ? nullptr : t.arena.data() + it->second;
 }
 
-long long RollbackJournal::waiting_end(const std::string& path) const {
-  const Tracked* t = find(path);
-  return t ? t->staged_end : 0;
+void RollbackJournal::overlay(const JournalFile& t, long long first, Record& run) const {
+  if (t.staged.empty()) return;
+  const int length = t.record_length;
+  for (long long r = 0; r < run.length() / length; ++r)
+    if (const std::uint8_t* bytes = waiting(t, first + r))
+      std::memcpy(run.data() + r * length, bytes, static_cast<std::size_t>(length));
 }
 
-void RollbackJournal::stage(const std::string& path, long long record, const Record& bytes) {
-  Tracked& t = tracked(path);
-  auto [it, added] = t.staged.insert_or_assign(record, bytes);
-  if (added) waiting_bytes_ += static_cast<std::size_t>(bytes.length());
-  t.staged_end = std::max(t.staged_end, (record - 1) * bytes.length() + bytes.length());
+long long RollbackJournal::length(const JournalFile& t) const { return std::max(t.disk_length, t.staged_end); }
+
+std::size_t RollbackJournal::read(JournalFile& t, long long offset, std::uint8_t* out, std::size_t count) {
+  const std::string& path = t.path;
+  std::size_t done = 0;
+  while (done < count && offset + static_cast<long long>(done) < t.disk_length) {
+    const long long at = offset + static_cast<long long>(done);
+    const long long number = at / static_cast<long long>(kBlockBytes);
+    auto block = t.blocks.find(number);
+    if (block == t.blocks.end()) {
+      const long long start = number * static_cast<long long>(kBlockBytes);
+      std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::min<long long>(kBlockBytes, t.disk_length - start)));
+      const ssize_t n = file_io().pread(t.fd, bytes.data(), bytes.size(), static_cast<off_t>(start));
+      check(n >= 0, "read " + path);
+      bytes.resize(static_cast<std::size_t>(n));
+      if (cached_.size() >= kCachedBlocks) {
+        cached_.front().first->blocks.erase(cached_.front().second);
+        cached_.pop_front();
+      }
+      cached_.emplace_back(&t, number);
+      block = t.blocks.emplace(number, std::move(bytes)).first;
+    }
+    const std::size_t within = static_cast<std::size_t>(at - number * static_cast<long long>(kBlockBytes));
+    if (within >= block->second.size()) break;
+    const std::size_t part = std::min(count - done, block->second.size() - within);
+    std::memcpy(out + done, block->second.data() + within, part);
+    done += part;
+  }
+  return done;
+}
+
+void RollbackJournal::stage(JournalFile& t, long long record, const Record& bytes) {
+  auto [it, added] = t.staged.try_emplace(record, t.arena.size());
+  if (added) {
+    t.arena.insert(t.arena.end(), bytes.bytes().begin(), bytes.bytes().end());
+    waiting_bytes_ += static_cast<std::size_t>(bytes.length());
+  } else {
+    std::memcpy(t.arena.data() + it->second, bytes.data(), static_cast<std::size_t>(bytes.length()));
+  }
+  t.staged_end = std::max(t.staged_end, record * bytes.length());
   if (waiting_bytes_ >= kBatchBytes) flush();
 }
 
 void RollbackJournal::append_entry(const std::vector<std::uint8_t>& body) {
   std::vector<std::uint8_t> entry = framed(body);
   pending_.insert(pending_.end(), entry.begin(), entry.end());
+}
+
+void RollbackJournal::append_image(JournalFile& t, long long offset, std::size_t count) {
+  // Framed in place: the length, the body read straight into the journal's buffer, the checksum.
+  const std::size_t start = pending_.size();
+  put<std::uint32_t>(pending_, 0);
+  const std::size_t body = pending_.size();
+  pending_.push_back(kImageEntry);
+  put<std::uint32_t>(pending_, t.id);
+  put<std::int64_t>(pending_, offset);
+  const std::size_t count_at = pending_.size();
+  put<std::uint32_t>(pending_, 0);
+  pending_.resize(pending_.size() + count);
+  const std::size_t got = read(t, offset, pending_.data() + pending_.size() - count, count);
+  pending_.resize(pending_.size() - (count - got));
+  for (std::size_t i = 0; i < 4; ++i) pending_[count_at + i] = static_cast<std::uint8_t>(got >> (8 * i));
+  const std::size_t length = pending_.size() - body;
+  for (std::size_t i = 0; i < 4; ++i) pending_[start + i] = static_cast<std::uint8_t>(length >> (8 * i));
+  put<std::uint32_t>(pending_, checksum(pending_.data() + body, length));
 }
 
 void RollbackJournal::write_pending() {
@@ -237,43 +294,47 @@ void RollbackJournal::write_pending() {
 }
 
 void RollbackJournal::flush() {
+  std::vector<std::vector<std::pair<long long, std::size_t>>> order(files_.size());
   for (auto& t : files_) {
-    for (auto& [record, bytes] : t->staged) {
-      const long long offset = (record - 1) * bytes.length();
+    auto& records = order[t->id];
+    records.assign(t->staged.begin(), t->staged.end());
+    std::sort(records.begin(), records.end());
+    const long long length = t->record_length;
+    for (const auto& [record, at] : records) {
+      const long long offset = (record - 1) * length;
       if (offset >= t->original) continue;  // past the old end: cutting the file undoes it
       if (t->imaged.size() <= static_cast<std::size_t>(record)) t->imaged.resize(static_cast<std::size_t>(record) + 1);
       if (t->imaged[static_cast<std::size_t>(record)]) continue;
-      std::vector<std::uint8_t> old(static_cast<std::size_t>(std::min<long long>(bytes.length(), t->original - offset)));
-      ssize_t n = file_io().pread(t->fd, old.data(), old.size(), static_cast<off_t>(offset));
-      check(n >= 0, "read " + t->path);
-      old.resize(static_cast<std::size_t>(n));
-      std::vector<std::uint8_t> body{kImageEntry};
-      put<std::uint32_t>(body, t->id);
-      put<std::int64_t>(body, offset);
-      put<std::uint32_t>(body, static_cast<std::uint32_t>(old.size()));
-      body.insert(body.end(), old.begin(), old.end());
-      append_entry(body);
+      // The file still holds the record as it was before the run (it was never written since).
+      append_image(*t, offset, static_cast<std::size_t>(std::min(length, t->original - offset)));
       t->imaged[static_cast<std::size_t>(record)] = true;
     }
   }
   write_pending();
   // Then the records themselves, a run of neighbouring records in one write.
   for (auto& t : files_) {
+    const long long length = t->record_length;
     std::vector<std::uint8_t> run;
     long long run_offset = 0;
-    for (auto& [record, bytes] : t->staged) {
-      const long long offset = (record - 1) * bytes.length();
-      if (!run.empty() && run_offset + static_cast<long long>(run.size()) != offset) {
-        write_at(t->fd, run, run_offset, "write " + t->path);
-        run.clear();
-      }
+    auto write_run = [&] {
+      write_at(t->fd, run, run_offset, "write " + t->path);
+      t->disk_length = std::max(t->disk_length, run_offset + static_cast<long long>(run.size()));
+      run.clear();
+    };
+    for (const auto& [record, at] : order[t->id]) {
+      const long long offset = (record - 1) * length;
+      if (!run.empty() && run_offset + static_cast<long long>(run.size()) != offset) write_run();
       if (run.empty()) run_offset = offset;
-      run.insert(run.end(), bytes.bytes().begin(), bytes.bytes().end());
+      run.insert(run.end(), t->arena.begin() + static_cast<std::ptrdiff_t>(at),
+                 t->arena.begin() + static_cast<std::ptrdiff_t>(at + static_cast<std::size_t>(length)));
     }
-    write_at(t->fd, run, run_offset, "write " + t->path);
+    if (!run.empty()) write_run();
     t->staged.clear();
+    t->arena.clear();
     t->staged_end = 0;
+    t->blocks.clear();  // read again as written
   }
+  cached_.clear();
   waiting_bytes_ = 0;
 }
 

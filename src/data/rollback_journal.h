@@ -1,6 +1,7 @@
 // The rollback journal: a run over several record files is all or nothing.
 #pragma once
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -41,13 +42,21 @@ class RollbackJournal {
   // Opens (or creates) `path` as RecordFile does, with the file under this journal.
   RecordFile open(const std::string& path, int record_length);
 
-  // Writes what waits once this much is waiting.
+  // Writes what waits once this much is waiting; keeps this much of the files read.
   static constexpr std::size_t kBatchBytes = 8u << 20;
+  static constexpr std::size_t kBlockBytes = 4096, kCachedBlocks = 2048;
 
-  // The journal's view of a file under it (RecordFile asks these).
-  const Record* waiting(const std::string& path, long long record) const;
-  long long waiting_end(const std::string& path) const;  // bytes up to the last waiting record's end
-  void stage(const std::string& path, long long record, const Record& bytes);
+  // The journal's view of a file under it (RecordFile asks these). Nothing else writes the
+  // files while the run lasts, so what was read of them is kept.
+  // The bytes of `record` when it waits, else nullptr.
+  const std::uint8_t* waiting(const JournalFile& file, long long record) const;
+  // The records that wait from `first` on, laid over `run` (records of `file` from `first`).
+  void overlay(const JournalFile& file, long long first, Record& run) const;
+  long long length(const JournalFile& file) const;  // with the records that wait
+  // Up to `count` bytes from `offset` as the file holds them (without the records that
+  // wait); fewer at the file's end.
+  std::size_t read(JournalFile& file, long long offset, std::uint8_t* out, std::size_t count);
+  void stage(JournalFile& file, long long record, const Record& bytes);
 
   // Journals the records that wait, syncs the journal, then writes them to their files.
   void flush();
@@ -55,19 +64,20 @@ class RollbackJournal {
   void commit();
 
  private:
-  struct Tracked;
-  Tracked& tracked(const std::string& path);
-  const Tracked* find(const std::string& path) const;
+  JournalFile& tracked(const std::string& path);
   void append_entry(const std::vector<std::uint8_t>& entry);
+  // The journal entry of the bytes [offset, offset + count) as the file holds them.
+  void append_image(JournalFile& file, long long offset, std::size_t count);
   void write_pending();
 
   std::string path_;
   int fd_ = -1;
   long long end_ = 0;  // bytes of the journal written
   std::vector<std::uint8_t> pending_;
-  std::vector<std::unique_ptr<Tracked>> files_;
-  std::map<std::string, Tracked*> by_path_;
+  std::vector<std::unique_ptr<JournalFile>> files_;
+  std::map<std::string, JournalFile*> by_path_;
   std::size_t waiting_bytes_ = 0;
+  std::deque<std::pair<JournalFile*, long long>> cached_;  // blocks in the order they were read
 };
 
 // What the start of a program found.

@@ -16,31 +16,49 @@ Record read_or_zeros(const RecordFile& file, long long n, int length) {
   return n <= file.count_from_length() ? file.read(n) : Record(length, 0);
 }
 
-void add(double& field, double amount) { field = whole(field + amount); }
+// A field of a month slot, added to in place (a whole record is 720 bytes; one fee changes
+// at most eight of its fields).
+struct SlotField {
+  int offset;
+  bool single;
+};
+constexpr SlotField kBilledUnits{0, true}, kBilledAmount{4, false}, kWriteups{12, false}, kWritedowns{20, false},
+    kWorkedUnits{36, true}, kWorkedValue{40, false}, kNochargeUnits{48, true}, kNochargeAmount{52, false};
+
+void add(Record& record, int slot, SlotField field, double amount) {
+  if (amount == 0) return;
+  const int at = slot * ProductionSlot::kLength + field.offset;
+  const double sum = whole((field.single ? record.get_single(at) : record.get_double(at)) + amount);
+  if (field.single)
+    record.put_single(at, sum);
+  else
+    record.put_double(at, sum);
+}
 
 void credit_month(RecordFile& file, long long n, const PostingSettings& s, const FeeTransaction& fee, bool billable,
                   double difference) {
-  MonthlyProduction p = decode_monthly_production(read_or_zeros(file, n, MonthlyProduction::kLength));
+  Record p = read_or_zeros(file, n, MonthlyProduction::kLength);
   const int worked = fiscal_slot(static_cast<int>(parse_number(fee.tr_date.substr(0, 2))), s.fiscal.first_month);
   const double month = month_number(fee.tr_date);
   const bool in_year = month >= s.fiscal.first && month <= s.fiscal.last;
-  ProductionSlot& w = p.slots[static_cast<std::size_t>(worked)];
   if (billable) {
     if (in_year) {
-      add(w.worked_units, fee.units);
-      add(w.worked_value, standard_value(fee));
+      add(p, worked, kWorkedUnits, fee.units);
+      add(p, worked, kWorkedValue, standard_value(fee));
     }
-    ProductionSlot& r = p.slots[static_cast<std::size_t>(s.fiscal.month)];
-    add(r.billed_units, fee.units);
-    add(r.billed_amount, fee.amount);
-    add(r.writeups, difference >= 0 ? difference : 0);
-    add(r.writedowns, difference < 0 ? -difference : 0);
+    const int reporting = s.fiscal.month;
+    add(p, reporting, kBilledUnits, fee.units);
+    add(p, reporting, kBilledAmount, fee.amount);
+    add(p, reporting, kWriteups, difference >= 0 ? difference : 0);
+    add(p, reporting, kWritedowns, difference < 0 ? -difference : 0);
   } else if (in_year) {
-    add(w.nocharge_units, fee.units);
-    add(w.nocharge_amount, fee.amount);
+    add(p, worked, kNochargeUnits, fee.units);
+    add(p, worked, kNochargeAmount, fee.amount);
   }
-  write_monthly_production(file, n, p);
+  file.write(n, p);
 }
+
+void add(double& field, double amount) { field = whole(field + amount); }
 
 void credit_total(RecordFile& file, long long n, const FeeTransaction& fee) {
   auto total = decode<ProductionTotal>(read_or_zeros(file, n, ProductionTotal::kLength));
