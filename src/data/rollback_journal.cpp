@@ -134,8 +134,9 @@ struct JournalFile {
   std::unordered_map<long long, std::vector<std::uint8_t>> blocks;  // what was read, by block number
 };
 
-RollbackJournal::RollbackJournal(const std::string& data_prefix, const std::string& run)
-    : path_(data_prefix + kJournalName) {
+RollbackJournal::RollbackJournal(const std::string& data_prefix, const std::string& run, bool keep_journal)
+    : path_(data_prefix + kJournalName), keep_(keep_journal) {
+  if (!keep_) return;
   const std::string fresh = path_ + ".new";
   fd_ = file_io().open(fresh, O_RDWR | O_CREAT, 0666);
   check(fd_ >= 0, "open " + fresh);
@@ -286,6 +287,7 @@ void RollbackJournal::append_image(JournalFile& t, long long offset, std::size_t
 }
 
 void RollbackJournal::write_pending() {
+  if (!keep_) pending_.clear();
   if (pending_.empty()) return;
   write_at(fd_, pending_, end_, "write " + path_);
   end_ += static_cast<long long>(pending_.size());
@@ -302,7 +304,7 @@ void RollbackJournal::flush() {
     const long long length = t->record_length;
     for (const auto& [record, at] : records) {
       const long long offset = (record - 1) * length;
-      if (offset >= t->original) continue;  // past the old end: cutting the file undoes it
+      if (!keep_ || offset >= t->original) continue;  // past the old end: cutting the file undoes it
       if (t->imaged.size() <= static_cast<std::size_t>(record)) t->imaged.resize(static_cast<std::size_t>(record) + 1);
       if (t->imaged[static_cast<std::size_t>(record)]) continue;
       // The file still holds the record as it was before the run (it was never written since).
@@ -340,6 +342,7 @@ void RollbackJournal::flush() {
 
 void RollbackJournal::commit() {
   flush();
+  if (!keep_) return;
   for (auto& t : files_) check(file_io().sync(t->fd) == 0, "sync " + t->path);
   check(::unlink(path_.c_str()) == 0, "remove " + path_);
   sync_directory(path_);

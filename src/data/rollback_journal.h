@@ -33,8 +33,10 @@ struct JournalBusy : std::runtime_error {
 class RollbackJournal {
  public:
   // Starts the journal of run `run` in the data directory `data_prefix` (used as written).
-  // Throws JournalBusy when a journal is already there.
-  RollbackJournal(const std::string& data_prefix, const std::string& run);
+  // Throws JournalBusy when a journal is already there. Without `keep_journal` (only for
+  // measuring what the journal costs) the writes wait and are read as ever, but no journal
+  // is written, nothing is synced and nothing could be put back.
+  RollbackJournal(const std::string& data_prefix, const std::string& run, bool keep_journal = true);
   ~RollbackJournal();
   RollbackJournal(const RollbackJournal&) = delete;
   RollbackJournal& operator=(const RollbackJournal&) = delete;
@@ -71,6 +73,7 @@ class RollbackJournal {
   void write_pending();
 
   std::string path_;
+  bool keep_;
   int fd_ = -1;
   long long end_ = 0;  // bytes of the journal written
   std::vector<std::uint8_t> pending_;

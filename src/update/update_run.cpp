@@ -69,13 +69,12 @@ UpdateRunResult run_update(const MenuCommon& settings, const UpdateSelection& se
   result.clients_on_file = true;
   result.total_clients = client_count(names);
 
-  std::optional<RollbackJournal> rollback;
-  if (journal) rollback.emplace(settings.data_path, kRunName);
+  RollbackJournal rollback(settings.data_path, kRunName, journal);
   const int month = is_digits(period.month) ? std::stoi(period.month) : 1;
   const int year = is_digits(period.year) ? std::stoi(period.year) : 0;
   const PostingSettings posting = PostingSettings::from(settings, fiscal_year(month, year, settings.fiscal_first_month));
-  PostingFiles files(names, posting, rollback ? &*rollback : nullptr);
-  RecordFile log = rollback ? rollback->open(names.log, LogRunRecord::kLength) : RecordFile(names.log, LogRunRecord::kLength);
+  PostingFiles files(names, posting, &rollback);
+  RecordFile log = rollback.open(names.log, LogRunRecord::kLength);
 
   auto marker = read_log<LogRunRecord>(log);
   PostingRun run{files, posting, marker.posted_count};
@@ -102,7 +101,7 @@ UpdateRunResult run_update(const MenuCommon& settings, const UpdateSelection& se
   marker.run_marker = "";
   marker.posted_count = run.posted_count;
   write_log(log, marker);
-  if (rollback) rollback->commit();
+  rollback.commit();
   return result;
 }
 

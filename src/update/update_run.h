@@ -38,8 +38,8 @@ struct UpdateRunHooks {
 };
 
 // Posts every selected client with a statement waiting, all or nothing: under a rollback
-// journal (`journal` false only for measuring what the journal costs), with the run
-// marker in the log while it lasts and the counts stored at its end.
+// journal (`journal` false, only for measuring what the journal costs, writes none), with
+// the run marker in the log while it lasts and the counts stored at its end.
 UpdateRunResult run_update(const MenuCommon& settings, const UpdateSelection& selection, const ReportPeriod& period,
                            const UpdateRunHooks& hooks = {}, bool journal = true);
 
