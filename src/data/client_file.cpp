@@ -1,6 +1,7 @@
 // Client master layout, new-record defaults and the client part of a number.
 #include "data/client_file.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace bw {
@@ -48,6 +49,13 @@ const Layout<Client>& Client::layout() {
 #undef D
 
 bool Client::is_deleted() const { return parse_number(tk_primary) == 0; }
+
+Client with_client_data(const Client& stored, const Client& edited) {
+  Record bytes = encode(stored);
+  const Record data = encode(edited);
+  std::copy(data.data(), data.data() + kClientDataEnd, bytes.data());
+  return decode<Client>(bytes);
+}
 
 double matter_scale(int matter_digits) { return std::pow(10.0, matter_digits); }
 

@@ -22,6 +22,12 @@ std::string trimmed_right(std::string_view text) {
   return last == std::string_view::npos ? "" : std::string(text.substr(0, last + 1));
 }
 
+std::string trimmed(std::string_view text) {
+  const std::string right = trimmed_right(text);
+  const auto first = right.find_first_not_of(' ');
+  return first == std::string::npos ? "" : right.substr(first);
+}
+
 std::string upper_cased(std::string text) {
   for (char& c : text)
     if (static_cast<unsigned char>(c) > 96 && static_cast<unsigned char>(c) <= 122) c = static_cast<char>(c - 32);

@@ -19,6 +19,8 @@ void blank_row(Screen& screen, int row, int column = 1, int count = 0);
 
 // The text without its trailing blanks.
 std::string trimmed_right(std::string_view text);
+// The text without its leading and trailing blanks.
+std::string trimmed(std::string_view text);
 
 // Letters above code 96 less 32: how every one-letter answer is taken.
 std::string upper_cased(std::string text);
