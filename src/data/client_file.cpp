@@ -1,8 +1,6 @@
 // Client master layout, new-record defaults and the client part of a number.
 #include "data/client_file.h"
 
-#include <cmath>
-
 namespace bw {
 
 #define T(m, off, w) BW_TEXT(Client, m, off, w, Enc::T)
@@ -48,12 +46,6 @@ const Layout<Client>& Client::layout() {
 #undef D
 
 bool Client::is_deleted() const { return parse_number(tk_primary) == 0; }
-
-double matter_scale(int matter_digits) { return std::pow(10.0, matter_digits); }
-
-double client_part(double client_no, int matter_digits) {
-  return std::floor(client_no / matter_scale(matter_digits));
-}
 
 Client new_client_record(double client_no, const std::string& default_options, const std::string& today,
                          const std::string& city, const std::string& state) {

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "data/io_error.h"
+#include "data/text.h"
 
 namespace bw {
 
@@ -55,9 +56,7 @@ std::string lock_name(int id) {
 
 std::string lock_file_name(int id) {
   const std::string name = lock_name(id);
-  std::string base = name.substr(0, 8);
-  base.erase(base.find_last_not_of(' ') + 1);
-  return base + "." + name.substr(8);
+  return trimmed_right(name.substr(0, 8)) + "." + name.substr(8);
 }
 
 void lock(int id, int kind, const std::string& data_path) {

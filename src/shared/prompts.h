@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/text.h"
 #include "shared/dates.h"
 #include "shared/field_editor.h"
 #include "shared/screen.h"
@@ -17,12 +18,6 @@ void show_prompt(Screen& screen, int row, int column, std::string_view text);
 // `count` blanks from row, column (to the end of the row when `count` is 0).
 void blank_row(Screen& screen, int row, int column = 1, int count = 0);
 
-// The text without its trailing blanks.
-std::string trimmed_right(std::string_view text);
-
-// Letters above code 96 less 32: how every one-letter answer is taken.
-std::string upper_cased(std::string text);
-
 struct FieldOptions {
   bool escape_allowed = false;
   bool page_keys_allowed = false;
@@ -30,7 +25,7 @@ struct FieldOptions {
   double maximum = 0;  // 0: no range
 };
 // One field of the field editor at row, column (counted from 1).
-FieldResult ask_field(Screen& screen, int row, int column, const std::string& type, double size,
+FieldResult ask_field(Screen& screen, int row, int column, const std::string& type, FieldSize size,
                       const std::string& value, FieldOptions options = {});
 
 // A one-letter question at row, column: the answer is upper-cased and shown so, and an

@@ -13,7 +13,7 @@ enum class FieldEnd { Accepted, Back };
 
 // A numeric field; `value` takes the accepted text, or for a decimal field its number
 // result (units of the last decimal) as text. A range bells and asks again.
-FieldEnd ask_number(Screen& screen, int row, int column, const std::string& type, double size, std::string& value,
+FieldEnd ask_number(Screen& screen, int row, int column, const std::string& type, FieldSize size, std::string& value,
                     double minimum = 0, double maximum = 0) {
   const FieldResult result = ask_field(screen, row, column, type, size, value, {.minimum = minimum, .maximum = maximum});
   if (result.back) return FieldEnd::Back;
@@ -39,7 +39,7 @@ ScreenStatus BWSTBSCN(StatementScreenContext& context) {
   const std::string& client_label = settings.client_word;
   const std::string& tk_label = settings.timekeeper_word;
   const double highest_code = settings.timekeepers;
-  const double number_size = context.config.number_format;
+  const FieldSize number_size = context.config.number_format.field_size();
 
   draw_run_frame(context);
   int step = 1;

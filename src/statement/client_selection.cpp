@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "data/record.h"
+#include "data/text.h"
 #include "data/work_files.h"
 
 namespace bw {
@@ -52,7 +53,7 @@ void ClientSelection::search() {
       first = first_not_below(found.record, found.predecessor);
     }
   } else if (const double number = parse_number(run_.first_number); number > 0) {
-    const NumberSearch found = find_by_number(clients, number, config_.matter_digits);
+    const NumberSearch found = find_by_number(clients, number, config_.number_format.matter);
     first = first_not_below(found.found ? found.record : 0, found.predecessor);
   }
   run_.selection.next = first;

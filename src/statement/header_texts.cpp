@@ -1,8 +1,7 @@
 // Loading bwheader.dta: the per-record rules of the statement texts and switches.
 #include "statement/header_texts.h"
 
-#include <cmath>
-
+#include "data/money.h"
 #include "data/record.h"
 #include "data/statement_texts.h"
 
@@ -25,7 +24,7 @@ HeaderTexts::HeaderTexts(const std::vector<std::string>& records, int run_mode) 
     if (!values_[n].empty()) values_[n] += ' ';
   if (!draft_mode(run_mode)) values_[header::kDraftLabel].clear();
   matter_gap_lines_ = static_cast<int>(parse_number(values_[header::kMatterGapLines].substr(0, 1)));
-  minimum_finance_charge_ = std::floor(parse_number(values_[header::kMinimumFinanceCharge].substr(0, 7)) + 0.5);
+  minimum_finance_charge_ = round_half_up(parse_number(values_[header::kMinimumFinanceCharge].substr(0, 7)));
 }
 
 const std::string& HeaderTexts::text(int record) const {

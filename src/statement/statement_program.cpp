@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "data/record.h"
+#include "data/text.h"
 #include "data/work_files.h"
 #include "statement/batch_screen.h"
 #include "statement/single_screen.h"
@@ -25,8 +26,8 @@ std::string yymmdd(const DateParts& date) { return date.yy + date.mm + date.dd; 
 
 // Trailing blanks of the eight-character name become "Z", so that a short last name
 // admits every search name that starts with it.
-std::string name_end_key(std::string name) {
-  name.resize(8, ' ');
+std::string name_end_key(std::string_view typed) {
+  std::string name = fit_left(typed, 8);
   for (auto it = name.rbegin(); it != name.rend() && *it == ' '; ++it) *it = 'Z';
   return name;
 }

@@ -1,13 +1,13 @@
 // Start-up of the statement program: configuration, defaults and the station's work files.
 #include "statement/statement_setup.h"
 
-#include <cmath>
 #include <filesystem>
 
 #include "data/code_files.h"
 #include "data/ledger_file.h"
 #include "data/record.h"
 #include "data/record_file.h"
+#include "data/text.h"
 #include "data/work_files.h"
 #include "statement/statement_files.h"
 
@@ -23,25 +23,14 @@ std::string run_banner(int run_mode) {
   }
 }
 
-NumberFormat split_number_format(const std::string& format) {
-  const double value = parse_number(format);
-  const int digits = static_cast<int>(std::floor(value));
-  // Ten times the format less ten times t, rounded down; the small bias keeps 7.3 from
-  // reading as 7.29999.
-  const int matter = static_cast<int>(std::floor(value * 10 - digits * 10 + 1e-9));
-  return {digits, matter};
-}
-
-std::string default_first_number(NumberFormat format) {
-  std::string padded = right_aligned(0, format.digits, ' ');
+std::string default_first_number(ClientNumberFormat format) {
+  const std::string padded = right_aligned(0, format.width, ' ');
   if (format.matter == 0) return padded;
-  padded += std::string(static_cast<std::size_t>(format.matter), '0');
-  const std::size_t keep = static_cast<std::size_t>(std::max(0, format.digits - 1));
-  return padded.substr(padded.size() - std::min(keep, padded.size()));
+  return fit_right(padded + std::string(static_cast<std::size_t>(format.matter), '0'), format.width - 1);
 }
 
-std::string default_last_number(NumberFormat format) {
-  const int nines = format.matter > 0 ? format.digits - 1 : format.digits;
+std::string default_last_number(ClientNumberFormat format) {
+  const int nines = format.matter > 0 ? format.width - 1 : format.width;
   return std::string(static_cast<std::size_t>(std::max(0, nines)), '9');
 }
 
@@ -55,10 +44,7 @@ StatementConfig load_statement_config(const MenuCommon& settings) {
   StatementConfig config;
   config.run_mode = settings.run_mode;
   config.files = FileNames(settings.data_path, settings.archive_path, settings.trust_path, settings.station);
-  const NumberFormat format = split_number_format(settings.client_number_format);
-  config.number_digits = format.digits;
-  config.matter_digits = format.matter;
-  config.number_format = format.digits + format.matter / 10.0;
+  config.number_format = settings.client_number_format;
   config.texts = load_header_texts(config.files.header, settings.run_mode);
   {
     RecordFile levels = open_existing(config.files.level, LevelName::kLength);
@@ -78,9 +64,8 @@ StatementRun default_run(const MenuCommon& settings, const StatementConfig& conf
   run.report_file = config.files.report;
   run.code_order = config.batch() ? "Y" : "N";
   run.last_code = right_aligned(settings.timekeepers, 3, ' ');
-  const NumberFormat format{config.number_digits, config.matter_digits};
-  run.first_number = default_first_number(format);
-  run.last_number = default_last_number(format);
+  run.first_number = default_first_number(config.number_format);
+  run.last_number = default_last_number(config.number_format);
   const DateParts today = DateParts::from_mmddyy(settings.today);
   run.statement_date = run.payment_cutoff = run.transaction_cutoff = today;
   run.correspondence_mode = config.draft() || settings.printer.correspondence_codes.empty() ? "N" : "Y";

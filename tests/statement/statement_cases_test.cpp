@@ -113,7 +113,7 @@ StatementCase read_case(const fs::path& path) {
 }
 
 void apply_setting(MenuCommon& settings, const std::string& key, const std::string& value) {
-  if (key == "client_number_format") settings.client_number_format = value;
+  if (key == "client_number_format") settings.client_number_format = *ClientNumberFormat::parse(value);
   else if (key == "station") settings.station = std::stoi(value);
   else if (key == "timekeepers") settings.timekeepers = std::stoi(value);
   else if (key == "correspondence_codes") settings.printer.correspondence_codes = value;

@@ -93,12 +93,12 @@ TEST(StatementSetup, DefaultClientNumberRange) {
   };
   for (const Case& c : {Case{"7.3", "  0000", "999999"}, Case{"5.2", " 000", "9999"}, Case{"6.0", "     0", "999999"},
                         Case{"4.1", " 00", "999"}}) {
-    const NumberFormat format = split_number_format(c.format);
+    const ClientNumberFormat format = *ClientNumberFormat::parse(c.format);
     EXPECT_EQ(default_first_number(format), c.first) << c.format;
     EXPECT_EQ(default_last_number(format), c.last) << c.format;
   }
-  EXPECT_EQ(split_number_format("7.3").digits, 7);
-  EXPECT_EQ(split_number_format("7.3").matter, 3);
+  EXPECT_EQ(ClientNumberFormat::parse("7.3")->width, 7);
+  EXPECT_EQ(ClientNumberFormat::parse("7.3")->matter, 3);
 }
 
 TEST(StatementSetup, EjectCodes) {
@@ -125,8 +125,7 @@ TEST(StatementSetup, RunDefaults) {
     StatementConfig config;
     config.run_mode = mode;
     config.files = FileNames("", "", "", settings.station);
-    config.number_digits = 7;
-    config.matter_digits = 3;
+    config.number_format = {7, 3};
     const StatementRun run = default_run(settings, config);
     EXPECT_EQ(run.report_file, "REPORT07.TXT");
     EXPECT_EQ(run.code_order, mode == 4 ? "Y" : "N");
