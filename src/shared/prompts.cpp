@@ -46,6 +46,10 @@ Answer ask_letter(Screen& screen, int row, int column, std::string& value, std::
   }
 }
 
+Answer ask_yes_no(Screen& screen, int row, int column, bool& value, bool escape_allowed) {
+  return ask_choice(screen, row, column, value, {{'Y', true}, {'N', false}}, escape_allowed);
+}
+
 Answer ask_date(Screen& screen, int row, int column, DateParts& date) {
   for (;;) {
     const DateEntryResult result = date_entry(screen, position_code(row, column), date);

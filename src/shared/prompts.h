@@ -1,6 +1,7 @@
 // One-line questions on a program screen: a field, a letter, a date, and their small helpers.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,30 @@ FieldResult ask_field(Screen& screen, int row, int column, const std::string& ty
 // answer outside `accepted` asks again. `value` is the default and, when accepted, the answer.
 Answer ask_letter(Screen& screen, int row, int column, std::string& value, std::string_view accepted,
                   bool escape_allowed = false);
+
+// A one-letter question whose answers stand for values: each accepted letter with the
+// value it gives. The current value's letter is the default; an accepted answer sets it.
+template <class T>
+struct Choice {
+  char letter;
+  T value;
+};
+template <class T>
+Answer ask_choice(Screen& screen, int row, int column, T& value, std::initializer_list<Choice<T>> choices,
+                  bool escape_allowed = false) {
+  std::string letters, answer;
+  for (const Choice<T>& choice : choices) {
+    letters += choice.letter;
+    if (choice.value == value) answer = std::string(1, choice.letter);
+  }
+  const Answer result = ask_letter(screen, row, column, answer, letters, escape_allowed);
+  if (result == Answer::Accepted)
+    for (const Choice<T>& choice : choices)
+      if (answer[0] == choice.letter) value = choice.value;
+  return result;
+}
+// "Y" or "N" as true or false.
+Answer ask_yes_no(Screen& screen, int row, int column, bool& value, bool escape_allowed = false);
 
 // A date at row, column by the date entry rules; back from the month gives Back.
 Answer ask_date(Screen& screen, int row, int column, DateParts& date);

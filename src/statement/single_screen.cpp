@@ -59,7 +59,7 @@ class SingleScreen {
 
 ScreenStatus SingleScreen::ask() {
   draw_run_frame(context_);
-  const bool draft = context_.config.run_mode == 1;
+  const bool draft = context_.config.run_mode.draft;
   Step step = Step::Output;
   for (;;) {
     switch (step) {
@@ -78,7 +78,7 @@ ScreenStatus SingleScreen::ask() {
           break;
         }
         show_prompt(screen_, 11, 1, "PRINT REF #? (Y/N):");
-        step = ask_letter(screen_, 11, 21, run_.print_ref_no, "YN") == Answer::Back ? Step::ClientEntry
+        step = ask_yes_no(screen_, 11, 21, run_.print_ref_no) == Answer::Back ? Step::ClientEntry
                                                                                       : Step::FeeDates;
         break;
       case Step::FeeDates:
@@ -129,7 +129,7 @@ SingleScreen::Step SingleScreen::client_entry() {
       const long long record =
           stepped(from, result.page == PageCode::Advance ? StepDirection::Next : StepDirection::Previous);
       if (record == 0) {
-        refuse(run_.client_order == "A" ? "END OF SEARCH" : "NOT ON FILE");
+        refuse(run_.client_order == ClientOrder::Name ? "END OF SEARCH" : "NOT ON FILE");
         continue;
       }
       show_found(record, false);
@@ -140,7 +140,7 @@ SingleScreen::Step SingleScreen::client_entry() {
     if (first == std::string::npos) continue;
     // The kind of entry is the order that F3 and F4 follow from the client it finds.
     const bool number_entry = is_number_entry(entry.substr(first));
-    run_.client_order = number_entry ? "N" : "A";
+    run_.client_order = number_entry ? ClientOrder::Number : ClientOrder::Name;
     if (number_entry) {
       const ClientNumberFormat format = context_.config.number_format;
       const ClientNumber target = ClientNumber::typed(entry.substr(first), format);
@@ -188,7 +188,7 @@ void SingleScreen::refuse(const char* message) {
 }
 
 long long SingleScreen::stepped(long long from, StepDirection direction) const {
-  const ClientOrder order = run_.client_order == "A" ? ClientOrder::Name : ClientOrder::Number;
+  const ClientOrder order = run_.client_order;
   ChainCursor guard(clients_.master.count_from_length(), "step " + clients_.master.path());
   long long record = step(clients_, from, direction, order);
   while (record != 0 && read_client(clients_.master, record).is_deleted())

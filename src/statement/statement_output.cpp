@@ -15,11 +15,11 @@ StatementOutput::~StatementOutput() {
   if (fd_ >= 0) file_io().close(fd_);
 }
 
-void StatementOutput::open(const std::string& destination, const std::string& report_file,
+void StatementOutput::open(Destination destination, const std::string& report_file,
                            const std::string& printer_device, bool append) {
   close();
-  printer_ = destination == "P";
-  if (destination != "S" && !printer_) return;
+  printer_ = destination == Destination::Printer;
+  if (destination == Destination::Display) return;
   path_ = printer_ ? printer_device : report_file;
   const int flags = O_WRONLY | O_CREAT | (append && !printer_ ? O_APPEND : O_TRUNC);
   fd_ = errors_.retrying(

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "shared/error_handler.h"
+#include "statement/statement_run.h"
 
 namespace bw {
 
@@ -15,9 +16,9 @@ class StatementOutput {
   StatementOutput(const StatementOutput&) = delete;
   StatementOutput& operator=(const StatementOutput&) = delete;
 
-  // Opens the destination's channel: "S" the report file (for appending when `append`),
-  // "P" the printer device, "D" nothing. A file that cannot be opened raises IoError.
-  void open(const std::string& destination, const std::string& report_file, const std::string& printer_device,
+  // Opens the destination's channel: the report file (for appending when `append`), the
+  // printer device, or for the display nothing. A file that cannot be opened raises IoError.
+  void open(Destination destination, const std::string& report_file, const std::string& printer_device,
             bool append);
   void close();
   bool is_open() const { return fd_ >= 0; }

@@ -13,16 +13,6 @@
 
 namespace bw {
 
-std::string run_banner(int run_mode) {
-  switch (run_mode) {
-    case 1: return "< PRINT SINGLE DRAFT STATEMENTS >";
-    case 2: return "< PRINT SINGLE FINAL STATEMENTS >";
-    case 3: return "< PRINT BATCH DRAFT STATEMENTS >";
-    case 4: return "< PRINT BATCH FINAL STATEMENTS >";
-    default: return "";
-  }
-}
-
 std::string default_first_number(ClientNumberFormat format) {
   const std::string padded = right_aligned(0, format.width, ' ');
   if (format.matter == 0) return padded;
@@ -40,18 +30,18 @@ EjectCodes eject_codes(const PrinterSettings& printer) {
           printer.configured_page_codes.empty() ? printer.configured_start_codes : printer.configured_page_codes};
 }
 
-StatementConfig load_statement_config(const MenuCommon& settings) {
+StatementConfig load_statement_config(const MenuCommon& settings, RunMode run_mode) {
   StatementConfig config;
-  config.run_mode = settings.run_mode;
+  config.run_mode = run_mode;
   config.files = FileNames(settings.data_path, settings.archive_path, settings.trust_path, settings.station);
   config.number_format = settings.client_number_format;
-  config.texts = load_header_texts(config.files.header, settings.run_mode);
+  config.texts = load_header_texts(config.files.header, run_mode);
   {
     RecordFile levels = open_existing(config.files.level, LevelName::kLength);
     for (int n = 1; n <= 9; ++n)
       if (n <= levels.count_from_length()) config.level_names[n - 1] = level_name(levels, n);
   }
-  config.banner = run_banner(settings.run_mode);
+  config.banner = run_mode.banner();
   const EjectCodes codes = eject_codes(settings.printer);
   config.statement_start_codes = codes.statement_start;
   config.page_break_codes = codes.page_break;
@@ -62,13 +52,13 @@ StatementConfig load_statement_config(const MenuCommon& settings) {
 StatementRun default_run(const MenuCommon& settings, const StatementConfig& config) {
   StatementRun run;
   run.report_file = config.files.report;
-  run.code_order = config.batch() ? "Y" : "N";
+  run.code_order = config.run_mode.batch;
   run.last_code = right_aligned(settings.timekeepers, 3, ' ');
   run.first_number = default_first_number(config.number_format);
   run.last_number = default_last_number(config.number_format);
   const DateParts today = DateParts::from_mmddyy(settings.today);
   run.statement_date = run.payment_cutoff = run.transaction_cutoff = today;
-  run.correspondence_mode = config.draft() || settings.printer.correspondence_codes.empty() ? "N" : "Y";
+  run.correspondence_mode = !config.run_mode.draft && !settings.printer.correspondence_codes.empty();
   return run;
 }
 

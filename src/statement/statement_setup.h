@@ -9,6 +9,7 @@
 #include "data/month_table.h"
 #include "shared/menu_common.h"
 #include "statement/header_texts.h"
+#include "statement/run_mode.h"
 #include "statement/statement_run.h"
 
 namespace bw {
@@ -18,7 +19,7 @@ inline constexpr const char* kReadyMessage = "...READY TO PRINT...";
 
 // Everything fixed at start-up for the life of the program.
 struct StatementConfig {
-  int run_mode = 0;
+  RunMode run_mode;
   FileNames files{"", "", "", 0};
   ClientNumberFormat number_format;
   HeaderTexts texts;
@@ -28,13 +29,7 @@ struct StatementConfig {
   std::string statement_start_codes;  // sent before a statement
   std::string page_break_codes;       // sent before a continuation page
   MonthTable month_table = kMonthTable;
-
-  bool batch() const { return run_mode == 3 || run_mode == 4; }
-  bool draft() const { return run_mode == 1 || run_mode == 3; }
 };
-
-// The banner of the parameter screen for run modes 1-4.
-std::string run_banner(int run_mode);
 
 // The default client-number range as text of t characters in units of the matter digits
 // (one character shorter when there are matter digits).
@@ -50,8 +45,8 @@ struct EjectCodes {
 EjectCodes eject_codes(const PrinterSettings& printer);
 
 // Reads bwheader.dta and the level names (a missing file raises IoError) and works out
-// the rest of the configuration from the settings.
-StatementConfig load_statement_config(const MenuCommon& settings);
+// the rest of the configuration from the settings, for a run of `run_mode`.
+StatementConfig load_statement_config(const MenuCommon& settings, RunMode run_mode);
 
 // The run state as the program starts: the defaults the parameter screens offer.
 StatementRun default_run(const MenuCommon& settings, const StatementConfig& config);
