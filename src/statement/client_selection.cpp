@@ -79,25 +79,25 @@ long long ClientSelection::next_ordered_record() {
   return 0;
 }
 
-std::optional<bool> ClientSelection::refusal(const Client& client) const {
-  if (client.is_deleted()) return false;
-  if (!config_.run_mode.batch) return std::nullopt;
+ClientSelection::Verdict ClientSelection::verdict(const Client& client) const {
+  if (client.is_deleted()) return Verdict::Skip;
+  if (!config_.run_mode.batch) return Verdict::Admit;
   const double number = client.client_no;
-  if (number < parse_number(run_.first_number)) return false;
+  if (number < parse_number(run_.first_number)) return Verdict::Skip;
   const bool above_last = number > parse_number(run_.last_number);
   if (name_order(run_)) {
-    if (client.search_name < run_.first_name) return false;
-    if (client.search_name > run_.last_name) return true;
-    if (above_last) return false;
+    if (client.search_name < run_.first_name) return Verdict::Skip;
+    if (client.search_name > run_.last_name) return Verdict::EndOfList;
+    if (above_last) return Verdict::Skip;
   } else if (above_last) {
-    return true;
+    return Verdict::EndOfList;
   }
   const int code = selection_code(client, run_);
-  if (code < code_number(run_.first_code) || code > code_number(run_.last_code)) return false;
+  if (code < code_number(run_.first_code) || code > code_number(run_.last_code)) return Verdict::Skip;
   const bool frequency_matches = client.opt_frequency.substr(0, 1) == run_.frequency;
-  if (run_.frequency_select == FrequencySelect::Specific && !frequency_matches) return false;
-  if (run_.frequency_select == FrequencySelect::AllButSpecific && frequency_matches) return false;
-  return std::nullopt;
+  if (run_.frequency_select == FrequencySelect::Specific && !frequency_matches) return Verdict::Skip;
+  if (run_.frequency_select == FrequencySelect::AllButSpecific && frequency_matches) return Verdict::Skip;
+  return Verdict::Admit;
 }
 
 long long ClientSelection::next() {
@@ -124,13 +124,13 @@ long long ClientSelection::next() {
     Client client = read_client(files_.clients.master, record);
     if (from_chain) s.next = static_cast<long long>(name_order(run_) ? client.name_next : client.number_next);
     s.current = record;
-    const std::optional<bool> refused = refusal(client);
-    if (!refused) {
+    const Verdict found = verdict(client);
+    if (found == Verdict::Admit) {
       run_.client = std::move(client);
       run_.client_record = record;
       return record;
     }
-    if (*refused) s.end_of_list = true;
+    if (found == Verdict::EndOfList) s.end_of_list = true;
   }
   return 0;
 }
