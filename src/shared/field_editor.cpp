@@ -141,8 +141,9 @@ int text_end(const std::string& buffer) {
 
 // The text being edited and what the field shows of it while editing.
 struct EditText {
-  EditText(const FieldKind& kind, int width, std::string shown, bool empty)
-      : dotted(kind.dotted), width(width), shown(shown), buffer(empty ? std::string(shown.size(), ' ') : shown) {
+  EditText(const FieldKind& kind, int field_width, const std::string& shown_text, bool empty)
+      : dotted(kind.dotted), width(field_width), shown(shown_text),
+        buffer(empty ? std::string(shown_text.size(), ' ') : shown_text) {
     end = text_end(buffer);
   }
 

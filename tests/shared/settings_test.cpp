@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"bad_today", "today = \"133199\"\n", "today", "MMDDYY"},
         Refusal{"today_february_31", "today = \"023126\"\n", "today", "MMDDYY"},
         Refusal{"today_april_31", "today = \"043126\"\n", "today", "MMDDYY"}),
-    [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.label); });
+    [](const testing::TestParamInfo<Refusal>& case_info) { return std::string(case_info.param.label); });
 
 TEST(Settings, AFolderInPlaceOfTheFileIsRefused) {
   // Opening a folder as a stream succeeds and reads as nothing: every setting would default.

@@ -167,8 +167,8 @@ TEST_P(StatementCaseTest, RunsAsWritten) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StatementCaseTest, testing::ValuesIn(case_files()),
-                         [](const testing::TestParamInfo<std::string>& info) {
-                           std::string name = info.param;
+                         [](const testing::TestParamInfo<std::string>& case_info) {
+                           std::string name = case_info.param;
                            std::replace(name.begin(), name.end(), '-', '_');
                            return name;
                          });
