@@ -10,6 +10,8 @@
 #include <fmt/format.h>
 #include <toml++/toml.h>
 
+#include "data/io_error.h"
+#include "data/output_file.h"
 #include "shared/dates.h"
 
 namespace bw {
@@ -360,10 +362,13 @@ MenuCommon MenuCommon::load_block(const std::string& path) { return load(path, t
 void MenuCommon::save(const std::string& path) const {
   Writer writer;
   visit_keys(writer, *this);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << writer.root() << "\n";
-  out.close();
-  if (!out) throw SettingsError(path, "", "cannot be written");
+  std::ostringstream text;
+  text << writer.root() << "\n";
+  try {
+    write_file(path, text.str());
+  } catch (const IoError&) {
+    throw SettingsError(path, "", "cannot be written");
+  }
 }
 
 }  // namespace bw

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/output_file.h"
 #include "shared/error_handler.h"
 #include "statement/statement_run.h"
 
@@ -12,7 +13,6 @@ namespace bw {
 class StatementOutput {
  public:
   explicit StatementOutput(ErrorHandler& errors) : errors_(errors) {}
-  ~StatementOutput();
   StatementOutput(const StatementOutput&) = delete;
   StatementOutput& operator=(const StatementOutput&) = delete;
 
@@ -21,7 +21,7 @@ class StatementOutput {
   void open(Destination destination, const std::string& report_file, const std::string& printer_device,
             bool append);
   void close();
-  bool is_open() const { return fd_ >= 0; }
+  bool is_open() const { return file_.is_open(); }
 
   // Bytes to the channel as they are (nothing when no channel is open); a printer that
   // is not ready is retried through the error handler.
@@ -29,8 +29,7 @@ class StatementOutput {
 
  private:
   ErrorHandler& errors_;
-  int fd_ = -1;
-  std::string path_;
+  OutputFile file_;
   bool printer_ = false;
 };
 
