@@ -20,7 +20,9 @@ const std::string& selected_timekeeper(const Client& client, TimekeeperKind kind
 }
 
 // The frequency question's answers 1, 2 and 3.
-std::string frequency_digit(FrequencySelect select) { return std::string(1, static_cast<char>('1' + static_cast<int>(select))); }
+std::string frequency_digit(FrequencySelect select) {
+  return std::string(1, static_cast<char>('1' + static_cast<int>(select)));
+}
 }  // namespace
 
 int selection_code(const Client& client, const StatementRun& run) {
