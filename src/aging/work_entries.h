@@ -40,7 +40,7 @@ struct WorkEntry {
   // What netting or a payment changed: bit k for due amount k, kPaidChanged for the payment date and amount.
   std::uint32_t changed = 0;
   static constexpr std::uint32_t kPaidChanged = 1u << kDueCount;
-  void touch(int due) { changed |= 1u << due; }
+  void touch(int which) { changed |= 1u << which; }
 
   bool is_target() const { return !payment && status == 'P'; }
   bool is_credit() const { return entry_type == 'C'; }

@@ -7,6 +7,7 @@
 #include "data/code_files.h"
 #include "data/picture.h"
 #include "data/record.h"
+#include "data/text.h"
 #include "shared/prompts.h"
 #include "shared/screen_frame.h"
 

@@ -2,6 +2,7 @@
 #include "client/client_forms.h"
 
 #include "shared/form_binding.h"
+#include "data/text.h"
 #include "shared/prompts.h"
 
 namespace bw {

@@ -15,6 +15,7 @@
 #include "data/statement_texts.h"
 #include "shared/network_lock.h"
 #include "shared/program_chain.h"
+#include "data/text.h"
 #include "shared/prompts.h"
 
 namespace bw {

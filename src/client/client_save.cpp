@@ -6,6 +6,7 @@
 #include "data/chain.h"
 #include "data/export_file.h"
 #include "shared/network_lock.h"
+#include "data/text.h"
 #include "shared/prompts.h"
 
 namespace bw {
@@ -37,7 +38,7 @@ SaveOutcome save_client(ClientSession& s) {
       if (record == 0) return SaveOutcome::Duplicate;
       s.record_no = record;
     } else if (name_key(edited.search_name) != name_key(s.loaded.search_name)) {
-      remove_from_name_chain(s.files.clients, s.record_no, edited.search_name);
+      change_search_name(s.files.clients, s.record_no, edited.search_name);
     }
     Client saved = with_client_data(read_client(s.files.clients.master, s.record_no), edited);
     if (saved.opt_bill_to != "N") {

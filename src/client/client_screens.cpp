@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "data/text.h"
 #include "shared/prompts.h"
 #include "shared/screen_frame.h"
 

@@ -3,7 +3,6 @@
 
 #include "data/code_files.h"
 #include "data/ledger_file.h"
-#include "shared/numeric_display.h"
 
 namespace bw {
 
@@ -21,11 +20,11 @@ void ClientProgramFiles::reopen(const std::string& data_prefix, const FileNames&
 }
 
 ClientSession::ClientSession(Screen& screen_, MenuCommon& settings_)
-    : screen(screen_), settings(settings_), names(settings_.file_names()), matter_digits(settings_.matter_digits()),
-      number_format(std::stod(settings_.client_number_format)), files(ClientProgramFiles::open(settings_.data_path, names)) {}
+    : screen(screen_), settings(settings_), names(settings_.file_names()), number_format(settings_.client_number_format),
+      matter_digits(settings_.client_number_format.matter), files(ClientProgramFiles::open(settings_.data_path, names)) {}
 
 std::string ClientSession::formatted_number(double client_no) const {
-  return format_client_number(client_no, number_format);
+  return ClientNumber(client_no).shown(number_format);
 }
 
 void ClientSession::clear_client() {

@@ -6,6 +6,7 @@
 
 #include "client/client_screens.h"
 #include "data/billto_file.h"
+#include "data/client_number.h"
 #include "data/client_chains.h"
 #include "data/file_names.h"
 #include "data/record_file.h"
@@ -37,8 +38,8 @@ struct ClientSession {
   MenuCommon& settings;
   FileNames names;
   bool display_only = false;
+  ClientNumberFormat number_format;
   int matter_digits = 0;
-  double number_format = 0;
   bool special_rates_in_use = false;
   std::string default_timekeeper = "000";  // three digits, for opening-balance producers
   ClientProgramFiles files;

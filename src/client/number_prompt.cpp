@@ -5,7 +5,7 @@
 
 #include "data/chain.h"
 #include "data/record.h"
-#include "shared/numeric_display.h"
+#include "data/text.h"
 #include "shared/prompts.h"
 
 namespace bw {
@@ -21,16 +21,10 @@ bool is_number_entry(const std::string& entry) { return entry.find_first_not_of(
 
 }  // namespace
 
-double typed_client_number(const std::string& typed, int total_digits, int matter_digits) {
-  const auto point = typed.find('.');
-  const std::string client = typed.substr(0, point);
-  const std::string matter = point == std::string::npos ? "" : typed.substr(point + 1);
-  const int client_digits = matter_digits > 0 ? total_digits - matter_digits - 1 : total_digits;
-  if (typed.empty() || matter.find('.') != std::string::npos) return -1;
-  if (client.find_first_not_of("0123456789") != std::string::npos || matter.find_first_not_of("0123456789") != std::string::npos)
-    return -1;
-  if (static_cast<int>(client.size()) > client_digits || static_cast<int>(matter.size()) > matter_digits) return -1;
-  return static_cast<double>(typed_units(typed, matter_digits));
+std::optional<ClientNumber> typed_client_number(const std::string& typed, ClientNumberFormat format) {
+  const int client_digits = format.matter > 0 ? format.width - format.matter - 1 : format.width;
+  if (static_cast<int>(typed.substr(0, typed.find('.')).size()) > client_digits) return std::nullopt;
+  return ClientNumber::parse(typed, format);
 }
 
 void NumberPrompt::refuse(const std::string& message) {
@@ -79,11 +73,12 @@ void NumberPrompt::load(long long record) {
 }
 
 std::optional<NumberPrompt::Outcome> NumberPrompt::by_number(const std::string& entry, std::string& text) {
-  const double target = typed_client_number(entry, s_.settings.number_digits(), s_.matter_digits);
-  if (target < 0) {
+  const std::optional<ClientNumber> typed = typed_client_number(entry, s_.number_format);
+  if (!typed) {
     s_.screen.bell();
     return std::nullopt;
   }
+  const double target = typed->stored();
   if (target == 0) return std::nullopt;
   const NumberSearch search = find_by_number(s_.files.clients, target, s_.matter_digits);
   s_.predecessor = search.predecessor;

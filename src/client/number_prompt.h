@@ -9,10 +9,10 @@
 
 namespace bw {
 
-// A number as typed at the prompt ("104.001", "104", "0.5") as the stored client number
-// (client x 10^m + matter), or -1 when it has more client digits than the format allows
-// (t - m - 1 with matter digits, else t), more matter digits than m, or is not a number.
-double typed_client_number(const std::string& typed, int total_digits, int matter_digits);
+// A number as typed at the prompt ("104.001", "104"), or nothing when it is not a number
+// or has more client digits than the format allows (t - m - 1 with matter digits, else t)
+// or more matter digits than m.
+std::optional<ClientNumber> typed_client_number(const std::string& typed, ClientNumberFormat format);
 
 class NumberPrompt {
  public:

@@ -2,7 +2,6 @@
 #include "data/client_file.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace bw {
 
@@ -55,12 +54,6 @@ Client with_client_data(const Client& stored, const Client& edited) {
   const Record data = encode(edited);
   std::copy(data.data(), data.data() + kClientDataEnd, bytes.data());
   return decode<Client>(bytes);
-}
-
-double matter_scale(int matter_digits) { return std::pow(10.0, matter_digits); }
-
-double client_part(double client_no, int matter_digits) {
-  return std::floor(client_no / matter_scale(matter_digits));
 }
 
 Client new_client_record(double client_no, const std::string& default_options, const std::string& today,

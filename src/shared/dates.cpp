@@ -2,14 +2,13 @@
 #include "shared/dates.h"
 
 #include <algorithm>
-#include <array>
 
+#include "data/month_table.h"
 #include "data/record.h"
+#include "data/text.h"
 
 namespace bw {
 namespace {
-
-constexpr std::array<int, 13> kDaysBeforeMonth = {0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
 
 int two_digits(std::string_view text) { return static_cast<int>(parse_number(text)); }
 
@@ -53,7 +52,7 @@ FieldRequest part_field(int position, const char* type, const std::string& value
 }  // namespace
 
 DateParts DateParts::from_mmddyy(std::string_view mmddyy) {
-  const std::string text = std::string(mmddyy.substr(0, 6)) + std::string(6 - std::min<std::size_t>(6, mmddyy.size()), ' ');
+  const std::string text = fit_left(mmddyy, 6);
   return {text.substr(0, 2), text.substr(2, 2), text.substr(4, 2)};
 }
 
@@ -159,7 +158,7 @@ long day_number(std::string_view mmddyy) {
   const DateParts date = DateParts::from_mmddyy(mmddyy);
   const int month = two_digits(date.mm);
   // A month outside 1-12 (a damaged or placeholder date) counts no days before it.
-  const int before = month >= 0 && month <= 12 ? kDaysBeforeMonth[static_cast<std::size_t>(month)] : 0;
+  const int before = month >= 0 && month <= 12 ? kMonthTable[static_cast<std::size_t>(month)] : 0;
   long number = two_digits(date.yy) * 365L + before + two_digits(date.dd);
   if (number > 0 && number < 25551) number += 36500;
   return number;

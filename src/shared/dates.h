@@ -56,6 +56,7 @@ std::string century_digit(std::string_view yy);
 std::string comparison_form(std::string_view mmddyy);
 // YY x 365 + days before the month + DD, with 36500 added for years below 70; leap days
 // are not counted, so only differences of day numbers mean anything. 0 for an empty date.
+// (The aging calculation counts days its own way: aging_day_number, aging/aging_dates.h.)
 long day_number(std::string_view mmddyy);
 
 }  // namespace bw

@@ -3,6 +3,7 @@
 
 #include "shared/dates.h"
 #include "shared/field_editor.h"
+#include "data/text.h"
 #include "shared/prompts.h"
 
 namespace bw {

@@ -34,7 +34,7 @@ FieldBinding bind_layout_field(R& record, std::string_view name, int element, st
             }};
   }
   if (!spec->is_text()) throw FormTableError("screen table: text entry on the binary field " + field);
-  const int width = type == "M" ? 6 : split_size(size).width;
+  const int width = type == "M" ? 6 : FieldSize(size).width;
   if (width != spec->width)
     throw FormTableError(fmt::format("screen table: {} is {} wide, its entry {}", field, spec->width, width));
   auto text = spec->text;

@@ -13,7 +13,7 @@ enum class FieldEnd { Accepted, Back };
 
 // A numeric field; `value` takes the accepted text, or for a decimal field its number
 // result (units of the last decimal) as text. A range bells and asks again.
-FieldEnd ask_number(Screen& screen, int row, int column, const std::string& type, double size, std::string& value,
+FieldEnd ask_number(Screen& screen, int row, int column, const std::string& type, FieldSize size, std::string& value,
                     double minimum = 0, double maximum = 0) {
   const FieldResult result = ask_field(screen, row, column, type, size, value, {.minimum = minimum, .maximum = maximum});
   if (result.back) return FieldEnd::Back;
@@ -35,11 +35,11 @@ ScreenStatus BWSTBSCN(StatementScreenContext& context) {
   Screen& screen = context.screen;
   StatementRun& run = context.run;
   const MenuCommon& settings = context.settings;
-  const int mode = context.config.run_mode;
+  const bool final_run = !context.config.run_mode.draft;
   const std::string& client_label = settings.client_word;
   const std::string& tk_label = settings.timekeeper_word;
   const double highest_code = settings.timekeepers;
-  const double number_size = context.config.number_format;
+  const FieldSize number_size = context.config.number_format.field_size();
 
   draw_run_frame(context);
   int step = 1;
@@ -65,11 +65,14 @@ ScreenStatus BWSTBSCN(StatementScreenContext& context) {
       case 17:
         blank_row(screen, 10);
         show_prompt(screen, 10, 1, "PRIMARY OR SECONDARY " + tk_label + "? (P/S):");
-        step = ask_letter(screen, 10, 31 + length(tk_label), run.code_kind, "PS") == Answer::Back ? 16 : 18;
+        step = ask_choice(screen, 10, 31 + length(tk_label), run.code_kind,
+                          {{'P', TimekeeperKind::Primary}, {'S', TimekeeperKind::Secondary}}) == Answer::Back
+                   ? 16
+                   : 18;
         break;
       case 18:
       case 19: {
-        const std::string word = run.code_kind == "P" ? "PRIMARY " : "SECONDARY ";
+        const std::string word = run.code_kind == TimekeeperKind::Primary ? "PRIMARY " : "SECONDARY ";
         const int lengths = length(tk_label) + length(word);
         if (step == 18) {
           blank_row(screen, 10, 1, 40);
@@ -88,15 +91,16 @@ ScreenStatus BWSTBSCN(StatementScreenContext& context) {
       }
       case 20:
         show_prompt(screen, 11, 41, tk_label + " ORDER? (Y/N):");
-        step = ask_letter(screen, 11, 56 + length(tk_label), run.code_order, "YN") == Answer::Back ? 19 : 21;
+        step = ask_yes_no(screen, 11, 56 + length(tk_label), run.code_order) == Answer::Back ? 19 : 21;
         break;
       case 21:
         blank_row(screen, 12);
         show_prompt(screen, 12, 1, "NUMERICAL OR ALPHABETICAL " + client_label + " ORDER? (N/A):");
-        if (ask_letter(screen, 12, 42 + length(client_label), run.client_order, "NA") == Answer::Back)
+        if (ask_choice(screen, 12, 42 + length(client_label), run.client_order,
+                       {{'N', ClientOrder::Number}, {'A', ClientOrder::Name}}) == Answer::Back)
           step = 20;
         else
-          step = run.client_order == "N" ? 24 : 22;
+          step = run.client_order == ClientOrder::Number ? 24 : 22;
         break;
       case 22: {
         blank_row(screen, 12);
@@ -127,7 +131,7 @@ ScreenStatus BWSTBSCN(StatementScreenContext& context) {
         show_prompt(screen, 13, 1, "BEGINNING " + client_label + ":");
         const std::string previous = run.first_number;
         if (ask_number(screen, 13, 13 + length(client_label), "D", number_size, run.first_number) == FieldEnd::Back) {
-          step = run.client_order == "A" ? 23 : 21;
+          step = run.client_order == ClientOrder::Name ? 23 : 21;
           break;
         }
         if (parse_number(run.first_number) != parse_number(previous)) run.last_number = run.first_number;
@@ -152,10 +156,13 @@ ScreenStatus BWSTBSCN(StatementScreenContext& context) {
         break;
       case 27:
         show_prompt(screen, 15, 1, "BILL PREVIOUS BALANCE ONLY, ACTIVE ONLY OR BOTH (P,A,B): ");
-        if (ask_letter(screen, 15, 58, run.bill_selection, "PAB") == Answer::Back) {
+        if (ask_choice(screen, 15, 58, run.bill_selection,
+                       {{'P', BillSelection::PreviousBalanceOnly},
+                        {'A', BillSelection::ActiveOnly},
+                        {'B', BillSelection::Both}}) == Answer::Back) {
           step = 26;
-        } else if (run.bill_selection != "P") {
-          run.format_all = "N";
+        } else if (run.bill_selection != BillSelection::PreviousBalanceOnly) {
+          run.format_all = false;
           blank_row(screen, 16);
           step = 29;
         } else {
@@ -164,26 +171,26 @@ ScreenStatus BWSTBSCN(StatementScreenContext& context) {
         break;
       case 28:
         show_prompt(screen, 16, 1, "USE STATEMENT FORMAT FOR ALL " + client_label + "S? (Y/N):");
-        step = ask_letter(screen, 16, 41 + length(client_label), run.format_all, "YN") == Answer::Back ? 27 : 29;
+        step = ask_yes_no(screen, 16, 41 + length(client_label), run.format_all) == Answer::Back ? 27 : 29;
         break;
       case 29:
         show_prompt(screen, 17, 1, "PRINT ZERO BALANCE NO ACTIVITY STATEMENTS? (Y/N):");
-        if (ask_letter(screen, 17, 51, run.print_zero_balance, "YN") == Answer::Back)
-          step = run.bill_selection == "P" ? 28 : 27;
+        if (ask_yes_no(screen, 17, 51, run.print_zero_balance) == Answer::Back)
+          step = run.bill_selection == BillSelection::PreviousBalanceOnly ? 28 : 27;
         else
-          step = mode == 4 ? 33 : 30;
+          step = final_run ? 33 : 30;
         break;
       case 30:
         show_prompt(screen, 18, 1, "USE 'B' FEE FORMAT AND 'Y' COST FORMAT? (Y/N): ");
-        step = ask_letter(screen, 18, 48, run.use_b_formats, "YN") == Answer::Back ? 29 : 31;
+        step = ask_yes_no(screen, 18, 48, run.use_b_formats) == Answer::Back ? 29 : 31;
         break;
       case 31:
         blank_row(screen, 18, 51);
         show_prompt(screen, 18, 51, "PRINT REF #? (Y/N):" + std::string(10, ' '));
-        if (ask_letter(screen, 18, 71, run.print_ref_no, "YN") == Answer::Back) {
+        if (ask_yes_no(screen, 18, 71, run.print_ref_no) == Answer::Back) {
           step = 30;
-        } else if (run.print_ref_no == "N") {
-          run.ignore_para = "N";
+        } else if (!run.print_ref_no) {
+          run.ignore_para = false;
           step = 33;
         } else {
           step = 32;
@@ -192,7 +199,7 @@ ScreenStatus BWSTBSCN(StatementScreenContext& context) {
       case 32:
         blank_row(screen, 18, 51);
         show_prompt(screen, 18, 51, "IGNORE PARA FORMAT? (Y/N):");
-        step = ask_letter(screen, 18, 78, run.ignore_para, "YN") == Answer::Back ? 31 : 33;
+        step = ask_yes_no(screen, 18, 78, run.ignore_para) == Answer::Back ? 31 : 33;
         break;
       case 33: {
         show_prompt(screen, 19, 1, "OK? (Y/N):");
@@ -200,7 +207,7 @@ ScreenStatus BWSTBSCN(StatementScreenContext& context) {
         const Answer answer = ask_letter(screen, 19, 12, ok, "YN", true);
         if (answer == Answer::Escape) return ScreenStatus::Leave;
         if (answer == Answer::Back) {
-          step = mode == 4 ? 29 : run.print_ref_no == "Y" ? 32 : 31;
+          step = final_run ? 29 : run.print_ref_no ? 32 : 31;
         } else if (ok == "N") {
           step = 1;
         } else {

@@ -12,6 +12,7 @@
 #include "data/archive_file.h"
 #include "data/billto_file.h"
 #include "data/client_chains.h"
+#include "data/money.h"
 #include "data/description_file.h"
 #include "data/expense_file.h"
 #include "data/fee_file.h"
@@ -258,7 +259,7 @@ FeeTransaction DemoWriter::fee(const Matter& m, int tk, int code, const std::str
   f.entry_kind = "0";
   f.units = units;
   f.rate = kTimekeeperRates[tk - 1];
-  f.amount = std::round(units * f.rate / 100);
+  f.amount = round_half_up(units * f.rate / 100);
   f.fee_status = "P";
   f.tax_code = "0";
   f.category = digits(m.row->category, 3);
@@ -376,7 +377,7 @@ void DemoWriter::write_unbilled(Matter& m, Client& c) {
     double taxable = 0;
     for (const auto& t : costs)
       if (t.tr_status == "U" && t.tax_code == "1") taxable += t.amount;
-    c.pending_exp_tax = std::round(taxable * demo_.settings.tax_rates[1]);
+    c.pending_exp_tax = TaxRate::of(demo_.settings.tax_rates[1]).tax_on(Money::from_stored(taxable)).stored();
   }
 }
 
@@ -397,7 +398,7 @@ void DemoWriter::credit_production(const Matter& m, const FeeTransaction& f, int
 // their allocations, and the producer records that credit them.
 void DemoWriter::write_history(Matter& m, Client& c) {
   const int i = m.index;
-  const double tax_rate = demo_.settings.tax_rates[1];
+  const TaxRate tax_rate = TaxRate::of(demo_.settings.tax_rates[1]);
   std::vector<Statement> statements;
   for (int s = 0; s < 2; ++s) {
     Statement st;
@@ -414,7 +415,7 @@ void DemoWriter::write_history(Matter& m, Client& c) {
       credit_production(m, f, month);
     }
     for (const auto& t : st.cost_items) (t.credit_kind == "A" ? st.advances : st.expenses) += t.amount;
-    st.expense_tax = std::round(st.expenses * tax_rate);
+    st.expense_tax = tax_rate.tax_on(Money::from_stored(st.expenses)).stored();
     st.due = {st.fees, 0, st.expenses, st.expense_tax, st.advances, 0, 0};
     statements.push_back(st);
   }
@@ -424,7 +425,7 @@ void DemoWriter::write_history(Matter& m, Client& c) {
   // still wait in the cost file.
   std::vector<Payment> payments;
   if (i % 3 == 0) payments.push_back({"101526", total(statements[0]), "0001"});
-  if (i % 3 == 1) payments.push_back({"101526", std::round(statements[0].fees / 2), "0001"});
+  if (i % 3 == 1) payments.push_back({"101526", round_half_up(statements[0].fees / 2), "0001"});
   for (auto& p : payments) {
     Statement& st = statements[0];
     double left = p.amount;
@@ -507,7 +508,7 @@ void DemoWriter::write_history(Matter& m, Client& c) {
   }
 
   if (c.opt_archive == "N") return;
-  int matter_digits = demo_.settings.matter_digits();
+  int matter_digits = demo_.settings.client_number_format.matter;
   for (const auto& st : statements) {
     for (std::size_t k = 0; k < st.fee_items.size(); ++k) {
       fee_archive_.append(fee_archive_line(st.fee_items[k], st.date, matter_digits));

@@ -258,6 +258,8 @@ struct Refusal {
   const char* message;
 };
 
+void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name; }
+
 class FieldRefusal : public testing::TestWithParam<Refusal> {};
 
 TEST_P(FieldRefusal, ShowsItsMessage) {
@@ -291,8 +293,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"paragraph", "opt_fee_dates", kOptions + repeat("{Enter}", 19) + "T{Enter}", 21, 1,
                 "PARAGRAPH FORMAT CANNOT BE SET TO 'T' IF PRINTING DATES ON FEES"},
         Refusal{"alloc", "", kOptions + repeat("{Enter}", 10) + "6{Enter}", 21, 1, "INVALID STATEMENT OPTION"}),
-    [](const testing::TestParamInfo<Refusal>& info) {
-      std::string name = info.param.name;
+    [](const testing::TestParamInfo<Refusal>& param) {
+      std::string name = param.param.name;
       for (char& ch : name)
         if (ch == ' ') ch = '_';
       return name;

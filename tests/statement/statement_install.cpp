@@ -11,6 +11,7 @@
 #include "data/client_file.h"
 #include "data/code_files.h"
 #include "data/statement_texts.h"
+#include "statement/statement_program.h"
 #include "support/screen_log.h"
 
 namespace bw::test {
@@ -46,7 +47,7 @@ void StatementInstall::add_client(const FixtureClient& client) { clients_.push_b
 
 std::string StatementInstall::data_file(const std::string& name) const { return settings.data_path + name; }
 
-void StatementInstall::write_files() {
+void StatementInstall::write_files(const std::string& keys) {
   fs::create_directories(dir_.path() / "data");
   settings.save(dir_.file("bwmenu.toml"));
   {
@@ -82,12 +83,12 @@ void StatementInstall::write_files() {
     if (fixture.deleted) remove_client(files, record);
   }
   for (const std::string& name : omitted_) fs::remove(dir_.path() / name);
+  std::ofstream(dir_.file("keys.txt")) << keys;
+  fs::remove(dir_.file("screen.log"));
 }
 
 int StatementInstall::run(const std::string& keys) {
-  write_files();
-  std::ofstream(dir_.file("keys.txt")) << keys;
-  fs::remove(dir_.file("screen.log"));
+  write_files(keys);
   const pid_t pid = ::fork();
   if (pid == 0) {
     if (::chdir(dir_.path().c_str()) != 0) ::_exit(100);
@@ -102,6 +103,25 @@ int StatementInstall::run(const std::string& keys) {
   ::waitpid(pid, &status, 0);
   screens_ = read_screen_log(dir_.file("screen.log"));
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int StatementInstall::run_in_this_process(const std::string& keys) {
+  write_files(keys);
+  const fs::path previous = fs::current_path();
+  fs::current_path(dir_.path());
+  std::vector<std::string> arguments = {"bwstmt", "--block", "bwmenu.toml", "--keys", "keys.txt",
+                                        "--screen-log", "screen.log", "--no-chain"};
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  const int status = run_program(static_cast<int>(arguments.size()), argv.data(), "bwstmt", ProgramKind::Billing,
+                                 [](ProgramContext& context) {
+                                   ListingDriver driver;
+                                   return StatementProgram(context, driver).run();
+                                 });
+  fs::current_path(previous);
+  screens_ = read_screen_log(dir_.file("screen.log"));
+  return status;
 }
 
 std::string StatementInstall::contents(const std::string& name) const {
