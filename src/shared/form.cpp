@@ -55,6 +55,7 @@ std::string shown_text(const FormField& field) {
 void paint_field(Screen& screen, const FormField& field) {
   const FieldLook look = field.current();
   if (look.prompt_pos != 0) show_prompt(screen, position_row(look.prompt_pos), position_column(look.prompt_pos), look.prompt);
+  if (look.entry_pos == 0) return;  // a question asked its own way shows its answers itself
   const std::string text = shown_text(field);
   const int row = position_row(look.entry_pos), column = position_column(look.entry_pos);
   if (look.type == "M" && !look.shown) {

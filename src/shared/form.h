@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/picture.h"
 #include "shared/screen.h"
 
 namespace bw {
@@ -37,9 +38,9 @@ FieldBinding bind_slot(std::string& slot);
 struct FieldLook {
   int prompt_pos = 0;  // row x 100 + column - 1; 0: no prompt
   std::string prompt;  // shown as it stands (the table adds any ":")
-  int entry_pos = 0;
+  int entry_pos = 0;  // 0: the field shows no value of its own (it is asked its own way)
   std::string type = "A";  // the field editor's types, and "M" for a date MMDDYY
-  double size = 1;         // w.d
+  FieldSize size = 1;      // w.d
   std::optional<std::string> shown;  // painted in place of the value's own form
 };
 

@@ -4,11 +4,13 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <fmt/format.h>
 
 #include "data/layout.h"
 #include "shared/form.h"
+#include "shared/prompts.h"
 #include "shared/numeric_display.h"
 
 namespace bw {
@@ -18,7 +20,7 @@ namespace bw {
 // field on text or text on a binary field, or a text field whose width is not the
 // entry's, throws FormTableError.
 template <class R>
-FieldBinding bind_layout_field(R& record, std::string_view name, int element, std::string_view type, double size) {
+FieldBinding bind_layout_field(R& record, std::string_view name, int element, std::string_view type, FieldSize size) {
   const FieldSpec<R>* spec = nullptr;
   for (const auto& f : R::layout().fields)
     if (name == f.name) spec = &f;
@@ -34,12 +36,31 @@ FieldBinding bind_layout_field(R& record, std::string_view name, int element, st
             }};
   }
   if (!spec->is_text()) throw FormTableError("screen table: text entry on the binary field " + field);
-  const int width = type == "M" ? 6 : FieldSize(size).width;
+  const int width = type == "M" ? 6 : size.width;
   if (width != spec->width)
     throw FormTableError(fmt::format("screen table: {} is {} wide, its entry {}", field, spec->width, width));
   auto text = spec->text;
   return {[&record, text, element] { return text(record, element); },
           [&record, text, element](const std::string& value) { text(record, element) = value; }};
+}
+
+// A one-letter field whose answers stand for values (Choice, shared/prompts.h): its
+// binding shows the letter of the current value and sets the value of the letter
+// accepted, and its choices are the letters.
+template <class T>
+void bind_choices(FormField& field, T& value, std::initializer_list<Choice<T>> choices) {
+  std::vector<Choice<T>> list(choices);
+  field.choices.clear();
+  for (const Choice<T>& choice : list) field.choices += choice.letter;
+  field.value = {[&value, list] {
+                   for (const Choice<T>& choice : list)
+                     if (choice.value == value) return std::string(1, choice.letter);
+                   return std::string(" ");
+                 },
+                 [&value, list](const std::string& letter) {
+                   for (const Choice<T>& choice : list)
+                     if (!letter.empty() && letter[0] == choice.letter) value = choice.value;
+                 }};
 }
 
 }  // namespace bw
