@@ -394,6 +394,19 @@ TEST(ClientProgram, DisplayModeShowsButTakesNoEntry) {
   EXPECT_EQ(std::filesystem::file_size(install.data() + "k7log.dta"), 0u);  // no number remembered
 }
 
+TEST(ClientProgram, StartedByFeeEntryItOffersThePassedNumberAndHandsTheClientBack) {
+  ClientInstall install(101);
+  install.settings.client_number_slot = 100001;
+  install.add(fixture_client(100001, "ABLE, A", "ABLE"));
+  // Enter takes the number offered; the save ends the run.
+  ASSERT_EQ(install.run("{Wait}{Enter}" + std::string(kSave)), 0) << install.errors();
+  EXPECT_TRUE(install.shown(3, 21, "100.001"));
+  EXPECT_TRUE(install.shown(1, 20, "< ADD/CHANGE/DELETE CLIENT INFORMATION >"));
+  const MenuCommon block = MenuCommon::load_block(install.file("block.toml"));
+  EXPECT_EQ(block.run_mode, 101);
+  EXPECT_EQ(block.client_number_slot, 100001);
+}
+
 TEST(ClientProgram, NumberPromptFindsByNameBrowsesAndRefusesLongMatters) {
   ClientInstall install;
   install.add(fixture_client(201001, "ABLE, A", "ABLE"));
