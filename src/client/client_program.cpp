@@ -231,8 +231,14 @@ ClientProgram::Edited ClientProgram::save() {
     if (!trimmed(c.city).empty()) session_.last_city = c.city;
     if (!trimmed(c.state).empty()) session_.last_state = c.state;
   }
-  if (save_client(session_) == SaveOutcome::Duplicate) {
+  const SaveOutcome outcome = save_client(session_);
+  if (outcome == SaveOutcome::Duplicate) {
     show_duplicate_warning(session_);
+    return Edited::Done;
+  }
+  if (outcome == SaveOutcome::Gone) {
+    show_message_and_wait(context_.screen, settings_.client_word + " " + trimmed(session_.formatted_number(c.client_no)) +
+                                               " WAS DELETED AT ANOTHER TERMINAL; YOUR CHANGES WERE NOT SAVED");
     return Edited::Done;
   }
   prompt_.set_last_found(c.client_no);

@@ -37,6 +37,8 @@ SaveOutcome save_client(ClientSession& s) {
       const long long record = add_client(s.files.clients, linked, s.predecessor);
       if (record == 0) return SaveOutcome::Duplicate;
       s.record_no = record;
+    } else if (read_client(s.files.clients.master, s.record_no).is_deleted()) {
+      return SaveOutcome::Gone;
     } else if (name_key(edited.search_name) != name_key(s.loaded.search_name)) {
       change_search_name(s.files.clients, s.record_no, edited.search_name);
     }

@@ -6,7 +6,8 @@
 
 namespace bw {
 
-enum class SaveOutcome { Saved, Duplicate };
+// Gone: another station deleted the client being changed; nothing is written.
+enum class SaveOutcome { Saved, Duplicate, Gone };
 
 // Saves the client of the session (add or change) inside the update lock, which it takes:
 // in multi-terminal mode the files are opened again first; a new number is checked

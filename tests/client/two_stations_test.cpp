@@ -80,6 +80,34 @@ TEST(TwoStations, TheSameNewNumberIsSavedOnceAndTheOtherStationIsWarned) {
   EXPECT_TRUE(data_check_clean(install, report)) << report;
 }
 
+TEST(TwoStations, AChangeToAClientDeletedMeanwhileIsNotSaved) {
+  ClientInstall install;
+  for (double number : {100001.0, 200001.0}) {
+    Client c = new_client_record(number, install.settings.default_options, "010126");
+    c.name = "CLIENT";
+    c.search_name = number == 100001 ? "AAA" : "BBB";
+    install.add(c);
+  }
+  pid_t changing = 0;
+  {
+    ScopedLock held(1, 1, install.data());
+    changing = install.start("one", "100.001{Enter}CHANGED{Enter}" + std::string(kSave) + "{Enter}" + kLeave,
+                             station(install, 1));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (waiting_for(install.data() + "BWLOCK.DTA") < 1 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(waiting_for(install.data() + "BWLOCK.DTA"), 1);
+    ClientFiles files = ClientFiles::open(install.data());
+    remove_client(files, 1);  // another station deletes it while this one waits to save
+  }
+  EXPECT_EQ(ClientInstall::finish(changing), 0);
+  EXPECT_TRUE(install.shown(20, 1, "CLIENT 100.001 WAS DELETED AT ANOTHER TERMINAL; YOUR CHANGES WERE NOT SAVED", "one"));
+  EXPECT_EQ(install.client(1).tk_primary, "000");
+  EXPECT_EQ(install.client(1).name.substr(0, 7), "CLIENT ");
+  std::string report;
+  EXPECT_TRUE(data_check_clean(install, report)) << report;
+}
+
 TEST(TwoStations, ChangesToDifferentClientsAtOnceAllLand) {
   ClientInstall install;
   for (auto [number, search] : {std::pair{100001.0, "S100"}, {150001.0, "S150"}, {200001.0, "S200"}}) {
