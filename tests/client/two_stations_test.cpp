@@ -39,6 +39,15 @@ int waiting_for(const std::string& path) {
   return waiting;
 }
 
+// Waits (up to 20 seconds) until `stations` wait for the update lock; returns how many do.
+int await_waiting(const ClientInstall& install, int stations) {
+  const std::string lock_file = install.data() + "BWLOCK.DTA";
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (waiting_for(lock_file) < stations && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return waiting_for(lock_file);
+}
+
 bool data_check_clean(const ClientInstall& install, std::string& report) {
   FILE* pipe = ::popen((std::string(BW_BIN_DIR "/bwdata check ") + install.data() + " 2>&1").c_str(), "r");
   char buffer[4096];
@@ -57,10 +66,7 @@ TEST(TwoStations, TheSameNewNumberIsSavedOnceAndTheOtherStationIsWarned) {
                           station(install, 1));
     second = install.start("two", "500.001{Enter}SECOND{Enter}" + std::string(kSave) + "OK{Enter}" + kLeave,
                            station(install, 2));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (waiting_for(install.data() + "BWLOCK.DTA") < 2 && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_EQ(waiting_for(install.data() + "BWLOCK.DTA"), 2);
+    ASSERT_EQ(await_waiting(install, 2), 2);
   }
   EXPECT_EQ(ClientInstall::finish(first), 0);
   EXPECT_EQ(ClientInstall::finish(second), 0);
@@ -93,10 +99,7 @@ TEST(TwoStations, AChangeToAClientDeletedMeanwhileIsNotSaved) {
     ScopedLock held(1, 1, install.data());
     changing = install.start("one", "100.001{Enter}CHANGED{Enter}" + std::string(kSave) + "{Enter}" + kLeave,
                              station(install, 1));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (waiting_for(install.data() + "BWLOCK.DTA") < 1 && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_EQ(waiting_for(install.data() + "BWLOCK.DTA"), 1);
+    ASSERT_EQ(await_waiting(install, 1), 1);
     ClientFiles files = ClientFiles::open(install.data());
     remove_client(files, 1);  // another station deletes it while this one waits to save
   }
