@@ -104,10 +104,10 @@ void BatchForm::build() {
     look.prompt = "ENDING " + kind_word() + tk_label + ":";
     look.entry_pos = at(10, 50 + length(tk_label) + length(kind_word()));
   };
-  FormField* last_code_field = &last_code;
-  last_code.before = [&screen, &run, last_code_field] {
+  // Fields move while the table grows: the rule finds its own by its place.
+  last_code.before = [&screen, &run, this, index = static_cast<std::size_t>(last_code.number - 1)] {
     blank_row(screen, 10, 41);
-    last_code_field->minimum = parse_number(run.first_code);
+    form_.fields[index].minimum = parse_number(run.first_code);
   };
 
   bind_choices(add(question(11, 41, tk_label + " ORDER? (Y/N):", 11, 56 + length(tk_label), "A", 1)), run.code_order,
