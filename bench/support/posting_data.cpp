@@ -38,7 +38,7 @@ void write_posting_data(const std::string& data_prefix, int clients, int fees, i
   settings.data_path = data_prefix;
   settings.archive_path = data_prefix;
   settings.today = "121526";
-  settings.client_number_format = "12.3";
+  settings.client_number_format = {12, 3};
   settings.timekeepers = 5;
   settings.categories = 5;
   settings.transaction_codes = 10;

@@ -21,7 +21,7 @@ double date_number(int yy, int mm, int dd) { return (yy < 70 ? 1e6 : 0) + yy * 1
 double date_number_mmddyy(std::string_view t) { return date_number(part(t, 4), part(t, 0), part(t, 2)); }
 double date_number_yymmdd(std::string_view t) { return date_number(part(t, 0), part(t, 2), part(t, 4)); }
 
-double day_number(int yy, int mm, int dd, const MonthStartDays& month_start_days) {
+double aging_day_number(int yy, int mm, int dd, const MonthStartDays& month_start_days) {
   int y = yy < 70 ? yy + 100 : yy;
   if (y % 4 == 0 && y % 100 != 0 && mm > 2) ++dd;
   float years = static_cast<float>(y - 70) * 365.25f;
@@ -29,12 +29,12 @@ double day_number(int yy, int mm, int dd, const MonthStartDays& month_start_days
   return std::floor(years) + before_month + (dd - 1);
 }
 
-double day_number_mmddyy(std::string_view t, const MonthStartDays& m) {
-  return day_number(part(t, 4), part(t, 0), part(t, 2), m);
+double aging_day_number_mmddyy(std::string_view t, const MonthStartDays& m) {
+  return aging_day_number(part(t, 4), part(t, 0), part(t, 2), m);
 }
 
-double day_number_yymmdd(std::string_view t, const MonthStartDays& m) {
-  return day_number(part(t, 0), part(t, 2), part(t, 4), m);
+double aging_day_number_yymmdd(std::string_view t, const MonthStartDays& m) {
+  return aging_day_number(part(t, 0), part(t, 2), part(t, 4), m);
 }
 
 int bucket_of_age(double age, const AgingLimits& limits) {

@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include "data/month_table.h"
+
 namespace bw {
 
 // Elements 1 to 5: ascending day counts closing the age buckets, 0 = not used.
@@ -10,12 +12,10 @@ using AgingLimits = std::array<int, 6>;
 // Sales-tax rate by tax code 0-9, as a fraction (0.06 for 6 %).
 using TaxRates = std::array<double, 10>;
 // Days in the year before month m, elements 1 to 12.
-using MonthStartDays = std::array<int, 13>;
+using MonthStartDays = MonthTable;
 // [bucket 0-6][category 0-4]; only buckets 1-6 and categories 1-4 (fees, expenses,
 // advances, finance charges) are used.
 using AgingGrid = std::array<std::array<double, 5>, 7>;
-
-inline constexpr MonthStartDays kMonthStartDays{0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
 
 // Filled from the settings the menu program hands over.
 struct AgingSettings {

@@ -84,7 +84,7 @@ void age_scratch(const ScratchCopy& scratch, const AgingInputs& in, AgingGrid& g
       sum += d[kUnapplied];
       continue;
     }
-    double age = in.aging_day - day_number_mmddyy(e.entry_date.view(), in.month_start_days);
+    double age = in.aging_day - aging_day_number_mmddyy(e.entry_date.view(), in.month_start_days);
     auto& bucket = grid[bucket_of_age(age, in.aging_limits)];
     bucket[kFeeColumn] += d[kFeesDue] + d[kFeeTaxDue];
     bucket[kExpenseColumn] += d[kExpensesDue] + d[kExpenseTaxDue];

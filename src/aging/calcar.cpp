@@ -148,7 +148,7 @@ void CALCAR(const AgingLimits& aging_limits, const TaxRates& tax_rates, const Mo
   block.work_count = static_cast<double>(scratch.size());
 
   if (block.net_and_age != "N") {
-    AgingInputs in{aging_limits, month_start_days, day_number_yymmdd(block.aging_date, month_start_days), method,
+    AgingInputs in{aging_limits, month_start_days, aging_day_number_yymmdd(block.aging_date, month_start_days), method,
                    block.book_leftover_receipts != "N"};
     age_scratch(scratch, in, aging_grid);
   }

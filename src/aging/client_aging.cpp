@@ -20,7 +20,7 @@ ClientAging age_client(const Client& client, const AgingSettings& settings, cons
   out.block.work_file = &work;
   out.block.transaction_file = &transactions;
   AgingGrid grid{};
-  CALCAR(settings.aging_limits, settings.tax_rates, kMonthStartDays, grid, out.billed_wip, out.billed_wip_tax,
+  CALCAR(settings.aging_limits, settings.tax_rates, kMonthTable, grid, out.billed_wip, out.billed_wip_tax,
          client.ledger_first, client.opt_alloc, client.exp_first, client.opt_fee_tax, client.opt_exp_tax,
          client.opt_adv_tax, out.block);
   out.block.ledger_file = nullptr;

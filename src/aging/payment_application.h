@@ -2,23 +2,27 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "aging/aging_settings.h"
 #include "aging/work_entries.h"
+#include "data/money.h"
 
 namespace bw {
 
 // The charge categories of a statement, in the order of the aging grid's columns 1-4.
-enum Category : int { kFees, kExpenses, kAdvances, kFinance };
+enum class ChargeCategory { Fees, Expenses, Advances, Finance };
 inline constexpr int kCategoryCount = 4;
+constexpr std::size_t index(ChargeCategory category) { return static_cast<std::size_t>(category); }
 
 // The allocation method in force: "1" to "5" as given, anything else is taken as "1".
 char effective_method(char alloc_method);
 
 // The sales-tax rate of a one-digit tax code "0" to "9"; any other code is not taxed.
-double tax_rate_of(const TaxRates& tax_rates, const std::string& code);
+TaxRate tax_rate_of(const TaxRates& tax_rates, const std::string& code);
 
 // What one payment paid, by what it paid.
 struct AppliedAmounts {
@@ -49,7 +53,7 @@ using PaymentApplied = std::function<void(WorkEntry& payment, const AppliedAmoun
 // Applies the payments that `rules` take to the posted billing entries of `entries` (in
 // chain order): first the payments with a reference to a statement, then every payment
 // taken, in order. `tax_rates` gives the rate of each category (finance charges carry none).
-void apply_payments(std::vector<WorkEntry>& entries, char method, const std::array<double, 3>& tax_rates,
+void apply_payments(std::vector<WorkEntry>& entries, char method, const std::array<TaxRate, 3>& tax_rates,
                     const LedgerRules& rules, const PaymentApplied& applied = {});
 
 }  // namespace bw

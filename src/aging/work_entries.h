@@ -46,7 +46,7 @@ struct WorkEntry {
   std::uint32_t changed = 0;
   static constexpr std::uint32_t kPaidChanged = 1u << kDueCount;  // `paid_date`, `paid_amount`
   static constexpr std::uint32_t kReceiptChanged = kPaidChanged << 1;  // `fees_billed`, `alloc_record`
-  void touch(int due) { changed |= 1u << due; }
+  void touch(int which) { changed |= 1u << which; }
 
   bool is_target() const { return !payment && status == 'P'; }
   bool is_credit() const { return entry_type == 'C'; }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "data/picture.h"
+#include "data/text.h"
 
 namespace bw {
 
@@ -21,10 +22,6 @@ Record archive_record(const std::string& text) {
 
 namespace {
 
-std::string archive_client_number(double client_no, int matter_digits) {
-  return picture_number(client_no, 12, matter_digits);
-}
-
 // A three-character number item such as the transaction code: right-aligned in 3.
 std::string number3(const std::string& stored) { return picture_number(parse_number(stored), 3, 0); }
 
@@ -39,26 +36,26 @@ std::string spaced(std::initializer_list<std::string> items) {
 
 std::string fee_archive_line(const FeeTransaction& fee, const std::string& update_status, int matter_digits) {
   const double kMaxRate = 999999;  // 9999.99 is the widest rate the picture holds
-  return archive_client_number(fee.client_no, matter_digits) +
-         spaced({right_aligned(static_cast<long long>(parse_number(fee.tk_no)), 3, '0'), fit_text(fee.tr_date, 6),
-                 fit_text(update_status, 6), fit_text(fee.bill_flag, 1), fit_text(fee.fee_mark18, 1),
-                 number3(fee.tcode), fit_text(fee.entry_kind, 1), picture_number(fee.units, 7, 2),
-                 picture_number(fee.amount, 10, 2), fit_text(fee.tax_code, 1),
+  return picture_number(fee.client_no, 12, matter_digits) +
+         spaced({right_aligned(static_cast<long long>(parse_number(fee.tk_no)), 3, '0'), fit_left(fee.tr_date, 6),
+                 fit_left(update_status, 6), fit_left(fee.bill_flag, 1), fit_left(fee.fee_mark18, 1),
+                 number3(fee.tcode), fit_left(fee.entry_kind, 1), picture_number(fee.units, 7, 2),
+                 picture_number(fee.amount, 10, 2), fit_left(fee.tax_code, 1),
                  picture_number(std::min(fee.rate, kMaxRate), 7, 2), number3(fee.category),
-                 fit_text(fee.fee_mark73, 1)});
+                 fit_left(fee.fee_mark73, 1)});
 }
 
 std::string cost_archive_line(const ExpenseTransaction& tr, const std::string& update_status, int matter_digits) {
-  return archive_client_number(tr.client_no, matter_digits) + "     " + fit_text(tr.tr_date, 6) +
-         spaced({fit_text(update_status, 6), fit_text(tr.bill_flag, 1), fit_text(tr.tr_mark15, 1), number3(tr.tcode),
-                 fit_text(tr.tr_type, 1)}) +
+  return picture_number(tr.client_no, 12, matter_digits) + "     " + fit_left(tr.tr_date, 6) +
+         spaced({fit_left(update_status, 6), fit_left(tr.bill_flag, 1), fit_left(tr.tr_mark15, 1), number3(tr.tcode),
+                 fit_left(tr.tr_type, 1)}) +
          "         " + picture_number(tr.amount, 10, 2) +
-         spaced({fit_text(tr.tax_code, 1), fit_text(tr.alloc_ref, 4), fit_text(tr.credit_kind, 1)}) + "      " +
-         fit_text(tr.tr_mark56, 1);
+         spaced({fit_left(tr.tax_code, 1), fit_left(tr.alloc_ref, 4), fit_left(tr.credit_kind, 1)}) + "      " +
+         fit_left(tr.tr_mark56, 1);
 }
 
 std::string description_archive_line(const std::string& text) {
-  return "D" + std::string(7, ' ') + fit_text(text, 50) + std::string(17, ' ');
+  return "D" + std::string(7, ' ') + fit_left(text, 50) + std::string(17, ' ');
 }
 
 ArchiveAppender::ArchiveAppender(RecordFile& file)

@@ -375,7 +375,7 @@ void remove_client(ClientFiles& files, long long record) {
   write_client(files.master, record, c);
 }
 
-void remove_from_name_chain(ClientFiles& files, long long record, std::string_view new_search_name) {
+void change_search_name(ClientFiles& files, long long record, std::string_view new_search_name) {
   ChainAccess chains(files);
   chains.check_record(record, "name change");
   Client c = chains.client(record);

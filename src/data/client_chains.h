@@ -70,7 +70,7 @@ void remove_client(ClientFiles& files, long long record);
 // A changed search name: takes the client at `record` off the name chain under its stored
 // name, stores `new_search_name` and links it in again at its new place (damage met on the
 // way to the new place is found after the client has left the old one).
-void remove_from_name_chain(ClientFiles& files, long long record, std::string_view new_search_name);
+void change_search_name(ClientFiles& files, long long record, std::string_view new_search_name);
 
 enum class StepDirection { Next, Previous };
 // The next or previous client in `order` from `record`, 0 past the end of the chain. From

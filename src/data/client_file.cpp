@@ -1,7 +1,7 @@
 // Client master layout, new-record defaults and the client part of a number.
 #include "data/client_file.h"
 
-#include <cmath>
+#include <algorithm>
 
 namespace bw {
 
@@ -49,10 +49,11 @@ const Layout<Client>& Client::layout() {
 
 bool Client::is_deleted() const { return parse_number(tk_primary) == 0; }
 
-double matter_scale(int matter_digits) { return std::pow(10.0, matter_digits); }
-
-double client_part(double client_no, int matter_digits) {
-  return std::floor(client_no / matter_scale(matter_digits));
+Client with_client_data(const Client& stored, const Client& edited) {
+  Record bytes = encode(stored);
+  const Record data = encode(edited);
+  std::copy(data.data(), data.data() + kClientDataEnd, bytes.data());
+  return decode<Client>(bytes);
 }
 
 Client new_client_record(double client_no, const std::string& default_options, const std::string& today,

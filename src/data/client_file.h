@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "data/client_number.h"
 #include "data/layout.h"
 #include "data/record_file.h"
 
@@ -51,10 +52,9 @@ struct Client {
 // The byte blocks a new record is built from, and what the client program saves.
 constexpr int kClientDataEnd = 584;  // bytes 0-583 are the client's data; 584-709 links and heads
 
-// 10^m for a client-number format with m matter digits.
-double matter_scale(int matter_digits);
-// The client part of a number: the integer part of number ÷ 10^m.
-double client_part(double client_no, int matter_digits);
+// `stored` (a client record as the file holds it now) with the client's data bytes 0-583
+// taken from `edited`: the links, chain heads and counters other programs wrote stay.
+Client with_client_data(const Client& stored, const Client& edited);
 
 // A record of the defaults with `client_no` set. `default_options` is the 25-character
 // option string of the settings; `today` fills `date_opened`; `city` and `state` are those

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "data/float_layouts.h"
+#include "data/text.h"
 
 namespace bw {
 
@@ -33,9 +34,7 @@ std::string number_key(double client_no) {
 }
 
 std::string name_key(std::string_view search_name) {
-  std::string key(search_name.substr(0, kIndexKeyWidth));
-  key.resize(kIndexKeyWidth, ' ');
-  return key;
+  return fit_left(search_name, kIndexKeyWidth);
 }
 
 double key_number(std::string_view key) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "data/record_file.h"
+#include "data/text.h"
 
 namespace bw {
 
@@ -30,14 +31,8 @@ namespace {
 // A contact or miscellaneous line loses the "*" that keeps it off statements.
 std::string without_mark(const std::string& text) { return !text.empty() && text[0] == '*' ? text.substr(1) : text; }
 
-std::string trimmed(const std::string& text) {
-  auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-std::string with_century(std::string mmddyy) {
-  mmddyy.resize(6, ' ');
+std::string with_century(const std::string& stored) {
+  const std::string mmddyy = fit_left(stored, 6);
   const std::string yy = mmddyy.substr(4, 2);
   return mmddyy.substr(0, 4) + (parse_number(yy) < 70 ? "20" : "19") + yy;
 }
@@ -48,9 +43,7 @@ ExportRecord export_record(ExportMode mode, const Client& client, const std::str
                            const std::string& today) {
   ExportRecord r = decode<ExportRecord>(Record(ExportRecord::kLength));
   r.mode = std::string(1, static_cast<char>(mode));
-  std::string number = trimmed(typed_number);
-  if (number.size() > 12) number = number.substr(number.size() - 12);
-  r.client_no = std::string(12 - number.size(), ' ') + number;
+  r.client_no = fit_right(trimmed(typed_number), 12);
   // Fields that go across as the client master holds them.
   const std::pair<std::string ExportRecord::*, const std::string Client::*> copied[] = {
       {&ExportRecord::name, &Client::name},           {&ExportRecord::work_desc, &Client::work_desc},

@@ -61,6 +61,25 @@ int PosixFileIo::truncate(int fd, off_t length) {
   return result;
 }
 
+ssize_t PosixFileIo::write(int fd, const void* buffer, std::size_t count) {
+  ssize_t n;
+  do n = ::write(fd, buffer, count);
+  while (n < 0 && errno == EINTR);
+  return n;
+}
+
+int PosixFileIo::lock(int fd, short type) {
+  struct flock request {};
+  request.l_type = type;
+  request.l_whence = SEEK_SET;
+  request.l_start = 0;
+  request.l_len = 0;  // the whole file
+  int result;
+  do result = ::fcntl(fd, F_SETLKW, &request);
+  while (result == -1 && errno == EINTR);
+  return result;
+}
+
 namespace {
 PosixFileIo posix_io;
 FileIo* current_io = &posix_io;
@@ -102,6 +121,10 @@ int FaultInjectingFileIo::sync(int fd) { return should_fail(Op::Sync) ? -1 : rea
 int FaultInjectingFileIo::truncate(int fd, off_t length) {
   return should_fail(Op::Truncate) ? -1 : real_.truncate(fd, length);
 }
+ssize_t FaultInjectingFileIo::write(int fd, const void* buffer, std::size_t count) {
+  return should_fail(Op::SequentialWrite) ? -1 : real_.write(fd, buffer, count);
+}
+int FaultInjectingFileIo::lock(int fd, short type) { return should_fail(Op::Lock) ? -1 : real_.lock(fd, type); }
 int FaultInjectingFileIo::close(int fd) {
   // The descriptor is released even when the close is made to fail, as a real close does.
   bool fail = should_fail(Op::Close);

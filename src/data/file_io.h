@@ -1,4 +1,5 @@
-// The one seam through which every file operation of the record layer passes.
+// The one seam through which every file operation passes: records, the report and printer
+// output, settings files and the lock files.
 #pragma once
 
 #include <sys/types.h>
@@ -17,6 +18,12 @@ class FileIo {
   virtual ssize_t pwrite(int fd, const void* buffer, std::size_t count, off_t offset) = 0;
   virtual off_t size(int fd) = 0;
   virtual int close(int fd) = 0;
+  // A sequential write at the file's position (the report file, the printer device): the
+  // bytes taken, which may be fewer than `count`.
+  virtual ssize_t write(int fd, const void* buffer, std::size_t count) = 0;
+  // Waits for and takes a record lock of `type` (F_WRLCK) on the whole file, or releases it
+  // (F_UNLCK).
+  virtual int lock(int fd, short type) = 0;
   // Waits until the file's data is on the disk (fdatasync).
   virtual int sync(int fd) = 0;
   // Cuts the file (or extends it with zeros) to `length` bytes.
@@ -30,6 +37,8 @@ class PosixFileIo : public FileIo {
   ssize_t pwrite(int fd, const void* buffer, std::size_t count, off_t offset) override;
   off_t size(int fd) override;
   int close(int fd) override;
+  ssize_t write(int fd, const void* buffer, std::size_t count) override;
+  int lock(int fd, short type) override;
   int sync(int fd) override;
   int truncate(int fd, off_t length) override;
 };
@@ -53,7 +62,8 @@ class ScopedFileIo {
 // (counted from 1 after arming) with a chosen errno, once.
 class FaultInjectingFileIo : public FileIo {
  public:
-  enum class Op { Open, Read, Write, Size, Close, Sync, Truncate };
+  // Write is a record write at an offset, SequentialWrite a write of the output files.
+  enum class Op { Open, Read, Write, Size, Close, SequentialWrite, Lock, Sync, Truncate };
 
   void fail_nth(Op op, int n, int error);
   void disarm() { armed_ = false; }
@@ -64,6 +74,8 @@ class FaultInjectingFileIo : public FileIo {
   ssize_t pwrite(int fd, const void* buffer, std::size_t count, off_t offset) override;
   off_t size(int fd) override;
   int close(int fd) override;
+  ssize_t write(int fd, const void* buffer, std::size_t count) override;
+  int lock(int fd, short type) override;
   int sync(int fd) override;
   int truncate(int fd, off_t length) override;
 
@@ -71,7 +83,7 @@ class FaultInjectingFileIo : public FileIo {
   bool should_fail(Op op);
 
   PosixFileIo real_;
-  int counts_[7] = {};
+  int counts_[9] = {};
   bool armed_ = false;
   Op op_ = Op::Open;
   int target_ = 0;

@@ -1,31 +1,77 @@
-// Number pictures: rounding, the decimal point, the sign and the overflow mark.
+// The one formatter of numbers in pictures, and typed decimals read back into units.
 #include "data/picture.h"
 
+#include <algorithm>
 #include <cmath>
 
-#include <fmt/format.h>
+#include "data/money.h"
+#include "data/text.h"
 
 namespace bw {
 
-std::string picture_number(double stored, int width, int decimals) {
-  double rounded = std::floor(stored + 0.5);
-  if (!std::isfinite(rounded) || std::fabs(rounded) >= 1e18) return std::string(static_cast<std::size_t>(width), '*');
-  long long value = static_cast<long long>(rounded);
-  std::string digits = fmt::format("{}", value < 0 ? -value : value);
-  if (decimals > 0) {
-    if (static_cast<int>(digits.size()) <= decimals)
-      digits.insert(0, static_cast<std::size_t>(decimals + 1) - digits.size(), '0');
-    digits.insert(digits.size() - static_cast<std::size_t>(decimals), ".");
-  }
-  if (value < 0) digits.insert(0, "-");
-  if (static_cast<int>(digits.size()) > width) return std::string(static_cast<std::size_t>(width), '*');
-  return std::string(static_cast<std::size_t>(width) - digits.size(), ' ') + digits;
+std::string picture_digits(long long units, const Picture& picture) {
+  const int d = std::max(picture.size.decimals, 0);
+  // The magnitude's digits with enough leading zeros for "0." before the decimals.
+  const unsigned long long magnitude = units < 0 ? 0ULL - static_cast<unsigned long long>(units) : units;
+  std::string digits = std::to_string(magnitude);
+  if (static_cast<int>(digits.size()) <= d) digits.insert(0, static_cast<std::size_t>(d + 1) - digits.size(), '0');
+  std::string whole = digits.substr(0, digits.size() - static_cast<std::size_t>(d));
+  if (picture.commas)
+    for (auto at = static_cast<long long>(whole.size()) - 3; at > 0; at -= 3) whole.insert(static_cast<std::size_t>(at), ",");
+  std::string text = (units < 0 ? "-" : "") + std::string(picture.dollar_sign ? "$" : "") + whole;
+  if (d > 0) text += "." + digits.substr(digits.size() - static_cast<std::size_t>(d));
+  return text;
 }
 
-std::string fit_text(const std::string& text, int width) {
-  std::string out = text.substr(0, static_cast<std::size_t>(width));
-  out.resize(static_cast<std::size_t>(width), ' ');
-  return out;
+std::string format_picture(long long units, const Picture& picture) {
+  const std::string text = picture_digits(units, picture);
+  const int width = picture.size.width;
+  if (static_cast<int>(text.size()) <= width) return pad_left(text, width);
+  switch (picture.overflow) {
+    case Picture::Overflow::KeepLast: return fit_right(text, width);
+    case Picture::Overflow::Stars: return std::string(static_cast<std::size_t>(std::max(width, 0)), '*');
+    case Picture::Overflow::Widen: break;
+  }
+  return text;
+}
+
+std::string format_stored(double stored, const Picture& picture) {
+  const double rounded = round_half_up(stored);
+  if (!std::isfinite(rounded) || std::fabs(rounded) >= 1e18)
+    return std::string(static_cast<std::size_t>(std::max(picture.size.width, 0)), '*');
+  return format_picture(static_cast<long long>(rounded), picture);
+}
+
+long long typed_units(std::string_view typed, int decimals) {
+  std::size_t pos = typed.find_first_not_of(' ');
+  if (pos == std::string_view::npos) return 0;
+  const bool negative = typed[pos] == '-';
+  if (typed[pos] == '-' || typed[pos] == '+') ++pos;
+  long long units = 0;
+  int fraction_digits = -1;   // -1: no point seen yet
+  int first_dropped = -1;     // the first digit beyond the kept decimals
+  bool more_dropped = false;  // any non-zero digit after that one
+  for (; pos < typed.size(); ++pos) {
+    const char c = typed[pos];
+    if (c == '.' && fraction_digits < 0) {
+      fraction_digits = 0;
+      continue;
+    }
+    if (c < '0' || c > '9') break;
+    if (fraction_digits < 0 || fraction_digits < decimals) {
+      units = units * 10 + (c - '0');
+      if (fraction_digits >= 0) ++fraction_digits;
+    } else if (first_dropped < 0) {
+      first_dropped = c - '0';
+    } else if (c != '0') {
+      more_dropped = true;
+    }
+  }
+  for (int i = std::max(fraction_digits, 0); i < decimals; ++i) units *= 10;
+  // Rounded as value x 10^d + 0.5 rounded down: halves go up, for negative values toward zero.
+  if (!negative) return first_dropped >= 5 ? units + 1 : units;
+  const bool above_half = first_dropped > 5 || (first_dropped == 5 && more_dropped);
+  return -(above_half ? units + 1 : units);
 }
 
 }  // namespace bw

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "data/float_layouts.h"
+#include "data/text.h"
 
 namespace bw {
 
@@ -36,9 +37,7 @@ double parse_number(std::string_view text) {
 }
 
 std::string right_aligned(long long value, int width, char fill) {
-  std::string digits = fmt::format("{}", value);
-  if (static_cast<int>(digits.size()) >= width) return digits.substr(digits.size() - static_cast<std::size_t>(width));
-  return std::string(static_cast<std::size_t>(width) - digits.size(), fill) + digits;
+  return fit_right(fmt::format("{}", value), width, fill);
 }
 
 void Record::check(int offset, int width) const {

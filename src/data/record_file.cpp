@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <utility>
 
 #include "data/file_io.h"
@@ -144,6 +145,12 @@ void RecordFile::write_run(long long first, const Record& records) {
   ssize_t n = file_io().pwrite(fd_, records.data(), static_cast<std::size_t>(records.length()), offset);
   if (n != records.length())
     throw IoError(n < 0 ? errno : EIO, "write " + path_, "record " + std::to_string(first));
+}
+
+RecordFile open_existing(const std::string& path, int record_length, Access access) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) throw IoError(ENOENT, "open " + path);
+  return RecordFile(path, record_length, access);
 }
 
 long long header_count(const RecordFile& file) {

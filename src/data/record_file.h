@@ -67,6 +67,10 @@ class RecordFile {
   JournalFile* journaled_ = nullptr;
 };
 
+// Opens a file that must be there (`access` as for RecordFile): a missing one, or a folder
+// of that name, raises IoError(ENOENT) instead of being created empty.
+RecordFile open_existing(const std::string& path, int record_length, Access access = Access::ReadWrite);
+
 // File-family helpers for files whose record 1 holds the data count in bytes 0-7.
 // A zero-length file, or a count that is not a number, reads as 0.
 long long header_count(const RecordFile& file);

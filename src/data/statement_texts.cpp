@@ -2,11 +2,10 @@
 #include "data/statement_texts.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <filesystem>
 
-#include "data/io_error.h"
+#include "data/money.h"
 #include "data/record_file.h"
 
 namespace bw {
@@ -25,9 +24,7 @@ std::string statement_text_value(const StatementText& record, long long record_n
 }
 
 std::vector<std::string> read_statement_texts(const std::string& path) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) throw IoError(ENOENT, "open " + path);
-  RecordFile file(path, StatementText::kLength);
+  RecordFile file = open_existing(path, StatementText::kLength);
   std::vector<std::string> values;
   for (long long n = 1; n <= file.count_from_length(); ++n)
     values.push_back(statement_text_value(decode<StatementText>(file.read(n)), n));
@@ -39,7 +36,7 @@ int default_timekeeper(const std::string& path, int timekeepers) {
   if (!std::filesystem::is_regular_file(path, ec)) return 0;
   RecordFile file(path, 0);
   Record all = file.read_all();
-  double value = std::floor(parse_number(all.get_text(0, all.length())) + 0.5);
+  double value = round_half_up(parse_number(all.get_text(0, all.length())));
   return value >= 1 && value <= timekeepers ? static_cast<int>(value) : 0;
 }
 

@@ -2,14 +2,13 @@
 #include "shared/dates.h"
 
 #include <algorithm>
-#include <array>
 
+#include "data/month_table.h"
 #include "data/record.h"
+#include "data/text.h"
 
 namespace bw {
 namespace {
-
-constexpr std::array<int, 13> kDaysBeforeMonth = {0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
 
 int two_digits(std::string_view text) { return static_cast<int>(parse_number(text)); }
 
@@ -29,6 +28,20 @@ bool day_fits_month(const DateParts& date) {
   return day >= 1 && day <= largest_day(two_digits(date.mm)) && !february_day_too_large(date);
 }
 
+// With placeholders a part that reads 0 is refused (with the bell) unless it is `kept`,
+// its placeholder (the year's "00" is a year, its "YY" cannot stay).
+bool refused_as_zero(Screen& screen, const DateEntryOptions& options, const FieldResult& part, std::string_view kept) {
+  if (!options.placeholders || part.number != 0 || part.value == kept) return false;
+  screen.bell();
+  return true;
+}
+
+// Some parts set and others still placeholders.
+bool partly_set(const DateParts& date) {
+  const int unset = (date.mm == "MM") + (date.dd == "DD") + (date.yy == "YY");
+  return unset != 0 && unset != 3;
+}
+
 FieldRequest part_field(int position, const char* type, const std::string& value, double minimum, double maximum) {
   FieldRequest request{.position = position, .type = type, .size = 2, .value = value};
   request.minimum = minimum;
@@ -39,7 +52,7 @@ FieldRequest part_field(int position, const char* type, const std::string& value
 }  // namespace
 
 DateParts DateParts::from_mmddyy(std::string_view mmddyy) {
-  const std::string text = std::string(mmddyy.substr(0, 6)) + std::string(6 - std::min<std::size_t>(6, mmddyy.size()), ' ');
+  const std::string text = fit_left(mmddyy, 6);
   return {text.substr(0, 2), text.substr(2, 2), text.substr(4, 2)};
 }
 
@@ -67,7 +80,7 @@ DateEntryResult date_entry(Screen& screen, int position, DateParts& date, DateEn
   show_date(screen, position, entry);
   while (true) {
     if (step == Step::Month) {
-      FieldRequest month = part_field(position, "SN", entry.mm, 1, 12);
+      FieldRequest month = part_field(position, "SN", entry.mm, options.placeholders ? 0 : 1, 12);
       month.escape_allowed = options.escape_allowed;
       month.page_keys_allowed = options.page_keys_allowed;
       month.clear_allowed = options.clear_allowed;
@@ -85,16 +98,18 @@ DateEntryResult date_entry(Screen& screen, int position, DateParts& date, DateEn
       // changed earlier in this entry (the user then backed out of the day) keeps the date
       // only when its day fits that month.
       const bool untouched = r.cursor == 0 && r.value == shown;
+      if (refused_as_zero(screen, options, r, "MM")) continue;
       entry.mm = r.value;
       if (untouched && (entry.mmddyy() == date.mmddyy() || day_fits_month(entry))) break;
       step = Step::Day;
     } else if (step == Step::Day) {
-      FieldRequest day = part_field(position + 3, "SN", entry.dd, 1, 31);
+      FieldRequest day = part_field(position + 3, "SN", entry.dd, options.placeholders ? 0 : 1, 31);
       const FieldResult r = input_field(screen, day);
       if (r.back) {
         step = Step::Month;
         continue;
       }
+      if (refused_as_zero(screen, options, r, "DD")) continue;
       if (r.number > largest_day(two_digits(entry.mm))) {
         screen.bell();
         continue;
@@ -108,9 +123,16 @@ DateEntryResult date_entry(Screen& screen, int position, DateParts& date, DateEn
         step = Step::Day;
         continue;
       }
+      if (refused_as_zero(screen, options, r, "00")) continue;
       entry.yy = r.value;
       if (february_day_too_large(entry)) {
         entry.dd = "28";
+        screen.bell();
+        show_date(screen, position, entry);
+        step = Step::Month;
+        continue;
+      }
+      if (options.placeholders && partly_set(entry)) {
         screen.bell();
         show_date(screen, position, entry);
         step = Step::Month;
@@ -136,7 +158,7 @@ long day_number(std::string_view mmddyy) {
   const DateParts date = DateParts::from_mmddyy(mmddyy);
   const int month = two_digits(date.mm);
   // A month outside 1-12 (a damaged or placeholder date) counts no days before it.
-  const int before = month >= 0 && month <= 12 ? kDaysBeforeMonth[static_cast<std::size_t>(month)] : 0;
+  const int before = month >= 0 && month <= 12 ? kMonthTable[static_cast<std::size_t>(month)] : 0;
   long number = two_digits(date.yy) * 365L + before + two_digits(date.dd);
   if (number > 0 && number < 25551) number += 36500;
   return number;

@@ -34,6 +34,10 @@ struct DateEntryOptions {
   bool escape_allowed = false;
   bool page_keys_allowed = false;
   bool clear_allowed = false;
+  // A date that may stay unset: its parts keep the placeholders "MM", "DD", "YY". Month
+  // and day may then read 0 only as their placeholder, the year not below 1 unless typed
+  // "00", and a date with some parts set and others not is refused with the bell.
+  bool placeholders = false;
 };
 
 // Asks month, day and year at the position (row x 100 + column - 1); the parts are
@@ -52,6 +56,7 @@ std::string century_digit(std::string_view yy);
 std::string comparison_form(std::string_view mmddyy);
 // YY x 365 + days before the month + DD, with 36500 added for years below 70; leap days
 // are not counted, so only differences of day numbers mean anything. 0 for an empty date.
+// (The aging calculation counts days its own way: aging_day_number, aging/aging_dates.h.)
 long day_number(std::string_view mmddyy);
 
 }  // namespace bw

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <optional>
 
+#include "data/money.h"
 #include "data/record.h"
+#include "data/text.h"
 #include "shared/numeric_display.h"
 
 namespace bw {
@@ -70,20 +72,6 @@ FieldKind kind_of(std::string_view type) {
           first == 'S', first == 'S' || first == 'P', first != 'A' && last == 'D', last == 'D'};
 }
 
-bool is_blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
-
-std::string trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return "";
-  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
-
-std::string fitted(std::string text, int width, char fill, bool right_aligned) {
-  const auto w = static_cast<std::size_t>(width);
-  if (text.size() > w) return right_aligned ? text.substr(text.size() - w) : text.substr(0, w);
-  return right_aligned ? std::string(w - text.size(), fill) + text : text + std::string(w - text.size(), fill);
-}
-
 struct FinalForm {
   std::string value;
   std::string shown;
@@ -97,14 +85,14 @@ FinalForm final_form(const FieldKind& kind, FieldSize size, std::string_view tex
   FinalForm form;
   switch (kind.field_class) {
     case FieldClass::Text:
-      form.value = fitted(std::string(text), size.width, ' ', false);
+      form.value = fit_left(text, size.width);
       break;
     case FieldClass::Digits:
-      form.value = fitted(trimmed(text), size.width, '0', true);
-      form.number = std::llround(parse_number(form.value));
+      form.value = fit_right(trimmed(text), size.width, '0');
+      form.number = static_cast<long long>(round_half_up(parse_number(form.value)));
       break;
     case FieldClass::Decimal:
-      form.number = typed ? typed_units(text, size.decimals) : std::llround(parse_number(text));
+      form.number = typed ? typed_units(text, size.decimals) : static_cast<long long>(round_half_up(parse_number(text)));
       form.value = format_units(form.number, size);
       break;
   }
@@ -153,8 +141,9 @@ int text_end(const std::string& buffer) {
 
 // The text being edited and what the field shows of it while editing.
 struct EditText {
-  EditText(const FieldKind& kind, int width, std::string shown, bool empty)
-      : dotted(kind.dotted), width(width), shown(shown), buffer(empty ? std::string(shown.size(), ' ') : shown) {
+  EditText(const FieldKind& kind, int field_width, const std::string& shown_text, bool empty)
+      : dotted(kind.dotted), width(field_width), shown(shown_text),
+        buffer(empty ? std::string(shown_text.size(), ' ') : shown_text) {
     end = text_end(buffer);
   }
 
@@ -194,7 +183,7 @@ struct EditText {
 }  // namespace
 
 std::string field_text(const FieldRequest& request) {
-  return final_form(kind_of(request.type), split_size(request.size), request.value, false).shown;
+  return final_form(kind_of(request.type), request.size, request.value, false).shown;
 }
 
 void show_field(Screen& screen, const FieldRequest& request) {
@@ -203,7 +192,7 @@ void show_field(Screen& screen, const FieldRequest& request) {
 
 FieldResult input_field(Screen& screen, FieldRequest& request) {
   const FieldKind kind = kind_of(request.type);
-  const FieldSize size = split_size(request.size);
+  const FieldSize size = request.size;
   const int width = size.width;
   const int row = request.position / 100, column = request.position % 100 + 1;
   Console& console = screen.console();
@@ -247,7 +236,10 @@ FieldResult input_field(Screen& screen, FieldRequest& request) {
         if (at_start && request.clear_allowed) result.clear = ended = true;
         break;
       case Action::Truncate:
-        if (request.truncate_allowed) accept(cursor);
+        if (request.truncate_allowed) {
+          accept(cursor);
+          result.truncated = accepted.has_value();
+        }
         break;
       case Action::BackUp:
       case Action::Advance:

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "data/picture.h"
 #include "shared/screen.h"
 
 namespace bw {
@@ -13,7 +14,7 @@ namespace bw {
 struct FieldRequest {
   int position = 0;  // row x 100 + column - 1
   std::string type = "A";
-  double size = 1;  // w.d: width w, d decimals
+  FieldSize size = 1;  // w.d: width w, d decimals
   // The value shown and edited: text, or for decimal types the stored whole number of
   // units of the last decimal ("1250" in a 7.2 field shows 12.50). On return: the
   // accepted value in its final form.
@@ -38,6 +39,7 @@ struct FieldResult {
   bool back = false;  // moved left past the first position
   PageCode page = PageCode::None;
   bool clear = false;
+  bool truncated = false;  // the truncate key accepted the text up to the cursor
   bool aborted = false;  // escape ended the field (the screen's abort flag is set too)
   int cursor = 0;        // characters before the cursor when the field was left
   // Whether the field ended with an accepted value (not back, abort, page or clear).

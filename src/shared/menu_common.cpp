@@ -10,6 +10,8 @@
 #include <fmt/format.h>
 #include <toml++/toml.h>
 
+#include "data/io_error.h"
+#include "data/output_file.h"
 #include "shared/dates.h"
 
 namespace bw {
@@ -23,27 +25,13 @@ SettingsError::SettingsError(std::string file_, std::string key_, std::string re
 
 namespace {
 
-// The t and m of a format "t.m", or false when the text is not of that form.
-bool split_number_format(const std::string& text, int& total, int& matter) {
-  const auto point = text.find('.');
-  if (point == std::string::npos || point == 0 || point + 2 != text.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (i != point && (text[i] < '0' || text[i] > '9')) return false;
-  }
-  if (point > 2) return false;
-  total = std::stoi(text.substr(0, point));
-  matter = text[point + 1] - '0';
-  return true;
-}
-
 std::string number_format_problem(const std::string& text) {
-  int width = 0, matter = 0;
-  if (!split_number_format(text, width, matter)) {
+  const std::optional<ClientNumberFormat> format = ClientNumberFormat::parse(text);
+  if (!format)
     return fmt::format("must be the width, a point and the matter digits, such as \"7.3\" (found \"{}\")", text);
-  }
   // A client number is held in a double: 15 digits are exact.
-  if (width < 1 || width > 15) return fmt::format("the width must be 1 to 15 (found \"{}\")", text);
-  if (matter >= width) return fmt::format("matter digits must be fewer than the width (found \"{}\")", text);
+  if (format->width < 1 || format->width > 15) return fmt::format("the width must be 1 to 15 (found \"{}\")", text);
+  if (!format->in_range()) return fmt::format("matter digits must be fewer than the width (found \"{}\")", text);
   return {};
 }
 
@@ -108,6 +96,12 @@ class Reader {
     text(table, key, found);
     if (const std::string problem = check(found); !problem.empty()) fail(table, key, problem);
     value = found;
+  }
+
+  void number_format(const char* table, const char* key, ClientNumberFormat& value) {
+    std::string found = value.text();
+    checked_text(table, key, found, number_format_problem);
+    value = *ClientNumberFormat::parse(found);
   }
 
   void yes_no(const char* table, const char* key, std::string& value) {
@@ -209,6 +203,9 @@ class Writer {
     put(table, key, value);
   }
   void yes_no(const char* table, const char* key, const std::string& value) { put(table, key, value); }
+  void number_format(const char* table, const char* key, const ClientNumberFormat& value) {
+    put(table, key, value.text());
+  }
   void integers(const char* table, const char* key, std::span<const int> values, int, int) {
     toml::array list;
     for (int value : values) list.push_back(int64_t{value});
@@ -266,7 +263,7 @@ void visit_keys(V& v, M& m) {
   v.checked_text("labels", "client_word", m.client_word, not_empty_rule);
   v.checked_text("labels", "timekeeper_word", m.timekeeper_word, not_empty_rule);
 
-  v.checked_text("firm", "client_number_format", m.client_number_format, number_format_problem);
+  v.number_format("firm", "client_number_format", m.client_number_format);
   v.integer("firm", "timekeepers", m.timekeepers, 1, 999);
   v.integer("firm", "transaction_codes", m.transaction_codes, 1, 999);
   v.integer("firm", "categories", m.categories, 0, 999);
@@ -354,18 +351,6 @@ MenuCommon load(const std::string& path, bool block) {
 
 }  // namespace
 
-int MenuCommon::number_digits() const {
-  int width = 0, matter = 0;
-  split_number_format(client_number_format, width, matter);
-  return width;
-}
-
-int MenuCommon::matter_digits() const {
-  int width = 0, matter = 0;
-  split_number_format(client_number_format, width, matter);
-  return matter;
-}
-
 std::string MenuCommon::station_suffix() const { return bw::station_suffix(station); }
 
 std::string MenuCommon::block_file_name() const { return "bwmenu" + station_suffix() + ".toml"; }
@@ -377,10 +362,13 @@ MenuCommon MenuCommon::load_block(const std::string& path) { return load(path, t
 void MenuCommon::save(const std::string& path) const {
   Writer writer;
   visit_keys(writer, *this);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << writer.root() << "\n";
-  out.close();
-  if (!out) throw SettingsError(path, "", "cannot be written");
+  std::ostringstream text;
+  text << writer.root() << "\n";
+  try {
+    write_file(path, text.str());
+  } catch (const IoError&) {
+    throw SettingsError(path, "", "cannot be written");
+  }
 }
 
 }  // namespace bw

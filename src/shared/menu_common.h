@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "data/client_number.h"
 #include "data/file_names.h"
 #include "shared/screen_settings.h"
 
@@ -58,9 +59,9 @@ struct MenuCommon {
   std::string timekeeper_word = "ATTORNEY";
 
   // Firm.
-  // t.m: a client number is shown t characters wide, the "." before the matter included,
-  // and its last m digits are the matter.
-  std::string client_number_format = "7.3";
+  // "t.m" in the file: a client number is shown t characters wide, the "." before the
+  // matter included, and its last m digits are the matter.
+  ClientNumberFormat client_number_format;
   int timekeepers = 10;
   int transaction_codes = 50;
   int categories = 20;
@@ -84,9 +85,6 @@ struct MenuCommon {
 
   PrinterSettings printer;
 
-  // The width t and the matter digits m of the client-number format t.m.
-  int number_digits() const;
-  int matter_digits() const;
   // The station as two digits: 7 gives "07".
   std::string station_suffix() const;
   // Every file name under the three directory prefixes, with this station's work files.

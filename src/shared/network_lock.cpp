@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <map>
 
+#include "data/file_io.h"
 #include "data/io_error.h"
+#include "data/text.h"
 
 namespace bw {
 
@@ -28,19 +30,6 @@ std::map<std::string, HeldLock>& held_locks() {
 
 bool locking(int kind) { return kind == 1 || kind == 2; }
 
-int set_lock(int fd, short type) {
-  struct flock request {};
-  request.l_type = type;
-  request.l_whence = SEEK_SET;
-  request.l_start = 0;
-  request.l_len = 0;  // the whole file
-  int result;
-  do {
-    result = ::fcntl(fd, F_SETLKW, &request);
-  } while (result == -1 && errno == EINTR);
-  return result;
-}
-
 }  // namespace
 
 std::string lock_name(int id) {
@@ -55,9 +44,7 @@ std::string lock_name(int id) {
 
 std::string lock_file_name(int id) {
   const std::string name = lock_name(id);
-  std::string base = name.substr(0, 8);
-  base.erase(base.find_last_not_of(' ') + 1);
-  return base + "." + name.substr(8);
+  return trimmed_right(name.substr(0, 8)) + "." + name.substr(8);
 }
 
 void lock(int id, int kind, const std::string& data_path) {
@@ -68,13 +55,13 @@ void lock(int id, int kind, const std::string& data_path) {
     ++held.count;
     return;
   }
-  if (held.fd >= 0) ::close(held.fd);  // inherited from the parent: its lock is not ours
+  if (held.fd >= 0) file_io().close(held.fd);  // inherited from the parent: its lock is not ours
   held = HeldLock{};
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  const int fd = file_io().open(path, O_RDWR | O_CREAT, 0666);
   if (fd < 0) throw IoError(errno, "lock " + path);
-  if (set_lock(fd, F_WRLCK) != 0) {
+  if (file_io().lock(fd, F_WRLCK) != 0) {
     const int error = errno;
-    ::close(fd);
+    file_io().close(fd);
     throw IoError(error, "lock " + path);
   }
   held = HeldLock{fd, 1, ::getpid()};
@@ -87,8 +74,8 @@ void unlock(int id, int kind, const std::string& data_path) {
   if (found == held_locks().end() || found->second.owner != ::getpid() || found->second.count == 0) return;
   HeldLock& held = found->second;
   if (--held.count > 0) return;
-  set_lock(held.fd, F_UNLCK);
-  ::close(held.fd);
+  file_io().lock(held.fd, F_UNLCK);
+  file_io().close(held.fd);
   held_locks().erase(found);
 }
 

@@ -17,18 +17,7 @@ void blank_row(Screen& screen, int row, int column, int count) {
   show_prompt(screen, row, column, std::string(static_cast<std::size_t>(width), ' '));
 }
 
-std::string trimmed_right(std::string_view text) {
-  const auto last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? "" : std::string(text.substr(0, last + 1));
-}
-
-std::string upper_cased(std::string text) {
-  for (char& c : text)
-    if (static_cast<unsigned char>(c) > 96 && static_cast<unsigned char>(c) <= 122) c = static_cast<char>(c - 32);
-  return text;
-}
-
-FieldResult ask_field(Screen& screen, int row, int column, const std::string& type, double size,
+FieldResult ask_field(Screen& screen, int row, int column, const std::string& type, FieldSize size,
                       const std::string& value, FieldOptions options) {
   FieldRequest request;
   request.position = position_code(row, column);
@@ -55,6 +44,10 @@ Answer ask_letter(Screen& screen, int row, int column, std::string& value, std::
       return Answer::Accepted;
     }
   }
+}
+
+Answer ask_yes_no(Screen& screen, int row, int column, bool& value, bool escape_allowed) {
+  return ask_choice(screen, row, column, value, {{'Y', true}, {'N', false}}, escape_allowed);
 }
 
 Answer ask_date(Screen& screen, int row, int column, DateParts& date) {

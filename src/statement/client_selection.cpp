@@ -4,19 +4,29 @@
 #include <cmath>
 
 #include "data/record.h"
+#include "data/text.h"
 #include "data/work_files.h"
 
 namespace bw {
 
 namespace {
-bool name_order(const StatementRun& run) { return run.client_order == "A"; }
-ClientOrder chain_order(const StatementRun& run) { return name_order(run) ? ClientOrder::Name : ClientOrder::Number; }
+bool name_order(const StatementRun& run) { return run.client_order == ClientOrder::Name; }
 
 int code_number(std::string_view text) { return static_cast<int>(std::floor(parse_number(text))); }
+
+// The primary or the secondary timekeeper of the client, as the run selects by.
+const std::string& selected_timekeeper(const Client& client, TimekeeperKind kind) {
+  return kind == TimekeeperKind::Primary ? client.tk_primary : client.tk_secondary;
+}
+
+// The frequency question's answers 1, 2 and 3.
+std::string frequency_digit(FrequencySelect select) {
+  return std::string(1, static_cast<char>('1' + static_cast<int>(select)));
+}
 }  // namespace
 
 int selection_code(const Client& client, const StatementRun& run) {
-  return code_number(run.code_kind == "P" ? client.tk_primary : client.tk_secondary);
+  return code_number(selected_timekeeper(client, run.code_kind));
 }
 
 ClientSelection::ClientSelection(Screen& screen, StatementFiles& files, const StatementConfig& config,
@@ -39,7 +49,7 @@ void ClientSelection::start_pass(int code, bool first_pass) {
 
 void ClientSelection::search() {
   const ClientFiles& clients = files_.clients;
-  const ClientOrder order = chain_order(run_);
+  const ClientOrder order = run_.client_order;
   // The first client not below the key: the match, else the one after the last client
   // below it (from record 0 a step gives the head of the chain).
   auto first_not_below = [&](long long match, long long predecessor) {
@@ -52,14 +62,14 @@ void ClientSelection::search() {
       first = first_not_below(found.record, found.predecessor);
     }
   } else if (const double number = parse_number(run_.first_number); number > 0) {
-    const NumberSearch found = find_by_number(clients, number, config_.matter_digits);
+    const NumberSearch found = find_by_number(clients, number, config_.number_format.matter);
     first = first_not_below(found.found ? found.record : 0, found.predecessor);
   }
   run_.selection.next = first;
 }
 
 bool ClientSelection::later_grouped_pass() const {
-  return config_.batch() && run_.code_order == "Y" && !run_.selection.first_pass;
+  return config_.run_mode.batch && run_.code_order && !run_.selection.first_pass;
 }
 
 long long ClientSelection::next_ordered_record() {
@@ -71,25 +81,25 @@ long long ClientSelection::next_ordered_record() {
   return 0;
 }
 
-std::optional<bool> ClientSelection::refusal(const Client& client) const {
-  if (client.is_deleted()) return false;
-  if (!config_.batch()) return std::nullopt;
+ClientSelection::Verdict ClientSelection::verdict(const Client& client) const {
+  if (client.is_deleted()) return Verdict::Skip;
+  if (!config_.run_mode.batch) return Verdict::Admit;
   const double number = client.client_no;
-  if (number < parse_number(run_.first_number)) return false;
+  if (number < parse_number(run_.first_number)) return Verdict::Skip;
   const bool above_last = number > parse_number(run_.last_number);
   if (name_order(run_)) {
-    if (client.search_name < run_.first_name) return false;
-    if (client.search_name > run_.last_name) return true;
-    if (above_last) return false;
+    if (client.search_name < run_.first_name) return Verdict::Skip;
+    if (client.search_name > run_.last_name) return Verdict::EndOfList;
+    if (above_last) return Verdict::Skip;
   } else if (above_last) {
-    return true;
+    return Verdict::EndOfList;
   }
   const int code = selection_code(client, run_);
-  if (code < code_number(run_.first_code) || code > code_number(run_.last_code)) return false;
+  if (code < code_number(run_.first_code) || code > code_number(run_.last_code)) return Verdict::Skip;
   const bool frequency_matches = client.opt_frequency.substr(0, 1) == run_.frequency;
-  if (run_.frequency_select == "1" && !frequency_matches) return false;
-  if (run_.frequency_select == "2" && frequency_matches) return false;
-  return std::nullopt;
+  if (run_.frequency_select == FrequencySelect::Specific && !frequency_matches) return Verdict::Skip;
+  if (run_.frequency_select == FrequencySelect::AllButSpecific && frequency_matches) return Verdict::Skip;
+  return Verdict::Admit;
 }
 
 long long ClientSelection::next() {
@@ -116,26 +126,26 @@ long long ClientSelection::next() {
     Client client = read_client(files_.clients.master, record);
     if (from_chain) s.next = static_cast<long long>(name_order(run_) ? client.name_next : client.number_next);
     s.current = record;
-    const std::optional<bool> refused = refusal(client);
-    if (!refused) {
+    const Verdict found = verdict(client);
+    if (found == Verdict::Admit) {
       run_.client = std::move(client);
       run_.client_record = record;
       return record;
     }
-    if (*refused) s.end_of_list = true;
+    if (found == Verdict::EndOfList) s.end_of_list = true;
   }
   return 0;
 }
 
 bool ClientSelection::park_for_later_pass() {
   SelectionState& s = run_.selection;
-  if (!config_.batch() || !s.first_pass) return false;
+  if (!config_.run_mode.batch || !s.first_pass) return false;
   const int code = selection_code(run_.client, run_);
   if (code >= 0 && code < SelectionState::kCodes) s.code_seen[static_cast<std::size_t>(code)] = true;
-  if (run_.code_order != "Y" || code == s.pass_code) return false;
+  if (!run_.code_order || code == s.pass_code) return false;
   OrderEntry entry;
   entry.client_record = static_cast<double>(run_.client_record);
-  entry.tk_code = run_.code_kind == "P" ? run_.client.tk_primary : run_.client.tk_secondary;
+  entry.tk_code = selected_timekeeper(run_.client, run_.code_kind);
   files_.ord.write(++s.ordered_count, encode(entry));
   return true;
 }
@@ -147,14 +157,14 @@ bool ClientSelection::code_seen(int code) const {
 Answer ask_frequency(Screen& screen, int row, StatementRun& run) {
   for (;;) {
     show_prompt(screen, row, 1, "SELECT FREQ (1-SPECIFIC,2-ALL BUT SPECIFIC,3-ALL):");
-    const FieldResult result = ask_field(screen, row, 52, "N", 1, run.frequency_select);
+    const FieldResult result = ask_field(screen, row, 52, "N", 1, frequency_digit(run.frequency_select));
     if (result.back) return Answer::Back;
     if (result.value < "1" || result.value > "3") {
       screen.bell();
       continue;
     }
-    run.frequency_select = result.value;
-    if (run.frequency_select == "3") {
+    run.frequency_select = static_cast<FrequencySelect>(result.value[0] - '1');
+    if (run.frequency_select == FrequencySelect::All) {
       blank_row(screen, row, 61, 14);
       return Answer::Accepted;
     }

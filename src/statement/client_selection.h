@@ -1,7 +1,6 @@
 // BWSTSRCH: which clients a run prints and in what order, and the frequency question.
 #pragma once
 
-#include <optional>
 #include <string_view>
 
 #include "data/chain.h"
@@ -49,9 +48,9 @@ class ClientSelection {
  private:
   bool later_grouped_pass() const;
   long long next_ordered_record();
-  // Steps 3-6 of the filter for the client just read: nothing when it is admitted, else
-  // whether it ends the list.
-  std::optional<bool> refusal(const Client& client) const;
+  // Steps 3-6 of the filter for the client just read.
+  enum class Verdict { Admit, Skip, EndOfList };
+  Verdict verdict(const Client& client) const;
 
   Screen& screen_;
   StatementFiles& files_;

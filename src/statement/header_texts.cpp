@@ -1,8 +1,7 @@
 // Loading bwheader.dta: the per-record rules of the statement texts and switches.
 #include "statement/header_texts.h"
 
-#include <cmath>
-
+#include "data/money.h"
 #include "data/record.h"
 #include "data/statement_texts.h"
 
@@ -10,11 +9,9 @@ namespace bw {
 
 namespace {
 const std::string kEmpty;
-
-bool draft_mode(int run_mode) { return run_mode == 1 || run_mode == 3; }
 }  // namespace
 
-HeaderTexts::HeaderTexts(const std::vector<std::string>& records, int run_mode) : HeaderTexts() {
+HeaderTexts::HeaderTexts(const std::vector<std::string>& records, RunMode run_mode) : HeaderTexts() {
   for (std::size_t i = 0; i < records.size() && i < static_cast<std::size_t>(header::kRecords); ++i)
     values_[i + 1] = records[i];
   if (!firm_heading())
@@ -23,9 +20,9 @@ HeaderTexts::HeaderTexts(const std::vector<std::string>& records, int run_mode) 
     if (values_[n] == " ") values_[n].clear();
   for (int n : {header::kContactLabel, header::kStatementNumberLabel})
     if (!values_[n].empty()) values_[n] += ' ';
-  if (!draft_mode(run_mode)) values_[header::kDraftLabel].clear();
+  if (!run_mode.draft) values_[header::kDraftLabel].clear();
   matter_gap_lines_ = static_cast<int>(parse_number(values_[header::kMatterGapLines].substr(0, 1)));
-  minimum_finance_charge_ = std::floor(parse_number(values_[header::kMinimumFinanceCharge].substr(0, 7)) + 0.5);
+  minimum_finance_charge_ = round_half_up(parse_number(values_[header::kMinimumFinanceCharge].substr(0, 7)));
 }
 
 const std::string& HeaderTexts::text(int record) const {
@@ -35,7 +32,7 @@ const std::string& HeaderTexts::text(int record) const {
 
 bool HeaderTexts::switch_on(int record) const { return text(record).starts_with('Y'); }
 
-HeaderTexts load_header_texts(const std::string& path, int run_mode) {
+HeaderTexts load_header_texts(const std::string& path, RunMode run_mode) {
   return HeaderTexts(read_statement_texts(path), run_mode);
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "statement/run_mode.h"
+
 namespace bw {
 
 // Record numbers of bwheader.dta with a meaning of their own.
@@ -50,8 +52,8 @@ class HeaderTexts {
   HeaderTexts() : values_(header::kRecords + 1) {}
   // The rules applied to the values of the file's records (element 0 is record 1): the
   // heading lines only under a "Y" heading switch, the labels that count a single blank
-  // as empty or get a blank appended, and the draft label only in the draft modes 1 and 3.
-  HeaderTexts(const std::vector<std::string>& records, int run_mode);
+  // as empty or get a blank appended, and the draft label only in a draft run.
+  HeaderTexts(const std::vector<std::string>& records, RunMode run_mode);
 
   // The value of record n (1-83) as the modules use it; "" for a record the file lacks.
   const std::string& text(int record) const;
@@ -71,6 +73,6 @@ class HeaderTexts {
 };
 
 // Reads bwheader.dta (a missing file raises IoError) and applies the rules for the run mode.
-HeaderTexts load_header_texts(const std::string& path, int run_mode);
+HeaderTexts load_header_texts(const std::string& path, RunMode run_mode);
 
 }  // namespace bw

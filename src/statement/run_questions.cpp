@@ -6,12 +6,13 @@
 namespace bw {
 
 namespace {
-// "D" and "P" need no more questions about the file; the page feed follows a new destination.
-void settle_display_or_printer(StatementRun& run, const std::string& previous_destination) {
-  const bool display = run.destination == "D";
-  run.show_on_screen = display ? "Y" : "N";
-  if (run.destination != previous_destination) run.page_feed = display ? "S" : "C";
-  run.form_feed = "N";
+// The display and the printer need no more questions about the file; the page feed
+// follows a new destination.
+void settle_display_or_printer(StatementRun& run, Destination previous_destination) {
+  const bool display = run.destination == Destination::Display;
+  run.show_on_screen = display;
+  if (run.destination != previous_destination) run.page_feed = display ? PageFeed::Single : PageFeed::Continuous;
+  run.form_feed = false;
 }
 
 // The typed report file name: cut at the first blank, its letters upper-cased in the file
@@ -25,9 +26,8 @@ std::string report_file_name(const std::string& typed) {
 
 bool correspondence_asked(const StatementScreenContext& context) {
   const StatementRun& run = context.run;
-  const int mode = context.config.run_mode;
-  return !context.settings.printer.correspondence_codes.empty() && (mode == 1 || mode == 3) &&
-         (run.destination == "P" || (run.destination == "S" && run.form_feed == "Y"));
+  return !context.settings.printer.correspondence_codes.empty() && context.config.run_mode.draft &&
+         (run.destination == Destination::Printer || (run.destination == Destination::File && run.form_feed));
 }
 }  // namespace
 
@@ -45,11 +45,13 @@ Answer ask_output_and_dates(StatementScreenContext& context, int row_offset, boo
       case 1: {
         blank_row(screen, 3 + r);
         show_prompt(screen, 3 + r, 1, "DISPLAY, PRINT OR SAVE TO A FILE? (D/P/S):");
-        const std::string previous = run.destination;
-        const Answer answer = ask_letter(screen, 3 + r, 44, run.destination, "DPS", true);
+        const Destination previous = run.destination;
+        const Answer answer = ask_choice(
+            screen, 3 + r, 44, run.destination,
+            {{'D', Destination::Display}, {'P', Destination::Printer}, {'S', Destination::File}}, true);
         if (answer == Answer::Escape) return Answer::Escape;
         if (answer == Answer::Back) break;
-        if (run.destination == "S") {
+        if (run.destination == Destination::File) {
           step = 2;
         } else {
           settle_display_or_printer(run, previous);
@@ -70,30 +72,31 @@ Answer ask_output_and_dates(StatementScreenContext& context, int row_offset, boo
         run.report_file = name;
         show_prompt(screen, 3 + r, 18, std::string(40, ' '));
         show_prompt(screen, 3 + r, 18, run.report_file.substr(0, 40));
-        run.page_feed = "C";
+        run.page_feed = PageFeed::Continuous;
         step = 3;
         break;
       }
       case 3:
         blank_row(screen, 3 + r, 59);
         show_prompt(screen, 3 + r, 59, "FORM FEED? (Y/N):");
-        step = ask_letter(screen, 3 + r, 77, run.form_feed, "YN") == Answer::Back ? 2 : 4;
+        step = ask_yes_no(screen, 3 + r, 77, run.form_feed) == Answer::Back ? 2 : 4;
         break;
       case 4:
         blank_row(screen, 3 + r, 59);
         show_prompt(screen, 3 + r, 59, "DISPLAY? (Y/N):");
-        step = ask_letter(screen, 3 + r, 75, run.show_on_screen, "YN") == Answer::Back ? 3 : 7;
+        step = ask_yes_no(screen, 3 + r, 75, run.show_on_screen) == Answer::Back ? 3 : 7;
         break;
       case 6: {
         blank_row(screen, 3 + r);
         show_prompt(screen, 3 + r, 1, "CONTINUOUS OR SINGLE PAGES? (C/S):");
-        if (ask_letter(screen, 3 + r, 36, run.page_feed, "CS") == Answer::Back) {
+        if (ask_choice(screen, 3 + r, 36, run.page_feed, {{'C', PageFeed::Continuous}, {'S', PageFeed::Single}}) ==
+            Answer::Back) {
           step = 1;
           break;
         }
-        const bool printer = run.destination == "P";
+        const bool printer = run.destination == Destination::Printer;
         const std::string line = std::string(printer ? "PRINT " : "DISPLAY ") +
-                                 (run.page_feed == "S" ? "SINGLE PAGES" : "CONTINUOUS PAGES");
+                                 (run.page_feed == PageFeed::Single ? "SINGLE PAGES" : "CONTINUOUS PAGES");
         blank_row(screen, 3 + r);
         show_prompt(screen, 3 + r, 1, line);
         if (printer)
@@ -108,8 +111,8 @@ Answer ask_output_and_dates(StatementScreenContext& context, int row_offset, boo
           break;
         }
         show_prompt(screen, 4 + r, 1, "PRINT IN CORRESPONDENCE MODE? (Y/N):");
-        if (ask_letter(screen, 4 + r, 38, run.correspondence_mode, "YN") == Answer::Back)
-          step = run.destination == "S" ? 4 : 6;
+        if (ask_yes_no(screen, 4 + r, 38, run.correspondence_mode) == Answer::Back)
+          step = run.destination == Destination::File ? 4 : 6;
         else
           step = 8;
         break;
@@ -126,9 +129,9 @@ Answer ask_output_and_dates(StatementScreenContext& context, int row_offset, boo
       case 10:
         // The question covers the beginning date; the scope's answer stays beside it.
         show_prompt(screen, 6 + r, 1, "DO YOU WANT A BEGINNING DATE? (Y/N): ");
-        if (ask_letter(screen, 6 + r, 38, run.begin_requested, "YN") == Answer::Back) {
+        if (ask_yes_no(screen, 6 + r, 38, run.begin_requested) == Answer::Back) {
           step = 9;
-        } else if (run.begin_requested == "N") {
+        } else if (!run.begin_requested) {
           blank_row(screen, 6 + r, 39);
           step = 13;
         } else {
@@ -148,12 +151,15 @@ Answer ask_output_and_dates(StatementScreenContext& context, int row_offset, boo
         break;
       case 12:
         show_prompt(screen, 6 + r, 41, "FEES, COSTS OR BOTH (F,C,B): ");
-        step = ask_letter(screen, 6 + r, 70, run.begin_scope, "FCB") == Answer::Back ? 11 : 13;
+        step = ask_choice(screen, 6 + r, 70, run.begin_scope,
+                          {{'F', BeginScope::Fees}, {'C', BeginScope::Costs}, {'B', BeginScope::Both}}) == Answer::Back
+                   ? 11
+                   : 13;
         break;
       case 13:
         show_prompt(screen, 7 + r, 1, "TRANSACTION CUT-OFF DATE: ");
         if (ask_date(screen, 7 + r, 27, run.transaction_cutoff) == Answer::Accepted) return Answer::Accepted;
-        step = run.begin_requested == "Y" ? 12 : 10;
+        step = run.begin_requested ? 12 : 10;
         break;
     }
   }

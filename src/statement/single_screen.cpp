@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "shared/numeric_display.h"
+#include "data/text.h"
 #include "statement/format_codes.h"
 
 namespace bw {
@@ -14,11 +14,6 @@ constexpr int kMessageColumn = 28;
 constexpr int kDescriptionRow = 19;
 constexpr int kHelpRow = 23, kHelpColumn = 26;
 constexpr std::string_view kHelpLine = "F3 - Back up, F4 - Advance";
-
-std::string padded(std::string text, std::size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
 
 // An entry is a client number when it holds only digits and "."; anything else is a name.
 bool is_number_entry(std::string_view entry) {
@@ -64,7 +59,7 @@ class SingleScreen {
 
 ScreenStatus SingleScreen::ask() {
   draw_run_frame(context_);
-  const bool draft = context_.config.run_mode == 1;
+  const bool draft = context_.config.run_mode.draft;
   Step step = Step::Output;
   for (;;) {
     switch (step) {
@@ -83,7 +78,7 @@ ScreenStatus SingleScreen::ask() {
           break;
         }
         show_prompt(screen_, 11, 1, "PRINT REF #? (Y/N):");
-        step = ask_letter(screen_, 11, 21, run_.print_ref_no, "YN") == Answer::Back ? Step::ClientEntry
+        step = ask_yes_no(screen_, 11, 21, run_.print_ref_no) == Answer::Back ? Step::ClientEntry
                                                                                       : Step::FeeDates;
         break;
       case Step::FeeDates:
@@ -134,7 +129,7 @@ SingleScreen::Step SingleScreen::client_entry() {
       const long long record =
           stepped(from, result.page == PageCode::Advance ? StepDirection::Next : StepDirection::Previous);
       if (record == 0) {
-        refuse(run_.client_order == "A" ? "END OF SEARCH" : "NOT ON FILE");
+        refuse(run_.client_order == ClientOrder::Name ? "END OF SEARCH" : "NOT ON FILE");
         continue;
       }
       show_found(record, false);
@@ -145,10 +140,11 @@ SingleScreen::Step SingleScreen::client_entry() {
     if (first == std::string::npos) continue;
     // The kind of entry is the order that F3 and F4 follow from the client it finds.
     const bool number_entry = is_number_entry(entry.substr(first));
-    run_.client_order = number_entry ? "N" : "A";
+    run_.client_order = number_entry ? ClientOrder::Number : ClientOrder::Name;
     if (number_entry) {
-      const double target = static_cast<double>(typed_units(entry.substr(first), context_.config.matter_digits));
-      const NumberSearch search = find_by_number(clients_, target, context_.config.matter_digits);
+      const ClientNumberFormat format = context_.config.number_format;
+      const ClientNumber target = ClientNumber::typed(entry.substr(first), format);
+      const NumberSearch search = find_by_number(clients_, target.stored(), format.matter);
       if (!search.found) {
         refuse("NOT ON FILE");
         continue;
@@ -192,7 +188,7 @@ void SingleScreen::refuse(const char* message) {
 }
 
 long long SingleScreen::stepped(long long from, StepDirection direction) const {
-  const ClientOrder order = run_.client_order == "A" ? ClientOrder::Name : ClientOrder::Number;
+  const ClientOrder order = run_.client_order;
   ChainCursor guard(clients_.master.count_from_length(), "step " + clients_.master.path());
   long long record = step(clients_, from, direction, order);
   while (record != 0 && read_client(clients_.master, record).is_deleted())
@@ -204,23 +200,23 @@ void SingleScreen::show_found(long long record, bool shown_in_entry) {
   run_.client = read_client(clients_.master, record);
   run_.client_record = record;
   client_shown_ = true;
-  const std::string number = format_client_number(run_.client.client_no, context_.config.number_format);
+  const std::string number = ClientNumber(run_.client.client_no).shown(context_.config.number_format);
   Console& console = screen_.console();
   blank_row(screen_, kClientRow, kMessageColumn);
   blank_row(screen_, kClientRow + 1, kMessageColumn);
   if (shown_in_entry) {
     run_.client_entry = number;
-    show_prompt(screen_, kClientRow, 14, padded(number, 12));
+    show_prompt(screen_, kClientRow, 14, fit_left(number, 12));
   } else {
     console.put_text(kClientRow, 66, number, screen_.input());
   }
-  console.put_text(kClientRow, kMessageColumn, padded(run_.client.name, 37), screen_.input());
+  console.put_text(kClientRow, kMessageColumn, fit_left(run_.client.name, 37), screen_.input());
   console.put_text(kClientRow + 1, kMessageColumn, run_.client.work_desc, screen_.input());
 }
 
 void SingleScreen::show_description(int field, const std::string& code) {
   const std::string description = format_description(formats_, field, code.empty() ? ' ' : code[0]).value_or("");
-  show_prompt(screen_, kDescriptionRow, 1, padded(description, 78));
+  show_prompt(screen_, kDescriptionRow, 1, fit_left(description, 78));
 }
 
 SingleScreen::Step SingleScreen::format_codes(int field) {

@@ -3,14 +3,14 @@
 
 #include <fmt/format.h>
 
-#include "shared/numeric_display.h"
+#include "data/text.h"
 
 namespace bw {
 
 void ListingDriver::print_client(StatementContext& context) {
   StatementRun& run = context.run;
   const std::string line =
-      fmt::format("{} {} COPY {}", format_client_number(run.client.client_no, context.config.number_format),
+      fmt::format("{} {} COPY {}", ClientNumber(run.client.client_no).shown(context.config.number_format),
                   trimmed_right(run.client.name), run.copy_pass + 1);
   context.output.write(line + "\r\n");
   if (run.display_used()) {

@@ -1,22 +1,14 @@
 // Opening and closing the statement program's channels.
 #include "statement/statement_files.h"
 
-#include <cerrno>
 #include <filesystem>
 
 #include "data/client_file.h"
 #include "data/code_files.h"
-#include "data/io_error.h"
 #include "data/ledger_file.h"
 #include "data/work_files.h"
 
 namespace bw {
-
-RecordFile open_existing(const std::string& path, int record_length) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) throw IoError(ENOENT, "open " + path);
-  return RecordFile(path, record_length);
-}
 
 void StatementFiles::open_client_files(const FileNames& names) {
   clients = ClientFiles{open_existing(names.client, Client::kLength),

@@ -9,10 +9,6 @@
 
 namespace bw {
 
-// Opens a data file that must be there: a missing one raises IoError(ENOENT) instead of
-// being created empty.
-RecordFile open_existing(const std::string& path, int record_length);
-
 struct StatementFiles {
   ClientFiles clients;     // 2: k7client.dta, with k7client.key and k7name.key for the searches
   RecordFile ledger_work;  // 14: k7ledgNN.dta

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "data/record.h"
+#include "data/text.h"
 #include "data/work_files.h"
 #include "statement/batch_screen.h"
 #include "statement/single_screen.h"
@@ -25,8 +27,8 @@ std::string yymmdd(const DateParts& date) { return date.yy + date.mm + date.dd; 
 
 // Trailing blanks of the eight-character name become "Z", so that a short last name
 // admits every search name that starts with it.
-std::string name_end_key(std::string name) {
-  name.resize(8, ' ');
+std::string name_end_key(std::string_view typed) {
+  std::string name = fit_left(typed, 8);
   for (auto it = name.rbegin(); it != name.rend() && *it == ' '; ++it) *it = 'Z';
   return name;
 }
@@ -41,11 +43,12 @@ StatementContext StatementProgram::context(ClientSelection& selection) {
 }
 
 std::string StatementProgram::run() {
-  if (settings_.run_mode < 1 || settings_.run_mode > 4) {
+  const std::optional<RunMode> mode = RunMode::of(settings_.run_mode);
+  if (!mode) {
     show_message_and_wait(screen_, "RUN MODE " + std::to_string(settings_.run_mode) + " IS NOT A STATEMENT RUN");
     return kMenuProgram;
   }
-  config_ = load_statement_config(settings_);
+  config_ = load_statement_config(settings_, *mode);
   run_ = default_run(settings_, config_);
   create_work_files(config_.files);
   while (one_run() == Next::Again) {
@@ -63,14 +66,14 @@ StatementProgram::Next StatementProgram::one_run() {
   ClientSelection selection(screen_, files_, config_, run_);
   StatementScreenContext screen_context{screen_, settings_, config_, run_};
   const ScreenStatus status =
-      config_.batch() ? BWSTBSCN(screen_context) : BWSTSSCN(screen_context, files_.clients);
+      config_.run_mode.batch ? BWSTBSCN(screen_context) : BWSTSSCN(screen_context, files_.clients);
   if (status == ScreenStatus::Leave) return Next::Leave;
   if (status == ScreenStatus::EndRun) {
     screen_.set_aborted(false);
     open_output(true);
     return end_of_run(selection, false);
   }
-  if (!config_.batch()) {
+  if (!config_.run_mode.batch) {
     open_output(run_.statements_printed > 0);
     StatementContext group_context = context(selection);
     driver_.finish_other_group(group_context);
@@ -79,14 +82,14 @@ StatementProgram::Next StatementProgram::one_run() {
 
   build_run_forms();
   show_searching();
-  if (config_.batch() || run_.statements_printed == 0) empty_summary_file(config_.files);
+  if (config_.run_mode.batch || run_.statements_printed == 0) empty_summary_file(config_.files);
   files_.open_run_files(config_.files);
   clear_recap_slots(files_.esub);
   open_output(run_.statements_printed > 0);
 
   print_passes(selection);
   const bool aborted = screen_.aborted();
-  if (!config_.batch() && !aborted) return end_of_single_statement();
+  if (!config_.run_mode.batch && !aborted) return end_of_single_statement();
   return end_of_run(selection, aborted);
 }
 
@@ -106,7 +109,7 @@ void StatementProgram::build_run_forms() {
   d.payment_cutoff_century = century_digit(run_.payment_cutoff.yy);
 
   const PrinterSettings& printer = settings_.printer;
-  const bool paper = run_.destination == "P" || run_.form_feed == "Y";
+  const bool paper = run_.paper();
   run_.left_margin = paper ? printer.printer_margin : 0;
   run_.first_page_length = paper ? printer.first_page_length : 21;
   run_.next_page_length = paper ? printer.next_page_length : 21;
@@ -115,7 +118,7 @@ void StatementProgram::build_run_forms() {
 }
 
 void StatementProgram::show_searching() {
-  if (run_.show_on_screen == "N" || run_.destination == "P") {
+  if (!run_.show_on_screen || run_.destination == Destination::Printer) {
     screen_.move_to(19, 1);
     screen_.line_end();
     screen_.show(20, 30, kSearchingMessage);
@@ -134,12 +137,12 @@ void StatementProgram::open_output(bool append) {
 
 void StatementProgram::print_passes(ClientSelection& selection) {
   StatementContext ctx = context(selection);
-  if (!config_.batch()) {
+  if (!config_.run_mode.batch) {
     print_copies(selection, 1);
     return;
   }
   const int first = whole_number(run_.first_code);
-  const int last = run_.code_order == "Y" ? whole_number(run_.last_code) : first;
+  const int last = run_.code_order ? whole_number(run_.last_code) : first;
   const int copies = std::clamp(whole_number(run_.copies), 1, 9);
   for (int code = first; code <= last && !screen_.aborted(); ++code) {
     const bool first_pass = code == first;
@@ -169,7 +172,7 @@ StatementProgram::Next StatementProgram::end_of_single_statement() {
   if (run_.display_used()) {
     wait_after_display();
   } else {
-    if (run_.destination == "P") {
+    if (run_.destination == Destination::Printer) {
       show_prompt(screen_, 17, 1, "NOTE:");
       for (int i = 0; i < 4; ++i) show_prompt(screen_, 17 + i, 7, kPrinterNote[i]);
     }
@@ -184,7 +187,7 @@ StatementProgram::Next StatementProgram::end_of_single_statement() {
 }
 
 StatementProgram::Next StatementProgram::end_of_run(ClientSelection& selection, bool aborted) {
-  const bool single = !config_.batch();
+  const bool single = !config_.run_mode.batch;
   if (single && run_.display_used())
     for (int i = 0; i < 15; ++i) screen_.line_end();
   if (aborted && single) {
@@ -220,7 +223,7 @@ StatementProgram::Next StatementProgram::end_of_run(ClientSelection& selection, 
 void StatementProgram::eject() {
   const PrinterSettings& printer = settings_.printer;
   const bool started = !printer.configured_start_codes.empty() || run_.statements_started > 0;
-  if (!started || (run_.form_feed != "Y" && run_.destination != "P")) return;
+  if (!started || !run_.paper()) return;
   output_.write(printer.normal_codes + config_.statement_start_codes);
   if (run_.display_used()) screen_.line_end();
 }

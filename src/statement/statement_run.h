@@ -5,6 +5,7 @@
 #include <string>
 
 #include "data/client_file.h"
+#include "data/client_index.h"
 #include "shared/dates.h"
 
 namespace bw {
@@ -41,34 +42,43 @@ struct SelectionState {
   std::array<bool, kCodes> code_seen{};
 };
 
+// The answers of the parameter screens that are one of a few letters, as what they mean;
+// the screens turn them into letters and back (D/P/S, C/S, P/S, P/A/B, F/C/B, 1/2/3).
+enum class Destination { Display, Printer, File };
+enum class PageFeed { Continuous, Single };
+enum class TimekeeperKind { Primary, Secondary };
+enum class BillSelection { PreviousBalanceOnly, ActiveOnly, Both };
+enum class BeginScope { Fees, Costs, Both };
+enum class FrequencySelect { Specific, AllButSpecific, All };
+
 struct StatementRun {
   // Run parameters: the answers of the parameter screen, kept from one run to the next.
-  std::string destination = "D";  // D display, P printer, S save to a file
-  std::string page_feed = "C";    // C continuous, S single pages
-  std::string show_on_screen = "N";
-  std::string form_feed = "Y";
+  Destination destination = Destination::Display;
+  PageFeed page_feed = PageFeed::Continuous;
+  bool show_on_screen = false;
+  bool form_feed = true;  // a text file is paginated like paper
   std::string report_file;
   std::string copies = "1";
-  std::string client_order = "N";  // N numerical, A alphabetical
-  std::string code_order = "N";    // Y: the batch is grouped by timekeeper code
-  std::string code_kind = "P";     // P primary, S secondary timekeeper
+  ClientOrder client_order = ClientOrder::Number;  // N numerical, A alphabetical
+  bool code_order = false;                         // the batch is grouped by timekeeper code
+  TimekeeperKind code_kind = TimekeeperKind::Primary;
   std::string first_code = "  1", last_code;
   std::string first_number, last_number;  // client numbers in units of the matter digits
   // From the start of a run on, the trailing blanks of `last_name` are "Z" characters.
   std::string first_name = std::string(8, ' '), last_name = "Z";
-  std::string bill_selection = "B";  // P previous balance only, A active only, B both
-  std::string print_zero_balance = "Y";
-  std::string begin_scope = "B";  // F fees, C costs, B both
-  std::string use_b_formats = "N";
-  std::string print_ref_no = "N";
-  std::string ignore_para = "N";
-  std::string begin_requested = "N";
+  BillSelection bill_selection = BillSelection::Both;
+  bool print_zero_balance = true;
+  BeginScope begin_scope = BeginScope::Both;
+  bool use_b_formats = false;
+  bool print_ref_no = false;
+  bool ignore_para = false;
+  bool begin_requested = false;
   DateParts beginning_date;  // "MM", "DD", "YY" until a date is given
   DateParts statement_date, payment_cutoff, transaction_cutoff;
   std::string min_fee_amount = "0", min_cost_amount = "0";  // cents
-  std::string format_all = "N";
-  std::string correspondence_mode = "N";
-  std::string frequency_select = "3";  // 1 specific, 2 all but specific, 3 all
+  bool format_all = false;
+  bool correspondence_mode = false;
+  FrequencySelect frequency_select = FrequencySelect::All;
   std::string frequency;
 
   // Derived when a run starts.
@@ -94,10 +104,11 @@ struct StatementRun {
   int copy_pass = 0;
   int copy_number = 0;
 
-  bool single_mode(int run_mode) const { return run_mode == 1 || run_mode == 2; }
-  bool display_used() const { return destination == "D" || show_on_screen == "Y"; }
+  bool display_used() const { return destination == Destination::Display || show_on_screen; }
   // The key wait shows its message unless the statements go to the screen itself.
-  bool key_wait_message() const { return destination != "D" || show_on_screen == "N"; }
+  bool key_wait_message() const { return destination != Destination::Display || !show_on_screen; }
+  // Output laid out as on paper: the printer, or a text file with form feeds.
+  bool paper() const { return destination == Destination::Printer || form_feed; }
 };
 
 }  // namespace bw

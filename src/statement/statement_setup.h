@@ -4,9 +4,12 @@
 #include <array>
 #include <string>
 
+#include "data/client_number.h"
 #include "data/file_names.h"
+#include "data/month_table.h"
 #include "shared/menu_common.h"
 #include "statement/header_texts.h"
+#include "statement/run_mode.h"
 #include "statement/statement_run.h"
 
 namespace bw {
@@ -14,42 +17,24 @@ namespace bw {
 inline constexpr const char* kSearchingMessage = "...SEARCHING FILE...";
 inline constexpr const char* kReadyMessage = "...READY TO PRINT...";
 
-// Days before each month of a non-leap year, index 1 = January.
-inline constexpr std::array<int, 13> kMonthTable{0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
-
 // Everything fixed at start-up for the life of the program.
 struct StatementConfig {
-  int run_mode = 0;
+  RunMode run_mode;
   FileNames files{"", "", "", 0};
-  int number_digits = 0;  // t of the client-number format t.m
-  int matter_digits = 0;  // m
-  double number_format = 0;  // t.m as the field size of a client number
+  ClientNumberFormat number_format;
   HeaderTexts texts;
   std::array<std::string, 9> level_names;
   std::string banner;
   double daily_finance_rate = 0;
   std::string statement_start_codes;  // sent before a statement
   std::string page_break_codes;       // sent before a continuation page
-  std::array<int, 13> month_table = kMonthTable;
-
-  bool batch() const { return run_mode == 3 || run_mode == 4; }
-  bool draft() const { return run_mode == 1 || run_mode == 3; }
+  MonthTable month_table = kMonthTable;
 };
-
-// The banner of the parameter screen for run modes 1-4.
-std::string run_banner(int run_mode);
-
-// t and m of the format text "t.m": m is the first decimal digit.
-struct NumberFormat {
-  int digits = 0;
-  int matter = 0;
-};
-NumberFormat split_number_format(const std::string& format);
 
 // The default client-number range as text of t characters in units of the matter digits
 // (one character shorter when there are matter digits).
-std::string default_first_number(NumberFormat format);
-std::string default_last_number(NumberFormat format);
+std::string default_first_number(ClientNumberFormat format);
+std::string default_last_number(ClientNumberFormat format);
 
 // The codes before a statement and before a continuation page: the configured ones, a
 // form feed when the start codes are empty, the start codes when only the page codes are.
@@ -60,8 +45,8 @@ struct EjectCodes {
 EjectCodes eject_codes(const PrinterSettings& printer);
 
 // Reads bwheader.dta and the level names (a missing file raises IoError) and works out
-// the rest of the configuration from the settings.
-StatementConfig load_statement_config(const MenuCommon& settings);
+// the rest of the configuration from the settings, for a run of `run_mode`.
+StatementConfig load_statement_config(const MenuCommon& settings, RunMode run_mode);
 
 // The run state as the program starts: the defaults the parameter screens offer.
 StatementRun default_run(const MenuCommon& settings, const StatementConfig& config);

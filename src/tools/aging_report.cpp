@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
+#include <optional>
 #include <filesystem>
 #include <stdexcept>
 
@@ -13,8 +13,11 @@
 
 #include "aging/client_aging.h"
 #include "data/client_chains.h"
+#include "data/client_number.h"
 #include "data/io_error.h"
 #include "data/ledger_file.h"
+#include "data/picture.h"
+#include "data/text.h"
 #include "shared/cp437.h"
 #include "shared/dates.h"
 #include "shared/menu_common.h"
@@ -31,8 +34,8 @@ struct ClientResult {
 };
 
 // A file the calculation reads, opened without creating it: a missing one reads as empty.
-RecordFile open_existing(const std::string& path, const std::string& empty_stand_in, int record_length) {
-  if (std::filesystem::is_regular_file(path)) return RecordFile(path, record_length, Access::ReadOnly);
+RecordFile open_or_empty(const std::string& path, const std::string& empty_stand_in, int record_length) {
+  if (std::filesystem::is_regular_file(path)) return open_existing(path, record_length, Access::ReadOnly);
   return RecordFile(empty_stand_in, record_length);
 }
 
@@ -60,37 +63,25 @@ ClientFiles open_client_files(const std::string& prefix, const ScratchFolder& sc
     const std::string path = prefix + name;
     if (!std::filesystem::is_regular_file(path) && master.count_from_length() > 0)
       throw IoError(ENOENT, "open " + path, "missing next to a client master that holds records");
-    return open_existing(path, scratch.file(name), kIndexRecordLength);
+    return open_or_empty(path, scratch.file(name), kIndexRecordLength);
   };
   RecordFile number_index = index("k7client.key");
   RecordFile name_index = index("k7name.key");
   return ClientFiles{std::move(master), std::move(number_index), std::move(name_index)};
 }
 
-double client_number(const std::string& text, int matter_digits) {
-  if (text.find_first_not_of("0123456789.") != std::string::npos || text.empty())
+// As stored (104001) or as typed with the matter after the point (104.001); more matter
+// digits than the format has would round to some other matter, so they are refused.
+ClientNumber client_number(const std::string& text, ClientNumberFormat format) {
+  if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos || text.find('.') != text.rfind('.'))
     throw std::invalid_argument("the client number \"" + text + "\" is not a number");
-  double value = parse_number(text);
-  // A typed number carries the matter after the separator; more digits there than the
-  // format has would round to some other matter.
-  if (const std::size_t point = text.find('.'); point != std::string::npos) {
-    if (text.size() - point - 1 > static_cast<std::size_t>(matter_digits))
-      throw std::invalid_argument(
-          fmt::format("the client number \"{}\" has more than {} matter digits", text, matter_digits));
-    value = std::round(value * matter_scale(matter_digits));
-  }
-  return value;
+  if (text.find('.') == std::string::npos) return ClientNumber(parse_number(text));
+  const std::optional<ClientNumber> typed = ClientNumber::parse(text, format);
+  if (!typed)
+    throw std::invalid_argument(
+        fmt::format("the client number \"{}\" has more than {} matter digits", text, format.matter));
+  return *typed;
 }
-
-std::string shown_number(double client_no, int total_digits, int matter_digits) {
-  std::string text = matter_digits == 0
-                         ? fmt::format("{}", client_no)
-                         : fmt::format("{}.{:0{}}", client_part(client_no, matter_digits),
-                                       std::fmod(client_no, matter_scale(matter_digits)), matter_digits);
-  return fmt::format("{:>{}}", text, total_digits);
-}
-
-std::string right_trimmed(const std::string& s) { return s.substr(0, s.find_last_not_of(' ') + 1); }
 
 struct Column {
   int bucket;  // 0-5 for buckets 1-6
@@ -122,43 +113,44 @@ std::vector<Column> bucket_columns(const AgingLimits& limits, const std::vector<
   return columns;
 }
 
-std::string amount(double cents) { return fmt::format("{:.2f}", cents / 100); }
+// An amount of cents in a report column of `width`.
+std::string amount(double cents, int width) { return format_stored(cents, {.size = {width, 2}}); }
 
 void write_report(const std::vector<ClientResult>& results, const MenuCommon& settings, const AgingLimits& limits,
                   const std::string& date, std::ostream& out) {
   const std::vector<Column> columns = bucket_columns(limits, results);
   out << fmt::format("AGED ACCOUNTS RECEIVABLE AS OF {}/{}/{}\n\n", date.substr(0, 2), date.substr(2, 2), date.substr(4, 2));
-  int width = std::max(settings.number_digits(), 6);
+  const ClientNumberFormat format = settings.client_number_format;
+  int width = std::max(format.width, 6);
   std::string line = fmt::format("{:<{}}  {:<28}", "CLIENT", width, "NAME");
   for (const Column& c : columns) line += fmt::format("{:>12}", c.label);
   out << line << fmt::format("{:>13}\n", "TOTAL");
   std::vector<double> totals(columns.size() + 1, 0);
   for (const auto& r : results) {
     // The name is padded as stored bytes, one column each, and shown as the PC shows them.
-    std::string name = right_trimmed(r.client.name).substr(0, 28);
-    name.resize(28, ' ');
-    line = fmt::format("{}  {}", shown_number(r.client.client_no, width, settings.matter_digits()), cp437_to_utf8(name));
+    const std::string name = fit_left(trimmed_right(r.client.name), 28);
+    line = fmt::format("{}  {}", ClientNumber(r.client.client_no).printed(format, width), cp437_to_utf8(name));
     double sum = 0;
     for (std::size_t i = 0; i < columns.size(); ++i) {
       double bucket = 0;
       for (double cell : r.aging.aging_grid[static_cast<std::size_t>(columns[i].bucket)]) bucket += cell;
-      line += fmt::format("{:>12}", amount(bucket));
+      line += amount(bucket, 12);
       totals[i] += bucket;
       sum += bucket;
     }
     totals.back() += sum;
-    out << line << fmt::format("{:>13}\n", amount(sum));
+    out << line << amount(sum, 13) << "\n";
   }
   line = fmt::format("{:<{}}  {:<28}", "TOTAL", width, fmt::format("{} CLIENTS", results.size()));
-  for (std::size_t i = 0; i < columns.size(); ++i) line += fmt::format("{:>12}", amount(totals[i]));
-  out << line << fmt::format("{:>13}\n", amount(totals.back()));
+  for (std::size_t i = 0; i < columns.size(); ++i) line += amount(totals[i], 12);
+  out << line << amount(totals.back(), 13) << "\n";
 }
 
 void write_json(const std::vector<ClientResult>& results, std::ostream& out) {
   for (const auto& r : results) {
     Json o;
     o["client_no"] = number_json(r.client.client_no);
-    o["name"] = bytes_to_utf8(right_trimmed(r.client.name));
+    o["name"] = bytes_to_utf8(trimmed_right(r.client.name));
     for (const auto& [name, value] : named_outputs(r.aging))
       std::visit([&, name = name](const auto& v) {
         if constexpr (std::is_same_v<std::decay_t<decltype(v)>, double>)
@@ -192,13 +184,13 @@ void write_aging(const AgingRequest& request, std::ostream& out) {
   ScratchFolder scratch;
   ClientFiles clients = open_client_files(prefix, scratch);
   RecordFile work(scratch.file("work"), kLedgerEntryLength);
-  RecordFile ledger = open_existing(prefix + "k7ledger.dta", scratch.file("ledger"), kLedgerEntryLength);
-  RecordFile exp = open_existing(prefix + "k7exp.dta", scratch.file("exp"), find_family("exp")->data.length);
+  RecordFile ledger = open_or_empty(prefix + "k7ledger.dta", scratch.file("ledger"), kLedgerEntryLength);
+  RecordFile exp = open_or_empty(prefix + "k7exp.dta", scratch.file("exp"), find_family("exp")->data.length);
 
   std::vector<long long> records;
   if (!request.client.empty()) {
-    double target = client_number(request.client, settings.matter_digits());
-    NumberSearch found = find_by_number(clients, target, settings.matter_digits());
+    const ClientNumber target = client_number(request.client, settings.client_number_format);
+    NumberSearch found = find_by_number(clients, target.stored(), settings.client_number_format.matter);
     if (!found.found) throw std::invalid_argument("client " + request.client + " is not on file");
     records.push_back(found.record);
   } else {
@@ -212,7 +204,7 @@ void write_aging(const AgingRequest& request, std::ostream& out) {
     for (const auto& [file, first] : {std::pair{"k7ledger.dta", c.ledger_first}, std::pair{"k7exp.dta", c.exp_first}})
       if (first != 0 && !std::filesystem::is_regular_file(prefix + file))
         throw IoError(ENOENT, "open " + prefix + file,
-                      "client " + shown_number(c.client_no, 0, settings.matter_digits()) + " links into it");
+                      "client " + ClientNumber(c.client_no).printed(settings.client_number_format) + " links into it");
     results.push_back({c, age_client(c, aging_settings, request.date, ledger, work, exp)});
   }
   if (request.json)

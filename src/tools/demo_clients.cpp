@@ -7,10 +7,12 @@
 
 #include <fmt/format.h>
 
+#include "client/client_deletion.h"
 #include "data/archive_file.h"
 #include "data/billto_file.h"
 #include "data/chain.h"
 #include "data/client_chains.h"
+#include "data/money.h"
 #include "data/description_file.h"
 #include "data/expense_file.h"
 #include "data/fee_file.h"
@@ -252,7 +254,7 @@ FeeTransaction DemoWriter::fee(const Matter& m, int tk, int code, const std::str
   f.entry_kind = "0";
   f.units = units;
   f.rate = kTimekeeperRates[tk - 1];
-  f.amount = std::round(units * f.rate / 100);
+  f.amount = round_half_up(units * f.rate / 100);
   f.fee_status = "P";
   f.tax_code = "0";
   f.category = digits(m.row->category, 3);
@@ -361,7 +363,7 @@ void DemoWriter::write_unbilled(Matter& m, Client& c) {
     double taxable = 0;
     for (const auto& t : costs)
       if (t.tr_status == "U" && t.tax_code == "1") taxable += t.amount;
-    c.pending_exp_tax = std::round(taxable * demo_.settings.tax_rates[1]);
+    c.pending_exp_tax = TaxRate::of(demo_.settings.tax_rates[1]).tax_on(Money::from_stored(taxable)).stored();
   }
 }
 
@@ -369,7 +371,7 @@ void DemoWriter::write_unbilled(Matter& m, Client& c) {
 // update's own posting; the payments received in between are posted with the second.
 void DemoWriter::post_history(const Matter& m, PostingFiles& posting, double& posted_count) {
   const int i = m.index;
-  const double tax_rate = demo_.settings.tax_rates[1];
+  const TaxRate tax_rate = TaxRate::of(demo_.settings.tax_rates[1]);
   double first_fees = 0, first_charges = 0;  // of the September statement
   for (int s = 0; s < 2; ++s) {
     Client c = read_client(clients_.master, m.rec);
@@ -383,13 +385,13 @@ void DemoWriter::post_history(const Matter& m, PostingFiles& posting, double& po
     double fee_total = 0, expenses = 0, advances = 0;
     for (const auto& f : fees) fee_total += f.amount;
     for (const auto& t : costs) (t.credit_kind == "A" ? advances : expenses) += t.amount;
-    const double expense_tax = std::round(expenses * tax_rate);
+    const double expense_tax = tax_rate.tax_on(Money::from_stored(expenses)).stored();
     if (s == 0) {
       first_fees = fee_total;
       first_charges = fee_total + expenses + expense_tax + advances;
     } else if (i % 3 != 2) {
       // Paid in full, or half the fees, against the September statement.
-      ExpenseTransaction receipt = cost(m, 40, "101526", i % 3 == 0 ? first_charges : std::round(first_fees / 2), " ");
+      ExpenseTransaction receipt = cost(m, 40, "101526", i % 3 == 0 ? first_charges : round_half_up(first_fees / 2), " ");
       receipt.tr_type = "1";
       receipt.tax_code = "0";
       receipt.cost = 0;
@@ -422,39 +424,10 @@ void DemoWriter::add_billto(Matter& m, Client& c) {
   }
 }
 
-// As the client program deletes: off the chains and indexes, every record of its chains marked.
+// As the client program deletes: every record of its chains marked, off the chains and indexes.
 void DemoWriter::delete_matter(Matter& m) {
-  remove_client(clients_, m.rec);
-  Client c = read_client(clients_.master, m.rec);
-  for (auto& [rec, f] : walk_fee_chain(fee_file_, c)) {
-    f.fee_status = "D";
-    f.fee_deleted = "Y";
-    write_fee(fee_file_, rec, f);
-  }
-  for (auto& [rec, t] : walk_tr_chain(exp_file_, c)) {
-    t.tr_status = "D";
-    t.tr_deleted = "Y";
-    write_tr(exp_file_, rec, t);
-  }
-  std::vector<long long> entries;
-  walk_ledger(ledger_, c.ledger_first, [&](long long rec, const Record&) { entries.push_back(rec); });
-  for (long long rec : entries) {
-    auto e = decode<LedgerEntryCommon>(ledger_.read(rec));
-    e.entry_status = "D";
-    ledger_.write(rec, encode(e));
-  }
-  std::vector<long long> producers;
-  walk_producers(pymt_, c.pymt_first, [&](long long rec, const ProducerRecord&) { producers.push_back(rec); });
-  for (long long rec : producers) {
-    auto p = decode<ProducerRecord>(pymt_.read(rec + 1));
-    p.producer_code = "D  ";
-    pymt_.write(rec + 1, encode(p));
-  }
-  if (c.billto_rec > 0) {
-    BillTo b = read_billto(billto_, static_cast<long long>(c.billto_rec));
-    b.billto_line[0] = "DELETE";
-    write_billto(billto_, static_cast<long long>(c.billto_rec), b);
-  }
+  DeletionFiles files{clients_, fee_file_, exp_file_, pymt_, ledger_, billto_};
+  delete_client(files, m.rec, read_client(clients_.master, m.rec));
 }
 
 void DemoWriter::write_special_rates() {

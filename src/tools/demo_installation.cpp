@@ -2,12 +2,11 @@
 #include "tools/demo_installation.h"
 
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <sstream>
 #include <stdexcept>
 
-#include "data/io_error.h"
+#include "data/output_file.h"
 #include "data/statement_texts.h"
 #include "tools/demo_parts.h"
 #include "tools/demo_settings_text.h"
@@ -122,12 +121,6 @@ void write_statement_texts(const std::string& path) {
   }
 }
 
-void write_text_file(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  if (!out.flush()) throw IoError(EIO, "write " + path);
-}
-
 }  // namespace
 }  // namespace bw::demo
 
@@ -140,14 +133,14 @@ void write_demo_installation(const std::string& dir) {
   if (std::filesystem::exists(dir) && !std::filesystem::is_empty(dir))
     throw std::invalid_argument(dir + " is not empty: a demo installation is written only into a new or empty directory");
   std::filesystem::create_directories(dir);
-  write_text_file(prefix + "menu.toml", installation_settings());
+  write_file(prefix + "menu.toml", installation_settings());
   MenuCommon settings = MenuCommon::load_settings(prefix + "menu.toml");
   for (const auto& folder : {settings.data_path, settings.archive_path, settings.trust_path})
     std::filesystem::create_directories(prefix + folder);
   Installation demo{settings, prefix + settings.data_path, FileNames(prefix + settings.data_path, prefix + settings.archive_path,
                                         prefix + settings.trust_path, settings.station)};
   write_statement_texts(prefix + "bwheader.dta");
-  write_text_file(prefix + "bwtkpr.dta", "1");
+  write_file(prefix + "bwtkpr.dta", "1");
   write_reference_files(demo);
   write_clients(demo);
   write_trust_files(demo);

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <map>
 
 #include <fmt/format.h>
 
 #include "data/io_error.h"
+#include "data/output_file.h"
 #include "data/record_file.h"
 #include "tools/json_text.h"
 
@@ -66,9 +66,7 @@ void write_whole_file(const std::string& path, const std::map<long long, Json>& 
       throw LoadError(fmt::format("line {}: field \"value\" {}", line_no, e.what()));
     }
   }
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-  if (!out.flush()) throw IoError(EIO, "write " + path);
+  write_file(path, bytes);
 }
 
 }  // namespace

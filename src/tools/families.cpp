@@ -13,6 +13,7 @@
 #include "data/ledger_file.h"
 #include "data/log_file.h"
 #include "data/producer_file.h"
+#include "data/text.h"
 #include "data/production_file.h"
 #include "data/client_rate_file.h"
 #include "data/statement_texts.h"
@@ -95,8 +96,7 @@ Family log_file() {
 // draft label, whose value is one character longer than its length).
 void statement_text_length(const Json& given, long long rec, Record& r) {
   if (given.contains("length")) return;
-  std::string text = r.get_text(0, 60);
-  long long length = static_cast<long long>(text.find_last_not_of(' ') + 1);
+  long long length = static_cast<long long>(trimmed_right(r.get_text(0, 60)).size());
   if (rec == StatementText::kDraftLabelRecord && length > 0) --length;
   r.put_number_text(60, 2, length);
 }

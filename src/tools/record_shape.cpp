@@ -7,6 +7,7 @@
 
 #include "data/float_layouts.h"
 #include "data/io_error.h"
+#include "data/text.h"
 #include "tools/json_text.h"
 
 namespace bw {
@@ -18,19 +19,14 @@ std::string_view bytes_of(const Record& r, int offset, int width) {
   return {reinterpret_cast<const char*>(r.data()) + offset, static_cast<std::size_t>(width)};
 }
 
-std::string right_trimmed(std::string s) {
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
-}
-
 Json dump_element(const FieldDesc& f, const Record& r, int off) {
-  if (is_text(f.enc)) return bytes_to_utf8(right_trimmed(r.get_text(off, f.width)));
+  if (is_text(f.enc)) return bytes_to_utf8(trimmed_right(r.get_text(off, f.width)));
   if (f.enc == Enc::C) {
     std::string text = r.get_text(off, 8);
     double v = r.get_counter(off);
     if (v == std::floor(v) && v >= 0 && v < 1e8 && text == right_aligned(static_cast<long long>(v), 8, ' '))
       return static_cast<long long>(v);
-    return bytes_to_utf8(right_trimmed(text));
+    return bytes_to_utf8(trimmed_right(text));
   }
   std::string_view stored = bytes_of(r, off, f.width);
   double v = f.enc == Enc::D ? r.get_double(off) : r.get_single(off);

@@ -149,7 +149,7 @@ class ClientPosting {
         if (no_charge(tr.bill_flag)) {
           kind.nocharge += tr.amount;
         } else {
-          add_difference(whole(tr.amount - tr.cost), kind.writeup, kind.writedown);
+          add_difference(round_half_up(tr.amount - tr.cost), kind.writeup, kind.writedown);
           kind.billed += tr.amount;
         }
       }
@@ -213,7 +213,7 @@ class ClientPosting {
         } else if (billable) {
           producers_.add_statement_fee(tk, fee.units, fee.amount);
         }
-        const double difference = whole(fee.amount - standard_value(fee));
+        const double difference = round_half_up(fee.amount - standard_value(fee));
         add_difference(difference, s_.fee_writeup, s_.fee_writedown);
         credit_fee_production(files_, settings_, fee, difference);
       }
@@ -263,7 +263,7 @@ class ClientPosting {
 
   void write_statement_entry(long long credit_entry) {
     auto e = decode<BillingEntry>(credit_entry ? files_.ledger.read(credit_entry) : new_entry());
-    auto add = [](double& field, double amount) { field = whole(field + amount); };
+    auto add = [](double& field, double amount) { field = round_half_up(field + amount); };
     add(e.fee_units, s_.fee_units);
     add(e.nocharge_units, s_.nocharge_units);
     add(e.fees_billed, s_.fees);

@@ -34,7 +34,7 @@ int fiscal_slot(int month, int first_month) { return ((month - first_month) % 12
 
 PostingSettings PostingSettings::from(const MenuCommon& s, const FiscalYear& fiscal) {
   PostingSettings p;
-  p.matter_digits = s.matter_digits();
+  p.matter_digits = s.client_number_format.matter;
   p.timekeepers = s.timekeepers;
   p.transaction_codes = s.transaction_codes;
   p.categories = s.categories;

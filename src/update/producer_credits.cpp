@@ -5,7 +5,8 @@
 #include <cmath>
 
 #include "data/producer_file.h"
-#include "update/production.h"
+#include "data/money.h"
+#include "data/text.h"
 
 namespace bw {
 
@@ -18,7 +19,7 @@ bool is_receipt_share(int producer) { return producer == kPR || producer == kSE 
 
 // The producer of a stored code, or 0 for a code of none (a deleted client's "D  ").
 int producer_of(const std::string& stored, int timekeepers) {
-  std::string code = stored.substr(0, stored.find_last_not_of(' ') + 1);
+  const std::string code = trimmed_right(stored);
   for (int k = 0; k <= kLastSpecial - kFirstSpecial; ++k)
     if (code == kSpecialCodes[k]) return kFirstSpecial + k;
   if (code.size() != 3 || !std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; })) return 0;
@@ -45,8 +46,8 @@ ProducerTable::ProducerTable(PostingFiles& files, const Client& client, int time
     }
     Producer& p = producers_[producer];
     p.record = record;
-    p.outstanding = whole(r.outstanding());
-    if (is_timekeeper(producer)) p.reserve = receipt_share_ > 0 ? whole(r.collected / receipt_share_ - r.collected) : whole(r.collected);
+    p.outstanding = round_half_up(r.outstanding());
+    if (is_timekeeper(producer)) p.reserve = receipt_share_ > 0 ? round_half_up(r.collected / receipt_share_ - r.collected) : round_half_up(r.collected);
   });
 }
 
@@ -129,7 +130,7 @@ double ProducerTable::share(double amount) {
   double given = 0;
   for (int k = 0; k < 3; ++k) {
     if (receipt_pct_[static_cast<std::size_t>(k)] == 0) continue;
-    double part = std::min(whole(receipt_pct_[static_cast<std::size_t>(k)] * x / 100), x - given);
+    double part = std::min(round_half_up(receipt_pct_[static_cast<std::size_t>(k)] * x / 100), x - given);
     if (part <= 0) continue;
     ensure_record(kPR + k);
     give(kPR + k, part);
@@ -142,15 +143,15 @@ double ProducerTable::share(double amount) {
   auto give_timekeeper = [&](int tk, double part) {
     Producer& p = at(tk);
     give(tk, part);
-    p.reserve += receipt_share_ > 0 ? whole(part / receipt_share_ - part) : whole(part);
+    p.reserve += receipt_share_ > 0 ? round_half_up(part / receipt_share_ - part) : round_half_up(part);
     to_timekeepers += part;
   };
   for (auto& [producer, p] : producers_) {
     if (!is_timekeeper(producer) || p.record == 0 || !(p.outstanding - p.reserve > 0)) continue;
-    give_timekeeper(producer, whole((p.outstanding - p.reserve) * ratio));
+    give_timekeeper(producer, round_half_up((p.outstanding - p.reserve) * ratio));
     if (p.outstanding - p.reserve > 0) last_open = producer;
   }
-  if (const double rest = whole(x - to_timekeepers); rest != 0 && last_open != 0) give_timekeeper(last_open, rest);
+  if (const double rest = round_half_up(x - to_timekeepers); rest != 0 && last_open != 0) give_timekeeper(last_open, rest);
   return given + to_timekeepers;
 }
 
@@ -200,7 +201,7 @@ void ProducerTable::record_collected() {
     double drop = in_file - p.outstanding;
     if (drop <= 0) continue;
     if (!is_receipt_share(producer)) drop = std::min(drop, in_file);
-    r.collected += whole(drop);
+    r.collected += round_half_up(drop);
     write(p, r);
   }
 }

@@ -28,7 +28,7 @@ constexpr SlotField kBilledUnits{0, true}, kBilledAmount{4, false}, kWriteups{12
 void add(Record& record, int slot, SlotField field, double amount) {
   if (amount == 0) return;
   const int at = slot * ProductionSlot::kLength + field.offset;
-  const double sum = whole((field.single ? record.get_single(at) : record.get_double(at)) + amount);
+  const double sum = round_half_up((field.single ? record.get_single(at) : record.get_double(at)) + amount);
   if (field.single)
     record.put_single(at, sum);
   else
@@ -58,8 +58,7 @@ void credit_month(RecordFile& file, long long n, const PostingSettings& s, const
   file.write(n, p);
 }
 
-void add(double& field, double amount) { field = whole(field + amount); }
-
+void add(double& field, double amount) { field = round_half_up(field + amount); }
 void credit_total(RecordFile& file, long long n, const FeeTransaction& fee) {
   auto total = decode<ProductionTotal>(read_or_zeros(file, n, ProductionTotal::kLength));
   add(total.units, fee.units);
@@ -69,9 +68,7 @@ void credit_total(RecordFile& file, long long n, const FeeTransaction& fee) {
 
 }  // namespace
 
-double whole(double value) { return std::floor(value + 0.5); }
-
-double standard_value(const FeeTransaction& fee) { return whole(fee.rate * fee.units / 100); }
+double standard_value(const FeeTransaction& fee) { return round_half_up(fee.rate * fee.units / 100); }
 
 void credit_fee_production(PostingFiles& files, const PostingSettings& s, const FeeTransaction& fee,
                            double difference) {

@@ -2,13 +2,11 @@
 #pragma once
 
 #include "data/fee_file.h"
+#include "data/money.h"
 #include "update/posting_files.h"
 #include "update/posting_settings.h"
 
 namespace bw {
-
-// The rounding of every figure the posting stores: to a whole number, halves up.
-double whole(double value);
 
 // A fee's value at the timekeeper's standard rate: rate × units ÷ 100, rounded.
 double standard_value(const FeeTransaction& fee);

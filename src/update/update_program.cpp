@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "data/picture.h"
+#include "data/client_number.h"
 #include "data/record.h"
 #include "shared/error_handler.h"
 #include "shared/prompts.h"
@@ -22,8 +22,8 @@ int length(const std::string& text) { return static_cast<int>(text.size()); }
 std::string two_digits(long long value) { return right_aligned(value, 2, '0'); }
 
 // The highest client number of the format t.m: all nines (one digit fewer with a matter part).
-double highest_number(const MenuCommon& s) {
-  const int nines = s.matter_digits() > 0 ? s.number_digits() - 1 : s.number_digits();
+double highest_number(const ClientNumberFormat& format) {
+  const int nines = format.matter > 0 ? format.width - 1 : format.width;
   return std::pow(10.0, std::max(nines, 0)) - 1;
 }
 
@@ -31,10 +31,9 @@ double highest_number(const MenuCommon& s) {
 
 UpdateProgram::UpdateProgram(ProgramContext& context)
     : screen_(context.screen),
-      settings_(context.settings),
-      number_size_(settings_.number_digits() + settings_.matter_digits() / 10.0) {
+      settings_(context.settings) {
   initial_.last_code = settings_.timekeepers;
-  initial_.last_number = highest_number(settings_);
+  initial_.last_number = highest_number(settings_.client_number_format);
   selection_ = initial_;
 }
 
@@ -132,15 +131,15 @@ UpdateProgram::Screens UpdateProgram::parameter_screens() {
         const std::string prompt = (beginning ? "BEGINNING " : "ENDING ") + client_label + ":";
         show_prompt(screen_, 12, column, prompt);
         double& number = beginning ? s.first_number : s.last_number;
-        const FieldResult result = ask_field(screen_, 12, column + length(prompt) + 1, "D", number_size_,
-                                             fmt::format("{:.0f}", number));
+        const FieldResult result = ask_field(screen_, 12, column + length(prompt) + 1, "D",
+                                             settings_.client_number_format.field_size(), fmt::format("{:.0f}", number));
         if (result.back) {
           step = beginning ? 6 : 7;
         } else if (beginning) {
           if (static_cast<double>(result.number) != s.first_number) s.last_number = static_cast<double>(result.number);
           s.first_number = static_cast<double>(result.number);
           show_prompt(screen_, 12, 41 + length("ENDING " + client_label + ":") + 1,
-                      picture_number(s.last_number, static_cast<int>(number_size_), settings_.matter_digits()));
+                      ClientNumber(s.last_number).shown(settings_.client_number_format));
           step = 8;
         } else if (static_cast<double>(result.number) < s.first_number) {
           screen_.bell();
@@ -178,7 +177,7 @@ void UpdateProgram::run_posting() {
     show_prompt(screen_, 16, 41, updating);
   };
   hooks.posting = [&](double client_no) {
-    show_prompt(screen_, 16, 41 + length(updating), picture_number(client_no, 12, settings_.matter_digits()));
+    show_prompt(screen_, 16, 41 + length(updating), ClientNumber(client_no).printed(settings_.client_number_format, 12));
   };
   run_update(settings_, selection_, period_, hooks);
 }

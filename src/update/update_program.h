@@ -27,7 +27,6 @@ class UpdateProgram {
   const MenuCommon& settings_;
   UpdateSelection selection_, initial_;
   ReportPeriod period_;
-  double number_size_;
 };
 
 }  // namespace bw

@@ -64,7 +64,7 @@ UpdateRunResult run_update(const MenuCommon& settings, const UpdateSelection& se
   const FileNames names = settings.file_names();
   UpdateRunResult result;
   // An empty index ends the run before any file is touched.
-  const std::optional<long long> first = first_client(names, selection.first_number, settings.matter_digits());
+  const std::optional<long long> first = first_client(names, selection.first_number, settings.client_number_format.matter);
   if (!first) return result;
   result.clients_on_file = true;
   result.total_clients = client_count(names);

@@ -17,8 +17,8 @@ TEST(AgingDates, DayNumbersOfTheSystemsOwnCount) {
       {"123125", 20088 + 334 + 30},    // 2025 ends at 20452; 2026 starts at 20454
       {"130126", 20454},               // a month past 12 has no days before it
   };
-  for (auto [date, expected] : cases) EXPECT_EQ(day_number_mmddyy(date, kMonthStartDays), expected) << date;
-  EXPECT_EQ(day_number_yymmdd("260402", kMonthStartDays), 20454 + 90 + 1);
+  for (auto [date, expected] : cases) EXPECT_EQ(aging_day_number_mmddyy(date, kMonthTable), expected) << date;
+  EXPECT_EQ(aging_day_number_yymmdd("260402", kMonthTable), 20454 + 90 + 1);
 }
 
 TEST(AgingDates, ComparisonNumbersCarryTheCenturyDigit) {

@@ -119,7 +119,7 @@ class AgingFixture {
   }
 
   void run() {
-    CALCAR(settings.aging_limits, settings.tax_rates, kMonthStartDays, grid, billed_wip, billed_wip_tax,
+    CALCAR(settings.aging_limits, settings.tax_rates, kMonthTable, grid, billed_wip, billed_wip_tax,
            client.ledger_first, client.opt_alloc, client.exp_first, client.opt_fee_tax, client.opt_exp_tax,
            client.opt_adv_tax, block);
   }

@@ -60,7 +60,7 @@ TEST(AgingSpread, RemainingPaymentsTakeTheGridInTheirMethodOrder) {
                  remaining('F', ' ', c.fee_payments), remaining('C', 'E', c.expense_credits),
                  remaining('C', 'A', c.advance_credits)};
     AgingGrid grid{};
-    age_scratch(s, {limits, kMonthStartDays, 20545, c.method, c.book_leftover}, grid);
+    age_scratch(s, {limits, kMonthTable, 20545, c.method, c.book_leftover}, grid);
     for (int j = 0; j < 4; ++j) {
       EXPECT_EQ(grid[4][j + 1], c.bucket4[j]) << "method " << c.method << " receipts " << c.receipts << " column "
                                               << j + 1;
@@ -74,7 +74,7 @@ TEST(AgingSpread, ANegativeReceiptThatMeetsNoChargeIsBookedInBucket1) {
   ScratchCopy s;
   s.entries = {remaining('R', ' ', -30)};
   AgingGrid grid{};
-  age_scratch(s, {AgingLimits{0, 30, 60, 90, 0, 0}, kMonthStartDays, 20545, '1', true}, grid);
+  age_scratch(s, {AgingLimits{0, 30, 60, 90, 0, 0}, kMonthTable, 20545, '1', true}, grid);
   AgingGrid want{};
   want[1][1] = 30;  // the grid still adds up to what is due less what was paid
   EXPECT_EQ(grid, want);

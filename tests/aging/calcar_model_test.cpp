@@ -259,7 +259,7 @@ TEST(CalcarModel, RandomLedgersMatchTheRecordByRecordWorking) {
     for (const Record& r : m.s) aged.entries.push_back(read_work_entry(r));
     AgingGrid grid{};
     age_scratch(aged,
-                {f.settings.aging_limits, kMonthStartDays, day_number_yymmdd(f.block.aging_date, kMonthStartDays),
+                {f.settings.aging_limits, kMonthTable, aging_day_number_yymmdd(f.block.aging_date, kMonthTable),
                  m.method, true},
                 grid);
 

@@ -26,6 +26,21 @@ TEST(Picture, RoundsPlacesThePointAndTheSign) {
     EXPECT_EQ(picture_number(c.stored, c.width, c.decimals), c.shown) << c.stored << " in " << c.width << "." << c.decimals;
 }
 
+TEST(Picture, CommasDollarSignAndOverflow) {
+  const Picture amount{.size = {14, 2}, .dollar_sign = true, .commas = true};
+  EXPECT_EQ(format_picture(123456789, amount), " $1,234,567.89");
+  EXPECT_EQ(format_picture(-99999999, amount), "  -$999,999.99");
+  // 12,345,678.90 needs all 14 positions; wider ones keep every digit.
+  EXPECT_EQ(picture_digits(1234567890, amount), "$12,345,678.90");
+  EXPECT_EQ(picture_digits(123456789012, amount), "$1,234,567,890.12");
+  EXPECT_EQ(format_picture(123456789012, amount), "$1,234,567,890.12");
+  EXPECT_EQ(format_picture(5, {.size = {5, 2}, .commas = true}), " 0.05");
+  EXPECT_EQ(format_picture(100000, {.size = {9, 0}, .commas = true}), "  100,000");
+  EXPECT_EQ(format_picture(123456789, {.size = {7, 2}, .overflow = Picture::Overflow::KeepLast}), "4567.89");
+  EXPECT_EQ(format_picture(123456789, {.size = {7, 2}, .overflow = Picture::Overflow::Stars}), "*******");
+  EXPECT_EQ(FieldSize(9.2f), FieldSize(9, 2));  // a single-precision size code
+}
+
 FeeTransaction sample_fee() {
   FeeTransaction fee = decode<FeeTransaction>(Record(FeeTransaction::kLength));
   fee.client_no = 1234005;

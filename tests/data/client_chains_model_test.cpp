@@ -78,7 +78,7 @@ class ClientChainsModelTest : public test::ClientFilesTest {
   void rename_one() {
     long long record = random_live();
     std::string name = random_name();
-    remove_from_name_chain(files, record, name);
+    change_search_name(files, record, name);
     live[record].name = name;
   }
 

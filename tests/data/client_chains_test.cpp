@@ -340,7 +340,7 @@ TEST_F(ClientChainsTest, AStaleStartingPointFallsBackToTheHead) {
 TEST_F(ClientChainsTest, ChangedSearchNameMovesTheClientInTheNameChain) {
   add(100, "BAKER"), add(200, "MILLER"), add(300, "PARKER");
   // The head's new name puts it last: entry 1 falls to the next client, the new tail takes the last.
-  remove_from_name_chain(files, 1, "ZIMMER");
+  change_search_name(files, 1, "ZIMMER");
   EXPECT_EQ(chain(ClientOrder::Name), (std::vector<long long>{2, 3, 1}));
   EXPECT_EQ(name_entries(), (std::vector<std::pair<std::string, double>>{{"MILLER  ", 2}, {"ZIMMER  ", 1}}));
   EXPECT_EQ(client(1).search_name, "ZIMMER  ");
@@ -352,13 +352,13 @@ TEST_F(ClientChainsTest, ChangedSearchNameMovesTheClientInTheNameChain) {
 
 TEST_F(ClientChainsTest, ChangedSearchNameWithOneOrTwoClients) {
   add(100, "BAKER");
-  remove_from_name_chain(files, 1, "ADAMS");
+  change_search_name(files, 1, "ADAMS");
   EXPECT_EQ(name_entries(), (std::vector<std::pair<std::string, double>>{{"ADAMS   ", 1}}));
   EXPECT_EQ(index_record(ClientOrder::Name, 1), "       1" + spaces(248));
 
   // Record 1 is the client that moves, so record 2 is the other client.
   add(200, "MILLER");
-  remove_from_name_chain(files, 1, "ZIMMER");
+  change_search_name(files, 1, "ZIMMER");
   EXPECT_EQ(chain(ClientOrder::Name), (std::vector<long long>{2, 1}));
   EXPECT_EQ(name_entries(), (std::vector<std::pair<std::string, double>>{{"MILLER  ", 2}, {"ZIMMER  ", 1}}));
   EXPECT_TRUE(check_client_files(files).empty());
@@ -366,7 +366,7 @@ TEST_F(ClientChainsTest, ChangedSearchNameWithOneOrTwoClients) {
   // The one live client of several records keeps its place; all its entries take the name.
   add(300, "PARKER");
   remove_client(files, 1), remove_client(files, 2);
-  remove_from_name_chain(files, 3, "QUINN");
+  change_search_name(files, 3, "QUINN");
   EXPECT_EQ(name_entries(), (std::vector<std::pair<std::string, double>>{{"QUINN   ", 3}, {"QUINN   ", 3}}));
   EXPECT_EQ(links(3), (std::vector<double>{0, 0, 0, 0}));
   EXPECT_EQ(find_by_name(files, "Q").record, 3);

@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
         RetryCase{"escape_gives_up", ENOSPC, true, "{Esc}", 1, true, "PRINTER NOT READY... DEPRESS ANY KEY TO CONTINUE"},
         RetryCase{"disk_media_to_a_file", EIO, false, "x{Esc}", 2, false,
                   "PRINTER NOT READY OR DISK MEDIA ERROR... DEPRESS ANY KEY TO CONTINUE"}),
-    [](const testing::TestParamInfo<RetryCase>& info) { return std::string(info.param.label); });
+    [](const testing::TestParamInfo<RetryCase>& case_info) { return std::string(case_info.param.label); });
 
 TEST(ProgramStart, RefusedBlockIsShownAndTheMenuComesBack) {
   test::TempDir dir;

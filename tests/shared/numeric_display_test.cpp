@@ -1,6 +1,8 @@
 // Numbers in w.d fields: stored units, typed values and client numbers.
 #include "shared/numeric_display.h"
 
+#include "data/client_number.h"
+
 #include <gtest/gtest.h>
 
 namespace bw {
@@ -9,8 +11,8 @@ namespace {
 TEST(NumericDisplay, SizesSplitIntoWidthAndDecimals) {
   const std::tuple<double, int, int> cases[] = {{7.2, 7, 2}, {8.3, 8, 3}, {3.0, 3, 0}, {12.0, 12, 0}, {5.2, 5, 2}, {7.3, 7, 3}};
   for (auto [size, width, decimals] : cases) {
-    EXPECT_EQ(split_size(size).width, width) << size;
-    EXPECT_EQ(split_size(size).decimals, decimals) << size;
+    EXPECT_EQ(FieldSize(size).width, width) << size;
+    EXPECT_EQ(FieldSize(size).decimals, decimals) << size;
   }
 }
 
@@ -20,7 +22,7 @@ TEST(NumericDisplay, StoredUnitsAsShown) {
       {-1200, 7.2, " -12.00"},    {-5, 7.2, "  -0.05"},  {1250, 7.2, "  12.50"}, {123456789, 7.2, "4567.89"},
       {42, 5.0, "   42"},         {100, 4.2, "1.00"},
   };
-  for (auto [units, size, shown] : cases) EXPECT_EQ(format_units(units, split_size(size)), shown) << units;
+  for (auto [units, size, shown] : cases) EXPECT_EQ(format_units(units, size), shown) << units;
 }
 
 TEST(NumericDisplay, TypedValuesRoundToTheDecimals) {
@@ -33,10 +35,10 @@ TEST(NumericDisplay, TypedValuesRoundToTheDecimals) {
 }
 
 TEST(NumericDisplay, ClientNumbersGetTheMatterSeparator) {
-  EXPECT_EQ(format_client_number(1234005, 8.3), "1234.005");
-  EXPECT_EQ(format_client_number(123401, 7.2), "1234.01");
-  EXPECT_EQ(format_client_number(501, 7.2), "   5.01");
-  EXPECT_EQ(format_client_number(4711, 5.0), " 4711");
+  EXPECT_EQ(ClientNumber(1234005).shown({8, 3}), "1234.005");
+  EXPECT_EQ(ClientNumber(123401).shown({7, 2}), "1234.01");
+  EXPECT_EQ(ClientNumber(501).shown({7, 2}), "   5.01");
+  EXPECT_EQ(ClientNumber(4711).shown({5, 0}), " 4711");
 }
 
 }  // namespace

@@ -32,9 +32,9 @@ std::string saved_text(const MenuCommon& settings, const test::TempDir& dir) {
 
 TEST(Settings, DemoFileLoadsWithTheDocumentedDefaults) {
   const MenuCommon demo = MenuCommon::load_settings(BW_SOURCE_DIR "/demo/menu.toml");
-  EXPECT_EQ(demo.client_number_format, "7.3");
-  EXPECT_EQ(demo.number_digits(), 7);
-  EXPECT_EQ(demo.matter_digits(), 3);
+  EXPECT_EQ(demo.client_number_format.text(), "7.3");
+  EXPECT_EQ(demo.client_number_format.width, 7);
+  EXPECT_EQ(demo.client_number_format.matter, 3);
   EXPECT_EQ(demo.printer.correspondence_codes, "\x1B" "x1");
   EXPECT_DOUBLE_EQ(demo.tax_rates[2], 0.07);
   EXPECT_EQ(demo.aging_limits, (std::array<int, 6>{0, 30, 60, 90, 120, 0}));
@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"bad_today", "today = \"133199\"\n", "today", "MMDDYY"},
         Refusal{"today_february_31", "today = \"023126\"\n", "today", "MMDDYY"},
         Refusal{"today_april_31", "today = \"043126\"\n", "today", "MMDDYY"}),
-    [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.label); });
+    [](const testing::TestParamInfo<Refusal>& case_info) { return std::string(case_info.param.label); });
 
 TEST(Settings, AFolderInPlaceOfTheFileIsRefused) {
   // Opening a folder as a stream succeeds and reads as nothing: every setting would default.
@@ -146,7 +146,7 @@ TEST(Settings, SaveAndLoadKeepEveryValue) {
   settings.data_path = "/srv/law office/data/";
   settings.archive_path = "";
   settings.client_word = "MATTER";
-  settings.client_number_format = "5.2";
+  settings.client_number_format = {5, 2};
   settings.aging_limits = {0, 31, 0, 61, 0, 91};
   settings.tax_rates[9] = 0.0825;
   settings.finance_rate = "1500";
@@ -167,8 +167,8 @@ TEST(Settings, SaveAndLoadKeepEveryValue) {
   EXPECT_DOUBLE_EQ(loaded.client_number_slot, 1234005);
   EXPECT_EQ(loaded.file_names().client, "/srv/law office/data/k7client.dta");
   EXPECT_EQ(loaded.file_names().farch, "k7farch.dta");
-  EXPECT_EQ(loaded.number_digits(), 5);
-  EXPECT_EQ(loaded.matter_digits(), 2);
+  EXPECT_EQ(loaded.client_number_format.width, 5);
+  EXPECT_EQ(loaded.client_number_format.matter, 2);
   EXPECT_EQ(loaded.printer.configured_start_codes, "\x1B" "E\f");
   EXPECT_EQ(loaded.aging_limits, settings.aging_limits);
   EXPECT_DOUBLE_EQ(loaded.tax_rates[9], 0.0825);

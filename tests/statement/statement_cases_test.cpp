@@ -113,7 +113,7 @@ StatementCase read_case(const fs::path& path) {
 }
 
 void apply_setting(MenuCommon& settings, const std::string& key, const std::string& value) {
-  if (key == "client_number_format") settings.client_number_format = value;
+  if (key == "client_number_format") settings.client_number_format = *ClientNumberFormat::parse(value);
   else if (key == "station") settings.station = std::stoi(value);
   else if (key == "timekeepers") settings.timekeepers = std::stoi(value);
   else if (key == "correspondence_codes") settings.printer.correspondence_codes = value;
@@ -167,8 +167,8 @@ TEST_P(StatementCaseTest, RunsAsWritten) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StatementCaseTest, testing::ValuesIn(case_files()),
-                         [](const testing::TestParamInfo<std::string>& info) {
-                           std::string name = info.param;
+                         [](const testing::TestParamInfo<std::string>& case_info) {
+                           std::string name = case_info.param;
                            std::replace(name.begin(), name.end(), '-', '_');
                            return name;
                          });

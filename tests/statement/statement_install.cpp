@@ -11,6 +11,7 @@
 #include "data/client_file.h"
 #include "data/code_files.h"
 #include "data/statement_texts.h"
+#include "statement/statement_program.h"
 #include "support/screen_log.h"
 
 namespace bw::test {
@@ -18,21 +19,6 @@ namespace bw::test {
 namespace fs = std::filesystem;
 
 namespace {
-// Row text of a screen log from `column` on, `length` characters of it (the log is UTF-8,
-// the compared texts are plain ASCII).
-std::string row_part(const std::string& row, int column, std::size_t length) {
-  std::u32string wide;
-  for (std::size_t i = 0; i < row.size();) {
-    const unsigned char byte = static_cast<unsigned char>(row[i]);
-    const std::size_t n = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
-    wide.push_back(n == 1 ? byte : U'#');
-    i += n;
-  }
-  std::string part;
-  for (std::size_t i = static_cast<std::size_t>(column - 1); i < wide.size() && part.size() < length; ++i)
-    part.push_back(static_cast<char>(wide[i]));
-  return part;
-}
 void set_option(Client& client, const std::string& field, const std::string& value) {
   for (const auto& f : Client::layout().fields)
     if (f.name == field && f.is_text()) {
@@ -61,7 +47,7 @@ void StatementInstall::add_client(const FixtureClient& client) { clients_.push_b
 
 std::string StatementInstall::data_file(const std::string& name) const { return settings.data_path + name; }
 
-void StatementInstall::write_files() {
+void StatementInstall::write_files(const std::string& keys) {
   fs::create_directories(dir_.path() / "data");
   settings.save(dir_.file("bwmenu.toml"));
   {
@@ -97,12 +83,12 @@ void StatementInstall::write_files() {
     if (fixture.deleted) remove_client(files, record);
   }
   for (const std::string& name : omitted_) fs::remove(dir_.path() / name);
+  std::ofstream(dir_.file("keys.txt")) << keys;
+  fs::remove(dir_.file("screen.log"));
 }
 
 int StatementInstall::run(const std::string& keys) {
-  write_files();
-  std::ofstream(dir_.file("keys.txt")) << keys;
-  fs::remove(dir_.file("screen.log"));
+  write_files(keys);
   const pid_t pid = ::fork();
   if (pid == 0) {
     if (::chdir(dir_.path().c_str()) != 0) ::_exit(100);
@@ -117,6 +103,25 @@ int StatementInstall::run(const std::string& keys) {
   ::waitpid(pid, &status, 0);
   screens_ = read_screen_log(dir_.file("screen.log"));
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int StatementInstall::run_in_this_process(const std::string& keys) {
+  write_files(keys);
+  const fs::path previous = fs::current_path();
+  fs::current_path(dir_.path());
+  std::vector<std::string> arguments = {"bwstmt", "--block", "bwmenu.toml", "--keys", "keys.txt",
+                                        "--screen-log", "screen.log", "--no-chain"};
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  const int status = run_program(static_cast<int>(arguments.size()), argv.data(), "bwstmt", ProgramKind::Billing,
+                                 [](ProgramContext& context) {
+                                   ListingDriver driver;
+                                   return StatementProgram(context, driver).run();
+                                 });
+  fs::current_path(previous);
+  screens_ = read_screen_log(dir_.file("screen.log"));
+  return status;
 }
 
 std::string StatementInstall::contents(const std::string& name) const {
@@ -139,14 +144,14 @@ std::vector<std::string> StatementInstall::lines(const std::string& name) const 
 bool StatementInstall::any_screen_shows(int row, int column, const std::string& text) const {
   for (const auto& screen : screens_)
     if (row >= 1 && static_cast<std::size_t>(row) <= screen.size() &&
-        row_part(screen[static_cast<std::size_t>(row - 1)], column, text.size()) == text)
+        row_text_part(screen[static_cast<std::size_t>(row - 1)], column, text.size()) == text)
       return true;
   return false;
 }
 
 std::string StatementInstall::last_screen_text(int row, int column, std::size_t length) const {
   if (screens_.empty() || static_cast<std::size_t>(row) > screens_.back().size()) return "";
-  return row_part(screens_.back()[static_cast<std::size_t>(row - 1)], column, length);
+  return row_text_part(screens_.back()[static_cast<std::size_t>(row - 1)], column, length);
 }
 
 }  // namespace bw::test

@@ -39,6 +39,9 @@ class StatementInstall {
   // Writes the block and the files, runs bwstmt with the keys and a screen log, and
   // returns its exit status.
   int run(const std::string& keys);
+  // The same run of the statement program inside this process (in the installation folder,
+  // with the file seam that is in force), so that a test can inject faults.
+  int run_in_this_process(const std::string& keys);
 
   std::filesystem::path dir() const { return dir_.path(); }
   std::string data_file(const std::string& name) const;
@@ -53,7 +56,7 @@ class StatementInstall {
   std::string error_output() const { return contents("stderr.txt"); }
 
  private:
-  void write_files();
+  void write_files(const std::string& keys);
 
   TempDir dir_;
   std::vector<std::pair<std::string, int>> header_;

@@ -11,6 +11,8 @@
 namespace bw {
 namespace {
 
+RunMode run_mode(int number) { return *RunMode::of(number); }
+
 // bwheader.dta with the given records (text, stored length); the others 60 blanks of length 0.
 std::string write_header_file(const test::TempDir& dir, const std::vector<std::pair<int, std::pair<std::string, int>>>& records) {
   const std::string path = dir.file("bwheader.dta");
@@ -33,11 +35,11 @@ TEST(HeaderTexts, HeadingLinesOnlyUnderAYesSwitch) {
   test::TempDir dir;
   for (const char* heading_switch : {"N", "y", " "}) {
     const HeaderTexts texts =
-        load_header_texts(write_header_file(dir, {{1, {heading_switch, 1}}, {2, {"SMITH & JONES", 13}}}), 3);
+        load_header_texts(write_header_file(dir, {{1, {heading_switch, 1}}, {2, {"SMITH & JONES", 13}}}), run_mode(3));
     EXPECT_FALSE(texts.firm_heading()) << heading_switch;
     EXPECT_EQ(texts.text(2), "") << heading_switch;
   }
-  const HeaderTexts texts = load_header_texts(write_header_file(dir, {{1, {"Y", 1}}, {2, {"SMITH & JONES", 13}}}), 3);
+  const HeaderTexts texts = load_header_texts(write_header_file(dir, {{1, {"Y", 1}}, {2, {"SMITH & JONES", 13}}}), run_mode(3));
   EXPECT_TRUE(texts.firm_heading());
   EXPECT_EQ(texts.text(2), "SMITH & JONES");
 }
@@ -54,7 +56,7 @@ TEST(HeaderTexts, LengthsBlanksAndAppendedBlanks) {
                                                       {65, {"INVOICE NO.", 11}},
                                                       {55, {" ", 1}},
                                                   });
-  const HeaderTexts draft = load_header_texts(path, 1);
+  const HeaderTexts draft = load_header_texts(path, run_mode(1));
   EXPECT_EQ(draft.text(19), "");            // length 0
   EXPECT_EQ(draft.text(22), "TOTAL FEES");  // the first `length` characters
   EXPECT_EQ(draft.text(18), "D");           // the draft label takes one more
@@ -63,15 +65,15 @@ TEST(HeaderTexts, LengthsBlanksAndAppendedBlanks) {
   EXPECT_EQ(draft.text(55), " ");           // but not for the continuation label
   EXPECT_EQ(draft.text(17), "ATTN: ");
   EXPECT_EQ(draft.text(65), "INVOICE NO. ");
-  EXPECT_EQ(load_header_texts(path, 3).text(18), "D");
-  EXPECT_EQ(load_header_texts(path, 2).text(18), "");  // final runs have no draft label
-  EXPECT_EQ(load_header_texts(path, 4).text(18), "");
+  EXPECT_EQ(load_header_texts(path, run_mode(3)).text(18), "D");
+  EXPECT_EQ(load_header_texts(path, run_mode(2)).text(18), "");  // final runs have no draft label
+  EXPECT_EQ(load_header_texts(path, run_mode(4)).text(18), "");
 }
 
 TEST(HeaderTexts, NumericSwitches) {
   test::TempDir dir;
   const HeaderTexts texts = load_header_texts(
-      write_header_file(dir, {{81, {"2", 1}}, {82, {"  499.6XYZ", 10}}, {83, {"YES", 3}}, {78, {"N", 1}}}), 4);
+      write_header_file(dir, {{81, {"2", 1}}, {82, {"  499.6XYZ", 10}}, {83, {"YES", 3}}, {78, {"N", 1}}}), run_mode(4));
   EXPECT_EQ(texts.matter_gap_lines(), 2);
   EXPECT_EQ(texts.minimum_finance_charge(), 500);  // the first 7 characters, rounded
   EXPECT_TRUE(texts.switch_on(header::kRaiseToMinimum));
@@ -79,7 +81,7 @@ TEST(HeaderTexts, NumericSwitches) {
 }
 
 TEST(HeaderTexts, AShortFileLeavesTheLaterRecordsEmpty) {
-  const HeaderTexts texts({"Y", "FIRM"}, 3);
+  const HeaderTexts texts({"Y", "FIRM"}, run_mode(3));
   EXPECT_EQ(texts.text(2), "FIRM");
   EXPECT_EQ(texts.text(40), "");
   EXPECT_EQ(texts.matter_gap_lines(), 0);
@@ -93,12 +95,12 @@ TEST(StatementSetup, DefaultClientNumberRange) {
   };
   for (const Case& c : {Case{"7.3", "  0000", "999999"}, Case{"5.2", " 000", "9999"}, Case{"6.0", "     0", "999999"},
                         Case{"4.1", " 00", "999"}}) {
-    const NumberFormat format = split_number_format(c.format);
+    const ClientNumberFormat format = *ClientNumberFormat::parse(c.format);
     EXPECT_EQ(default_first_number(format), c.first) << c.format;
     EXPECT_EQ(default_last_number(format), c.last) << c.format;
   }
-  EXPECT_EQ(split_number_format("7.3").digits, 7);
-  EXPECT_EQ(split_number_format("7.3").matter, 3);
+  EXPECT_EQ(ClientNumberFormat::parse("7.3")->width, 7);
+  EXPECT_EQ(ClientNumberFormat::parse("7.3")->matter, 3);
 }
 
 TEST(StatementSetup, EjectCodes) {
@@ -123,14 +125,13 @@ TEST(StatementSetup, RunDefaults) {
   for (int mode : {1, 4}) {
     settings.run_mode = mode;
     StatementConfig config;
-    config.run_mode = mode;
+    config.run_mode = run_mode(mode);
     config.files = FileNames("", "", "", settings.station);
-    config.number_digits = 7;
-    config.matter_digits = 3;
+    config.number_format = {7, 3};
     const StatementRun run = default_run(settings, config);
     EXPECT_EQ(run.report_file, "REPORT07.TXT");
-    EXPECT_EQ(run.code_order, mode == 4 ? "Y" : "N");
-    EXPECT_EQ(run.correspondence_mode, mode == 4 ? "Y" : "N");
+    EXPECT_EQ(run.code_order, mode == 4);
+    EXPECT_EQ(run.correspondence_mode, mode == 4);
     EXPECT_EQ(run.last_code, " 25");
     EXPECT_EQ(run.first_code, "  1");
     EXPECT_EQ(run.statement_date.display(), "03/15/26");
@@ -140,8 +141,8 @@ TEST(StatementSetup, RunDefaults) {
   }
   settings.printer.correspondence_codes = "";
   StatementConfig config;
-  config.run_mode = 4;
-  EXPECT_EQ(default_run(settings, config).correspondence_mode, "N");
+  config.run_mode = run_mode(4);
+  EXPECT_FALSE(default_run(settings, config).correspondence_mode);
 }
 
 TEST(FormatCodes, TableAndDescriptions) {

@@ -3,7 +3,7 @@
 
 #include "data/archive_file.h"
 #include "data/log_file.h"
-#include "data/picture.h"
+#include "data/text.h"
 #include "posting_fixture.h"
 
 namespace bw::test {
@@ -238,8 +238,8 @@ TEST(Posting, AProgressFeeOfAProgressClientIsBilledAndArchivedButKeepsItsStatus)
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0].substr(0, 8), "       3");
   EXPECT_EQ(lines[1].substr(0, 12), "     101.001");
-  EXPECT_EQ(lines[2], "D       " + fit_text("CODE 2 FIRST LINE", 50) + std::string(17, ' ') + "\r\n");
-  EXPECT_EQ(lines[3], "D       " + fit_text("CODE 2 SECOND LINE", 50) + std::string(17, ' ') + "\r\n");
+  EXPECT_EQ(lines[2], "D       " + fit_left("CODE 2 FIRST LINE", 50) + std::string(17, ' ') + "\r\n");
+  EXPECT_EQ(lines[3], "D       " + fit_left("CODE 2 SECOND LINE", 50) + std::string(17, ' ') + "\r\n");
   EXPECT_EQ(fx.open("k7log.dta", 70).read(1).get_text(16, 8), "       7");
 }
 

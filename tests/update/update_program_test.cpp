@@ -102,7 +102,7 @@ TEST(UpdateProgram, APartialRangeOffersAnotherRunAndEscapeThenReturnsToTheMenu) 
 
 TEST(UpdateProgram, AClientNumberWithTwoMatterDigitsShowsWithItsPointInTheProgress) {
   PostingFixture fx;
-  fx.settings.client_number_format = "7.2";
+  fx.settings.client_number_format = {7, 2};
   fx.add_client(123401);
   auto run = fx.run_bwupd(std::string(kAllDefaults) + "Y{Enter}{Wait}OK{Enter}");
   EXPECT_EQ(run.status, 0) << run.text;

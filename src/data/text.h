@@ -1,0 +1,30 @@
+// Trimming, padding and upper-casing of the fixed-width texts that records and screens hold.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace bw {
+
+// Only the blank (code 32) counts as padding: stored texts are padded with it, and other
+// control or high characters are data.
+bool is_blank(std::string_view text);
+// The text without its trailing blanks.
+std::string trimmed_right(std::string_view text);
+// The text without its leading and trailing blanks.
+std::string trimmed(std::string_view text);
+
+// The text laid left-aligned into a field of `width`: `fill` added on the right, or the
+// characters past the width cut off (a stored text field, a screen label).
+std::string fit_left(std::string_view text, int width, char fill = ' ');
+// The text laid right-aligned into a field of `width`: `fill` added on the left, or the
+// characters before the last `width` cut off (a number field keeps its last digits).
+std::string fit_right(std::string_view text, int width, char fill = ' ');
+// Right-aligned in at least `width`: `fill` added on the left, never cut.
+std::string pad_left(std::string_view text, int width, char fill = ' ');
+
+// Letters a-z as A-Z (codes 97-122 less 32), everything else as it is: how every
+// one-letter answer and every search name is taken.
+std::string upper_cased(std::string text);
+
+}  // namespace bw
