@@ -77,7 +77,7 @@ class Application {
     }
     for (const Pass& pass : rule) run_pass(pass, amount, payment.entry_date);
     payment.touch(money);
-    payment.due[money] = payment.converted ? -amount : amount;
+    payment.due[money] = payment.converted ? 0.0 - amount : amount;  // never a negative zero
     return applied_;
   }
 

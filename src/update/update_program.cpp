@@ -46,7 +46,7 @@ std::string UpdateProgram::run() {
       period_.year = settings_.today.substr(4, 2);
     }
     if (parameter_screens() == Screens::Leave) return kMenuProgram;
-    run_posting();
+    if (!run_posting()) return kMenuProgram;  // no clients on file
     if (!ask_complete() || initial_ranges()) return kMenuProgram;
   }
 }
@@ -163,7 +163,7 @@ UpdateProgram::Screens UpdateProgram::parameter_screens() {
   }
 }
 
-void UpdateProgram::run_posting() {
+bool UpdateProgram::run_posting() {
   const std::string& label = settings_.client_word;
   blank_row(screen_, 16);
   screen_.input_colour();
@@ -179,7 +179,7 @@ void UpdateProgram::run_posting() {
   hooks.posting = [&](double client_no) {
     show_prompt(screen_, 16, 41 + length(updating), ClientNumber(client_no).printed(settings_.client_number_format, 12));
   };
-  run_update(settings_, selection_, period_, hooks);
+  return run_update(settings_, selection_, period_, hooks).clients_on_file;
 }
 
 bool UpdateProgram::ask_complete() {

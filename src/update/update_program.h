@@ -19,7 +19,7 @@ class UpdateProgram {
   Screens parameter_screens();
   void draw_warning();
   bool ask_reporting_month();  // false: escape
-  void run_posting();
+  bool run_posting();  // false: the client index holds no clients
   bool ask_complete();  // false: escape
   bool initial_ranges() const;
 

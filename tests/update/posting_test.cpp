@@ -296,6 +296,45 @@ TEST(Posting, AFeeOutsideTheFiscalYearCountsOnlyInTheReportingMonth) {
   EXPECT_EQ(fx.producers(c)["001"].units_total, 100);
 }
 
+TEST(Posting, AStatementOfNothingButAFinanceCreditBecomesAReceiptOfIt) {
+  PostingFixture fx;
+  long long c = fx.add_client(101001);
+  fx.change_client(c, [](Client& cl) {
+    cl.stmt_counter = "0001";
+    cl.pending_finance = -2500;  // other credits beyond the finance charge
+  });
+  fx.add_ledger_entry(c, older_statement("0001", 10000));
+  fx.post();
+
+  auto ledger = fx.ledger(c);
+  ASSERT_EQ(ledger.size(), 2u);
+  // No finance charge was due to absorb it: the statement's credit is paid out as a receipt
+  // by allocation method 1, to the older statement's fees.
+  EXPECT_EQ(ledger[0].value.fees_due, 7500);
+  EXPECT_EQ(ledger[0].value.paid_date, "113026");
+  EXPECT_EQ(ledger[0].value.paid_amount, 2500);
+  const Record& receipt = ledger[1].value.raw;
+  EXPECT_EQ(receipt.get_text(33, 1), "R");
+  EXPECT_EQ(receipt.get_text(41, 4), "0000");
+  EXPECT_EQ(receipt.get_double(49), 0);            // fees_billed
+  EXPECT_EQ(receipt.get_double(193), -2500);       // finance_billed
+  EXPECT_EQ(receipt.get_double(201), 0);           // all of the credit was applied
+}
+
+TEST(Posting, AFinanceCreditOnAStatementWithChargesStaysAsItsCredit) {
+  PostingFixture fx;
+  long long c = fx.add_client(101001);
+  fx.change_client(c, [](Client& cl) { cl.pending_finance = -2500; });
+  fx.add_fee(c, fx.fee(100, 5000));
+  fx.post();
+  auto ledger = fx.ledger(c);
+  ASSERT_EQ(ledger.size(), 1u);
+  EXPECT_EQ(ledger[0].value.raw.get_double(33), 100);  // still a billing entry: its fee units
+  EXPECT_EQ(ledger[0].value.fees_due, 5000);
+  EXPECT_EQ(ledger[0].value.finance_billed, -2500);
+  EXPECT_EQ(ledger[0].value.finance_due, -2500);
+}
+
 TEST(Posting, ASecondRunPostsNothingAndChangesNoByte) {
   PostingFixture fx;
   add_posting_clients(fx);
