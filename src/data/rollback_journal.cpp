@@ -314,9 +314,9 @@ void RollbackJournal::flush() {
   }
   write_pending();
   // Then the records themselves, a run of neighbouring records in one write.
+  std::vector<std::uint8_t> run;
   for (auto& t : files_) {
-    const long long length = t->record_length;
-    std::vector<std::uint8_t> run;
+    const std::size_t length = static_cast<std::size_t>(t->record_length);
     long long run_offset = 0;
     auto write_run = [&] {
       write_at(t->fd, run, run_offset, "write " + t->path);
@@ -324,11 +324,12 @@ void RollbackJournal::flush() {
       run.clear();
     };
     for (const auto& [record, at] : order[t->id]) {
-      const long long offset = (record - 1) * length;
+      const long long offset = (record - 1) * static_cast<long long>(length);
       if (!run.empty() && run_offset + static_cast<long long>(run.size()) != offset) write_run();
       if (run.empty()) run_offset = offset;
-      run.insert(run.end(), t->arena.begin() + static_cast<std::ptrdiff_t>(at),
-                 t->arena.begin() + static_cast<std::ptrdiff_t>(at + static_cast<std::size_t>(length)));
+      const std::size_t end = run.size();
+      run.resize(end + length);
+      std::memcpy(run.data() + end, t->arena.data() + at, length);
     }
     if (!run.empty()) write_run();
     t->staged.clear();
