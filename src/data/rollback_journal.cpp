@@ -344,7 +344,10 @@ void RollbackJournal::flush() {
 void RollbackJournal::commit() {
   flush();
   if (!keep_) return;
-  for (auto& t : files_) check(file_io().sync(t->fd) == 0, "sync " + t->path);
+  for (auto& t : files_) {
+    check(file_io().sync(t->fd) == 0, "sync " + t->path);
+    if (t->original < 0) sync_directory(t->path);  // a file the run created stays
+  }
   check(::unlink(path_.c_str()) == 0, "remove " + path_);
   sync_directory(path_);
   close_quietly(fd_);
