@@ -7,6 +7,7 @@
 #include "statement/client_selection.h"
 #include "statement/statement_files.h"
 #include "statement/statement_output.h"
+#include "statement/statement_printer.h"
 #include "statement/statement_run.h"
 #include "statement/statement_setup.h"
 
@@ -20,6 +21,7 @@ struct StatementContext {
   StatementRun& run;
   StatementFiles& files;
   StatementOutput& output;
+  StatementPrinter& printer;  // every statement line goes through it
   ClientSelection& selection;
   ErrorHandler& errors;
 };

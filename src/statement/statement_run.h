@@ -86,9 +86,9 @@ struct StatementRun {
   int left_margin = 0;
   int first_page_length = 21, next_page_length = 21;
 
-  // Output and page state.
-  int lines_on_page = 0, page_length = 0, page_number = 0, header_call = 0;
-  bool abort_requested = false;
+  // The kind of the next page-module call: 1 start of a statement, 2 new page, 3 start
+  // of a summary statement. The page state itself is the printer's.
+  int header_call = 0;
 
   // The current client: its record number in k7client.dta and the record buffer.
   long long client_record = 0;
