@@ -22,7 +22,7 @@ void StatementPrinter::start_run(const StatementRun& run) {
   show_on_screen_ = run.show_on_screen || run.destination == Destination::Display;
   form_feed_ = run.form_feed;
   left_margin_ = run.left_margin;
-  channel_position_ = 1;
+  channel_position_ = written_position_ = 1;
   lines_on_page_ = 0;
   page_length_ = run.first_page_length;
   page_number_ = 0;
@@ -33,15 +33,6 @@ int StatementPrinter::position_of(int column) const {
   return paper() ? position + print_offset_ : position;
 }
 
-void StatementPrinter::move_channel_to(int position) {
-  if (position < channel_position_) {
-    output_.write(kLineEnd);
-    channel_position_ = 1;
-  }
-  output_.write(blanks(position - channel_position_));
-  channel_position_ = position;
-}
-
 void StatementPrinter::move_screen_to(int position) {
   if (position < screen_.column()) screen_.line_end();
   screen_.print(blanks(position - screen_.column()));
@@ -50,9 +41,18 @@ void StatementPrinter::move_screen_to(int position) {
 void StatementPrinter::print_text(int column, std::string_view text) {
   const int position = position_of(column);
   if (destination_ != Destination::Display) {
-    move_channel_to(position);
-    output_.write(text);
-    channel_position_ += static_cast<int>(text.size());
+    if (position < channel_position_) {
+      output_.write(kLineEnd);
+      channel_position_ = written_position_ = 1;
+    }
+    // Blanks go out only in front of something printed, so no line ends in blanks.
+    const auto last = text.find_last_not_of(' ');
+    if (last != std::string_view::npos) {
+      output_.write(blanks(position - written_position_));
+      output_.write(text.substr(0, last + 1));
+      written_position_ = position + static_cast<int>(last) + 1;
+    }
+    channel_position_ = position + static_cast<int>(text.size());
   }
   if (show_on_screen_) {
     move_screen_to(position);
@@ -68,7 +68,7 @@ void StatementPrinter::end_line() {
   ++lines_on_page_;
   if (destination_ != Destination::Display) {
     output_.write(kLineEnd);
-    channel_position_ = 1;
+    channel_position_ = written_position_ = 1;
   }
   if (show_on_screen_) screen_.line_end();
 }

@@ -26,6 +26,8 @@ struct AmountStyle {
 // (a position below 1 becomes 1), and on paper (the printer, or a report file with form
 // feeds) print_offset further positions to the right. Moving to a position left of the
 // current one on an output first ends the line there; that line end is not counted.
+// Blanks reach the channel only in front of printed characters, so that no line of the
+// report or the printer ends in blanks.
 //
 // Page state: lines_on_page counts end_line calls since the page's counting point (the
 // page module resets it); page_length and page_number are set by the page module. A
@@ -100,7 +102,6 @@ class StatementPrinter {
  private:
   // The print position of `column` on both outputs.
   int position_of(int column) const;
-  void move_channel_to(int position);
   void move_screen_to(int position);
 
   Screen& screen_;
@@ -111,6 +112,7 @@ class StatementPrinter {
   int left_margin_ = 0;
   int print_offset_ = 0;
   int channel_position_ = 1;  // where the next character goes on the channel's line
+  int written_position_ = 1;  // the same without the blanks not written yet
   int lines_on_page_ = 0;
   int page_length_ = 0;
   int page_number_ = 0;

@@ -6,6 +6,7 @@
 
 #include "data/client_file.h"
 #include "data/client_index.h"
+#include "data/money.h"
 #include "shared/dates.h"
 
 namespace bw {
@@ -51,6 +52,25 @@ enum class BillSelection { PreviousBalanceOnly, ActiveOnly, Both };
 enum class BeginScope { Fees, Costs, Both };
 enum class FrequencySelect { Specific, AllButSpecific, All };
 
+// The statement being printed for the current client, as the driver prepares it.
+struct StatementIdentity {
+  std::string name_line;       // the name as printed ("last/first" turned round)
+  std::string client_no_text;  // the client number in 12 characters, "-" before the matter
+  std::string city_line;       // city, state and zip
+  Money previous_balance;
+  bool summary_statement = false;  // a combined client's summary statement is printed
+};
+
+// Where the section being printed stands, as a continuation page needs to know it.
+struct SectionProgress {
+  enum Kind { Fees = 0, Costs = 1, Payments = 2 };
+  int section = Fees;
+  int index = -1;  // the entry being printed; -1 before printing, above `count` after it
+  int count = 0;   // the entries selected
+  bool fee_section_open = false;  // the fee format prints hour totals and the hours heading
+  bool fee_heading_done = false;  // the fee column heading stands on this page
+};
+
 struct StatementRun {
   // Run parameters: the answers of the parameter screen, kept from one run to the next.
   Destination destination = Destination::Display;
@@ -89,6 +109,10 @@ struct StatementRun {
   // The kind of the next page-module call: 1 start of a statement, 2 new page, 3 start
   // of a summary statement. The page state itself is the printer's.
   int header_call = 0;
+  bool searching_shown = false;  // the driver's "...SEARCHING FILE..." is on the screen
+  int statement_no = 0;          // the number printed as the statement (invoice) number
+  StatementIdentity statement;
+  SectionProgress progress;
 
   // The current client: its record number in k7client.dta and the record buffer.
   long long client_record = 0;

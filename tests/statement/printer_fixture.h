@@ -10,6 +10,7 @@
 #include "shared/error_handler.h"
 #include "shared/script_console.h"
 #include "statement/statement_printer.h"
+#include "support/screen_log.h"
 #include "support/temp_dir.h"
 
 namespace bw::test {
@@ -19,7 +20,7 @@ struct PrinterFixture {
   // too) with the display and form feeds as given; `keys` answers the key waits.
   explicit PrinterFixture(Destination destination = Destination::File, bool show_on_screen = false,
                           bool form_feed = false, int left_margin = 0, const std::string& keys = "")
-      : console(parse_key_script(keys)), screen(console, ScreenSettings{}), errors(screen), output(errors),
+      : console(parse_key_script(keys), dir.file("screen.log")), screen(console, ScreenSettings{}), errors(screen), output(errors),
         printer(screen, output) {
     run.destination = destination;
     run.show_on_screen = show_on_screen || destination == Destination::Display;
@@ -48,6 +49,8 @@ struct PrinterFixture {
     }
     return result;
   }
+  // The screens logged at each key wait so far.
+  std::vector<std::vector<std::string>> screens() const { return read_screen_log(dir.file("screen.log")); }
   // Screen row `row` without its trailing blanks.
   std::string screen_row(int row) const {
     std::string text = console.row_text(row);
