@@ -71,6 +71,15 @@ struct SectionProgress {
   bool fee_heading_done = false;  // the fee column heading stands on this page
 };
 
+// What a run taxed, by sales-tax code 0-9: the taxable base and the tax.
+struct TaxRow {
+  Money base, tax;
+};
+using TaxTable = std::array<TaxRow, 10>;
+struct RunTaxTables {
+  TaxTable fees, expenses, advances;
+};
+
 struct StatementRun {
   // Run parameters: the answers of the parameter screen, kept from one run to the next.
   Destination destination = Destination::Display;
@@ -127,6 +136,8 @@ struct StatementRun {
   int summary_count = 0;
   int copy_pass = 0;
   int copy_number = 0;
+  // Filled by the sections on the first printing of each statement, for the run totals.
+  RunTaxTables tax_tables;
 
   bool display_used() const { return destination == Destination::Display || show_on_screen; }
   // The key wait shows its message unless the statements go to the screen itself.
