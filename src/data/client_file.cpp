@@ -1,6 +1,8 @@
 // Client master layout, new-record defaults and the client part of a number.
 #include "data/client_file.h"
 
+#include <algorithm>
+
 namespace bw {
 
 #define T(m, off, w) BW_TEXT(Client, m, off, w, Enc::T)
@@ -46,6 +48,13 @@ const Layout<Client>& Client::layout() {
 #undef D
 
 bool Client::is_deleted() const { return parse_number(tk_primary) == 0; }
+
+Client with_client_data(const Client& stored, const Client& edited) {
+  Record bytes = encode(stored);
+  const Record data = encode(edited);
+  std::copy(data.data(), data.data() + kClientDataEnd, bytes.data());
+  return decode<Client>(bytes);
+}
 
 Client new_client_record(double client_no, const std::string& default_options, const std::string& today,
                          const std::string& city, const std::string& state) {

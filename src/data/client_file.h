@@ -52,6 +52,10 @@ struct Client {
 // The byte blocks a new record is built from, and what the client program saves.
 constexpr int kClientDataEnd = 584;  // bytes 0-583 are the client's data; 584-709 links and heads
 
+// `stored` (a client record as the file holds it now) with the client's data bytes 0-583
+// taken from `edited`: the links, chain heads and counters other programs wrote stay.
+Client with_client_data(const Client& stored, const Client& edited);
+
 // A record of the defaults with `client_no` set. `default_options` is the 25-character
 // option string of the settings; `today` fills `date_opened`; `city` and `state` are those
 // of the last client added in this run of the client program (blank otherwise).

@@ -28,6 +28,20 @@ bool day_fits_month(const DateParts& date) {
   return day >= 1 && day <= largest_day(two_digits(date.mm)) && !february_day_too_large(date);
 }
 
+// With placeholders a part that reads 0 is refused (with the bell) unless it is `kept`,
+// its placeholder (the year's "00" is a year, its "YY" cannot stay).
+bool refused_as_zero(Screen& screen, const DateEntryOptions& options, const FieldResult& part, std::string_view kept) {
+  if (!options.placeholders || part.number != 0 || part.value == kept) return false;
+  screen.bell();
+  return true;
+}
+
+// Some parts set and others still placeholders.
+bool partly_set(const DateParts& date) {
+  const int unset = (date.mm == "MM") + (date.dd == "DD") + (date.yy == "YY");
+  return unset != 0 && unset != 3;
+}
+
 FieldRequest part_field(int position, const char* type, const std::string& value, double minimum, double maximum) {
   FieldRequest request{.position = position, .type = type, .size = 2, .value = value};
   request.minimum = minimum;
@@ -66,7 +80,7 @@ DateEntryResult date_entry(Screen& screen, int position, DateParts& date, DateEn
   show_date(screen, position, entry);
   while (true) {
     if (step == Step::Month) {
-      FieldRequest month = part_field(position, "SN", entry.mm, 1, 12);
+      FieldRequest month = part_field(position, "SN", entry.mm, options.placeholders ? 0 : 1, 12);
       month.escape_allowed = options.escape_allowed;
       month.page_keys_allowed = options.page_keys_allowed;
       month.clear_allowed = options.clear_allowed;
@@ -84,16 +98,18 @@ DateEntryResult date_entry(Screen& screen, int position, DateParts& date, DateEn
       // changed earlier in this entry (the user then backed out of the day) keeps the date
       // only when its day fits that month.
       const bool untouched = r.cursor == 0 && r.value == shown;
+      if (refused_as_zero(screen, options, r, "MM")) continue;
       entry.mm = r.value;
       if (untouched && (entry.mmddyy() == date.mmddyy() || day_fits_month(entry))) break;
       step = Step::Day;
     } else if (step == Step::Day) {
-      FieldRequest day = part_field(position + 3, "SN", entry.dd, 1, 31);
+      FieldRequest day = part_field(position + 3, "SN", entry.dd, options.placeholders ? 0 : 1, 31);
       const FieldResult r = input_field(screen, day);
       if (r.back) {
         step = Step::Month;
         continue;
       }
+      if (refused_as_zero(screen, options, r, "DD")) continue;
       if (r.number > largest_day(two_digits(entry.mm))) {
         screen.bell();
         continue;
@@ -107,9 +123,16 @@ DateEntryResult date_entry(Screen& screen, int position, DateParts& date, DateEn
         step = Step::Day;
         continue;
       }
+      if (refused_as_zero(screen, options, r, "00")) continue;
       entry.yy = r.value;
       if (february_day_too_large(entry)) {
         entry.dd = "28";
+        screen.bell();
+        show_date(screen, position, entry);
+        step = Step::Month;
+        continue;
+      }
+      if (options.placeholders && partly_set(entry)) {
         screen.bell();
         show_date(screen, position, entry);
         step = Step::Month;

@@ -34,6 +34,10 @@ struct DateEntryOptions {
   bool escape_allowed = false;
   bool page_keys_allowed = false;
   bool clear_allowed = false;
+  // A date that may stay unset: its parts keep the placeholders "MM", "DD", "YY". Month
+  // and day may then read 0 only as their placeholder, the year not below 1 unless typed
+  // "00", and a date with some parts set and others not is refused with the bell.
+  bool placeholders = false;
 };
 
 // Asks month, day and year at the position (row x 100 + column - 1); the parts are

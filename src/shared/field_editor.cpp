@@ -236,7 +236,10 @@ FieldResult input_field(Screen& screen, FieldRequest& request) {
         if (at_start && request.clear_allowed) result.clear = ended = true;
         break;
       case Action::Truncate:
-        if (request.truncate_allowed) accept(cursor);
+        if (request.truncate_allowed) {
+          accept(cursor);
+          result.truncated = accepted.has_value();
+        }
         break;
       case Action::BackUp:
       case Action::Advance:

@@ -39,6 +39,7 @@ struct FieldResult {
   bool back = false;  // moved left past the first position
   PageCode page = PageCode::None;
   bool clear = false;
+  bool truncated = false;  // the truncate key accepted the text up to the cursor
   bool aborted = false;  // escape ended the field (the screen's abort flag is set too)
   int cursor = 0;        // characters before the cursor when the field was left
   // Whether the field ended with an accepted value (not back, abort, page or clear).

@@ -8,6 +8,10 @@
 
 namespace bw {
 
+// A screen position code, row x 100 + column - 1, as its row and column.
+inline int position_row(int code) { return code / 100; }
+inline int position_column(int code) { return code % 100 + 1; }
+
 // The console with the screen settings, the current colour, a print position and the
 // program-wide abort flag that every loop tests.
 class Screen {

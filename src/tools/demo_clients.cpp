@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "client/client_deletion.h"
 #include "data/archive_file.h"
 #include "data/billto_file.h"
 #include "data/client_chains.h"
@@ -527,39 +528,10 @@ void DemoWriter::add_billto(Matter& m, Client& c) {
   }
 }
 
-// As the client program deletes: off the chains and indexes, every record of its chains marked.
+// As the client program deletes: every record of its chains marked, off the chains and indexes.
 void DemoWriter::delete_matter(Matter& m) {
-  remove_client(clients_, m.rec);
-  Client c = read_client(clients_.master, m.rec);
-  for (auto& [rec, f] : walk_fee_chain(fee_file_, c)) {
-    f.fee_status = "D";
-    f.fee_deleted = "Y";
-    write_fee(fee_file_, rec, f);
-  }
-  for (auto& [rec, t] : walk_tr_chain(exp_file_, c)) {
-    t.tr_status = "D";
-    t.tr_deleted = "Y";
-    write_tr(exp_file_, rec, t);
-  }
-  std::vector<long long> entries;
-  walk_ledger(ledger_, c.ledger_first, [&](long long rec, const Record&) { entries.push_back(rec); });
-  for (long long rec : entries) {
-    auto e = decode<LedgerEntryCommon>(ledger_.read(rec));
-    e.entry_status = "D";
-    ledger_.write(rec, encode(e));
-  }
-  std::vector<long long> producers;
-  walk_producers(pymt_, c.pymt_first, [&](long long rec, const ProducerRecord&) { producers.push_back(rec); });
-  for (long long rec : producers) {
-    auto p = decode<ProducerRecord>(pymt_.read(rec + 1));
-    p.producer_code = "D  ";
-    pymt_.write(rec + 1, encode(p));
-  }
-  if (c.billto_rec > 0) {
-    BillTo b = read_billto(billto_, static_cast<long long>(c.billto_rec));
-    b.billto_line[0] = "DELETE";
-    write_billto(billto_, static_cast<long long>(c.billto_rec), b);
-  }
+  DeletionFiles files{clients_, fee_file_, exp_file_, pymt_, ledger_, billto_};
+  delete_client(files, m.rec, read_client(clients_.master, m.rec));
 }
 
 void DemoWriter::write_special_rates() {

@@ -1,5 +1,5 @@
 // bwsub in a real terminal under tmux: the menu, a program that is not there, a whole batch
-// run of the statement program and back, the exit.
+// run of the statement program and back, client maintenance and back, the exit.
 #include <unistd.h>
 
 #include <chrono>
@@ -189,6 +189,66 @@ TEST_F(StatementRunInATerminal, ABatchDraftRunOnTheDisplayAndBackToTheMenu) {
   EXPECT_FALSE(fs::exists(office() / "data" / "k7sort00.dta"));  // the work files went with the program
   terminal.type("8");
   terminal.await("EXIT-0");
+}
+
+// The demo installation in office/, with the menu and the client program in bin/.
+class ClientMaintenanceInATerminal : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!command_output("tmux -V").first) GTEST_SKIP() << "tmux is not installed";
+    fs::create_directories(dir.path() / "bin");
+    for (const char* program : {"bwsub", "bwedclnt"})
+      fs::copy_file(fs::path(BW_BIN_DIR) / program, dir.path() / "bin" / program);
+    ASSERT_TRUE(command_output(std::string(BW_BIN_DIR "/bwdata demo ") + office().string()).first);
+  }
+  fs::path office() const { return dir.path() / "office"; }
+
+  test::TempDir dir;
+};
+
+TEST_F(ClientMaintenanceInATerminal, AClientAddedIsFoundAgainByNameAndTheMenuReturns) {
+  Terminal terminal(office());
+  ASSERT_TRUE(terminal.started());
+  terminal.type("../bin/bwsub; echo EXIT-$?");
+  terminal.press("Enter");
+  terminal.await("ENTER YOUR SELECTION (1-8):");
+  terminal.type("6");
+  std::string shown = terminal.await("F3 - Back up, F4 - Advance");
+  EXPECT_NE(shown.find("< ADD/CHANGE/DELETE CLIENT INFORMATION >"), std::string::npos) << shown;
+  // A new number: screen 1 of a new client; the name, then Esc and the save question.
+  terminal.type("999.001");
+  terminal.press("Enter");
+  terminal.await("* NEW RECORD *");
+  terminal.type("QUIMBY, TERMINAL");
+  terminal.press("Enter");
+  terminal.await("Page Down-Next screen");
+  terminal.press("Escape");
+  terminal.await("SAVE CHANGES? (Y/N):");
+  terminal.type("Y");
+  terminal.press("Enter");
+  terminal.await("F3 - Back up, F4 - Advance");
+  // Found again by its search name in lower case; Enter chooses it.
+  terminal.type("quimby");
+  terminal.press("Enter");
+  shown = terminal.await("999.001");
+  EXPECT_NE(shown.find("QUIMBY, TERMINAL"), std::string::npos) << shown;
+  terminal.press("Enter");
+  terminal.await("Page Down-Next screen");
+  terminal.press("Escape");
+  terminal.await("SAVE CHANGES? (Y/N):");
+  terminal.type("N");
+  terminal.press("Enter");
+  terminal.await("F3 - Back up, F4 - Advance");
+  terminal.press("Escape");
+  terminal.await("END");
+  terminal.press("Enter");
+  terminal.await("ENTER YOUR SELECTION (1-8):");
+  terminal.type("8");
+  terminal.await("EXIT-0");
+  const auto check = command_output(std::string(BW_BIN_DIR "/bwdata check ") + (office() / "data").string() + "/");
+  EXPECT_TRUE(check.first) << check.second;
+  const auto dump = command_output(std::string(BW_BIN_DIR "/bwdata dump client ") + (office() / "data" / "k7client.dta").string());
+  EXPECT_NE(dump.second.find("\"search_name\":\"QUIMBY,\""), std::string::npos) << dump.second.substr(0, 300);
 }
 
 }  // namespace

@@ -41,6 +41,30 @@ const Entry kEntries[] = {
     {"043195", "{Enter}", false, "04/31/95", "", 0},
 };
 
+// Dates that may stay unset (the client screens' type M): the placeholders are kept only
+// as a whole, a typed 0 is refused, and the year has to be typed.
+const Entry kPlaceholderEntries[] = {
+    {"MMDDYY", "{Enter}", false, "MM/DD/YY", "", 0},
+    {"MMDDYY", "00031526{Enter}", false, "03/15/26", "", 1},
+    {"031526", "030015{Enter}", false, "03/15/26", "", 1},
+    {"MMDDYY", "0315{Enter}00{Enter}", false, "03/15/00", "", 1},
+    {"MMDDYY", "03{Enter}26{Enter}{Enter}15{Enter}", false, "03/15/26", "", 1},
+};
+
+TEST(DateEntry, PlaceholdersStayOnlyAsAWholeDate) {
+  for (const Entry& e : kPlaceholderEntries) {
+    SCOPED_TRACE(std::string(e.start) + " " + e.keys);
+    ScriptConsole console(parse_key_script(e.keys));
+    Screen screen(console, ScreenSettings{});
+    DateParts date = DateParts::from_mmddyy(e.start);
+    const DateEntryResult r = date_entry(screen, kPosition, date, {.placeholders = true});
+    EXPECT_TRUE(r.accepted);
+    EXPECT_EQ(date.display(), e.date);
+    EXPECT_EQ(console.bells(), e.bells);
+    EXPECT_EQ(console.keys_left(), 0u);
+  }
+}
+
 TEST(DateEntry, KeySequences) {
   for (const Entry& e : kEntries) {
     SCOPED_TRACE(std::string(e.start) + " " + e.keys);

@@ -22,21 +22,6 @@ namespace bw::test {
 namespace fs = std::filesystem;
 
 namespace {
-// Row text of a screen log from `column` on, `length` characters of it (the log is UTF-8,
-// the compared texts are plain ASCII).
-std::string row_part(const std::string& row, int column, std::size_t length) {
-  std::u32string wide;
-  for (std::size_t i = 0; i < row.size();) {
-    const unsigned char byte = static_cast<unsigned char>(row[i]);
-    const std::size_t n = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
-    wide.push_back(n == 1 ? byte : U'#');
-    i += n;
-  }
-  std::string part;
-  for (std::size_t i = static_cast<std::size_t>(column - 1); i < wide.size() && part.size() < length; ++i)
-    part.push_back(static_cast<char>(wide[i]));
-  return part;
-}
 void set_option(Client& client, const std::string& field, const std::string& value) {
   for (const auto& f : Client::layout().fields)
     if (f.name == field && f.is_text()) {
@@ -303,14 +288,14 @@ std::vector<std::string> StatementInstall::lines(const std::string& name) const 
 bool StatementInstall::any_screen_shows(int row, int column, const std::string& text) const {
   for (const auto& screen : screens_)
     if (row >= 1 && static_cast<std::size_t>(row) <= screen.size() &&
-        row_part(screen[static_cast<std::size_t>(row - 1)], column, text.size()) == text)
+        row_text_part(screen[static_cast<std::size_t>(row - 1)], column, text.size()) == text)
       return true;
   return false;
 }
 
 std::string StatementInstall::last_screen_text(int row, int column, std::size_t length) const {
   if (screens_.empty() || static_cast<std::size_t>(row) > screens_.back().size()) return "";
-  return row_part(screens_.back()[static_cast<std::size_t>(row - 1)], column, length);
+  return row_text_part(screens_.back()[static_cast<std::size_t>(row - 1)], column, length);
 }
 
 }  // namespace bw::test

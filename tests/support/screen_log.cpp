@@ -19,4 +19,18 @@ std::vector<std::vector<std::string>> read_screen_log(const std::string& path) {
   return screens;
 }
 
+std::string row_text_part(const std::string& row, int column, std::size_t length) {
+  std::u32string wide;
+  for (std::size_t i = 0; i < row.size();) {
+    const unsigned char byte = static_cast<unsigned char>(row[i]);
+    const std::size_t n = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+    wide.push_back(n == 1 ? byte : U'#');
+    i += n;
+  }
+  std::string part;
+  for (std::size_t i = static_cast<std::size_t>(column - 1); i < wide.size() && part.size() < length; ++i)
+    part.push_back(static_cast<char>(wide[i]));
+  return part;
+}
+
 }  // namespace bw::test

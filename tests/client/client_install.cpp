@@ -1,0 +1,146 @@
+// Building the client installation of a test and running bwedclnt on it.
+#include "client_install.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "data/code_files.h"
+#include "support/screen_log.h"
+
+namespace bw::test {
+
+namespace fs = std::filesystem;
+
+ClientInstall::ClientInstall(int run_mode) {
+  settings.run_mode = run_mode;
+  settings.today = "121526";
+  settings.network_kind = 0;
+  settings.data_path = dir_.prefix() + "data/";
+  settings.archive_path = settings.data_path;
+  settings.trust_path = settings.data_path;
+  settings.timekeepers = 3;
+  settings.categories = 2;
+  fs::create_directories(dir_.path() / "data");
+  RecordFile empl(data() + "k7empl.dta", Timekeeper::kLength);
+  const char* names[][2] = {{"SMITH", "JS"}, {"*UNUSED", "XX"}, {"JONES", "AJ"}};
+  for (int n = 0; n < 3; ++n) {
+    Timekeeper t = decode<Timekeeper>(Record(Timekeeper::kLength));
+    t.name = names[n][0];
+    t.initials = names[n][1];
+    t.level = "1";
+    empl.write(n + 1, encode(t));
+  }
+  RecordFile cat(data() + "k7cat.dta", Category::kLength);
+  for (const char* name : {"LITIGATION", "*OLD"}) {
+    Category c = decode<Category>(Record(Category::kLength));
+    c.name = name;
+    cat.write(cat.count_from_length() + 1, encode(c));
+  }
+}
+
+long long ClientInstall::add(Client client) {
+  ClientFiles files = ClientFiles::open(data());
+  return add_client(files, client);
+}
+
+Client ClientInstall::client(long long record) const {
+  return read_client(ClientFiles::open(data()).master, record);
+}
+
+std::vector<long long> ClientInstall::chain(ClientOrder order) const {
+  ClientFiles files = ClientFiles::open(data());
+  std::vector<long long> records;
+  for (long long r = step(files, 0, StepDirection::Next, order); r != 0; r = step(files, r, StepDirection::Next, order))
+    records.push_back(r);
+  return records;
+}
+
+long long ClientInstall::client_count() const {
+  return read_index_header(ClientFiles::open(data()).number_index, ClientOrder::Number).client_count;
+}
+
+std::vector<std::pair<double, long long>> ClientInstall::number_index() const {
+  ClientFiles files = ClientFiles::open(data());
+  const long long n = read_index_header(files.number_index, ClientOrder::Number).entry_count;
+  std::vector<std::pair<double, long long>> entries;
+  for (long long p = 1; p <= n; ++p) {
+    IndexEntry e;
+    read_index_entry(files.number_index, ClientOrder::Number, n, p, e);
+    entries.emplace_back(key_number(e.key), static_cast<long long>(e.record));
+  }
+  return entries;
+}
+
+std::vector<std::pair<std::string, long long>> ClientInstall::name_index() const {
+  ClientFiles files = ClientFiles::open(data());
+  const long long n = read_index_header(files.name_index, ClientOrder::Name).entry_count;
+  std::vector<std::pair<std::string, long long>> entries;
+  for (long long p = 1; p <= n; ++p) {
+    IndexEntry e;
+    read_index_entry(files.name_index, ClientOrder::Name, n, p, e);
+    entries.emplace_back(e.key, static_cast<long long>(e.record));
+  }
+  return entries;
+}
+
+void ClientInstall::write_block(const std::string& name, const MenuCommon& station) const {
+  station.save(dir_.file(name + "block.toml"));
+}
+
+pid_t ClientInstall::start(const std::string& name, const std::string& keys, const MenuCommon& station) {
+  write_block(name, station);
+  std::ofstream(dir_.file(name + "keys.txt")) << keys;
+  fs::remove(dir_.file(name + "screen.log"));
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir(dir_.path().c_str()) != 0) ::_exit(100);
+    const std::string program = BW_BIN_DIR "/bwedclnt";
+    const std::string block = name + "block.toml", script = name + "keys.txt", log = name + "screen.log";
+    if (!std::freopen((name + "stderr.txt").c_str(), "w", stderr)) ::_exit(102);
+    const char* argv[] = {program.c_str(), "--block", block.c_str(), "--keys", script.c_str(),
+                          "--screen-log", log.c_str(), "--no-chain", nullptr};
+    ::execv(program.c_str(), const_cast<char* const*>(argv));
+    ::_exit(101);
+  }
+  return pid;
+}
+
+int ClientInstall::finish(pid_t pid) {
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int ClientInstall::run(const std::string& keys) { return finish(start("", keys, settings)); }
+
+std::vector<std::vector<std::string>> ClientInstall::screens(const std::string& name) const {
+  return read_screen_log(dir_.file(name + "screen.log"));
+}
+
+bool ClientInstall::shown(int row, int column, const std::string& text, const std::string& name) const {
+  for (const auto& screen : screens(name))
+    if (row >= 1 && static_cast<std::size_t>(row) <= screen.size() &&
+        row_text_part(screen[static_cast<std::size_t>(row - 1)], column, text.size()) == text)
+      return true;
+  return false;
+}
+
+bool ClientInstall::shown_anywhere(const std::string& text, const std::string& name) const {
+  for (const auto& screen : screens(name))
+    for (const std::string& row : screen)
+      if (row.find(text) != std::string::npos) return true;
+  return false;
+}
+
+std::string ClientInstall::errors() const {
+  std::ifstream in(dir_.file("stderr.txt"));
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace bw::test

@@ -1,0 +1,54 @@
+// A small client installation in a temporary folder, and runs of the real bwedclnt on it.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+#include "data/client_chains.h"
+#include "shared/menu_common.h"
+#include "support/temp_dir.h"
+
+namespace bw::test {
+
+class ClientInstall {
+ public:
+  // Timekeepers 1 "SMITH" (JS), 2 unused ("*"), 3 "JONES" (AJ); categories 1 "LITIGATION",
+  // 2 "*OLD"; client-number format 7.3; today 12/15/26; no locking.
+  explicit ClientInstall(int run_mode = 1);
+
+  MenuCommon settings;  // the hand-over block; change it before run()
+
+  std::string data() const { return settings.data_path; }
+  std::string file(const std::string& name) const { return dir_.file(name); }
+  // A client written straight into the files, linked into both chains and indexes.
+  long long add(Client client);
+  Client client(long long record) const;
+  // Client records in use, along a chain from its head.
+  std::vector<long long> chain(ClientOrder order) const;
+  // Index entries 1 to entry_count as (key, record); number keys as their number.
+  std::vector<std::pair<double, long long>> number_index() const;
+  std::vector<std::pair<std::string, long long>> name_index() const;
+  long long client_count() const;
+
+  // Writes the block, runs bwedclnt with the keys and a screen log, returns its exit status.
+  int run(const std::string& keys);
+  // The same in the background (the station's own block, keys and log, by `name`).
+  pid_t start(const std::string& name, const std::string& keys, const MenuCommon& station);
+  static int finish(pid_t pid);
+
+  // The screens of the last run (or of a named background run).
+  std::vector<std::vector<std::string>> screens(const std::string& name = "") const;
+  // Whether some logged screen shows `text` at row, column (from 1).
+  bool shown(int row, int column, const std::string& text, const std::string& name = "") const;
+  // Whether some logged screen shows `text` anywhere.
+  bool shown_anywhere(const std::string& text, const std::string& name = "") const;
+  std::string errors() const;
+
+ private:
+  void write_block(const std::string& name, const MenuCommon& station) const;
+  test::TempDir dir_;
+};
+
+}  // namespace bw::test

@@ -1,0 +1,147 @@
+// Two stations on one data directory: real bwedclnt processes sharing the update lock.
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "client_install.h"
+#include "shared/network_lock.h"
+
+namespace bw::test {
+namespace {
+
+constexpr const char* kSave = "{Esc}Y{Enter}";
+constexpr const char* kLeave = "{Esc}{Enter}";
+
+MenuCommon station(const ClientInstall& install, int number) {
+  MenuCommon settings = install.settings;
+  settings.station = number;
+  settings.network_kind = 1;
+  return settings;
+}
+
+// The number of lock requests that wait for the lock file at `path` (Linux /proc/locks
+// marks a blocked request with "->").
+int waiting_for(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return 0;
+  std::ifstream locks("/proc/locks");
+  int waiting = 0;
+  for (std::string line; std::getline(locks, line);)
+    if (line.find("->") != std::string::npos && line.find(fmt::format(":{} ", info.st_ino)) != std::string::npos)
+      ++waiting;
+  return waiting;
+}
+
+// Waits (up to 20 seconds) until `stations` wait for the update lock; returns how many do.
+int await_waiting(const ClientInstall& install, int stations) {
+  const std::string lock_file = install.data() + "BWLOCK.DTA";
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (waiting_for(lock_file) < stations && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return waiting_for(lock_file);
+}
+
+bool data_check_clean(const ClientInstall& install, std::string& report) {
+  FILE* pipe = ::popen((std::string(BW_BIN_DIR "/bwdata check ") + install.data() + " 2>&1").c_str(), "r");
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) report.append(buffer, n);
+  return ::pclose(pipe) == 0;
+}
+
+TEST(TwoStations, TheSameNewNumberIsSavedOnceAndTheOtherStationIsWarned) {
+  ClientInstall install;
+  pid_t first = 0, second = 0;
+  {
+    // Both stations reach their save while this process holds the lock, so each has
+    // found the number free at its prompt.
+    ScopedLock held(1, 1, install.data());
+    first = install.start("one", "500.001{Enter}FIRST{Enter}" + std::string(kSave) + "OK{Enter}" + kLeave,
+                          station(install, 1));
+    second = install.start("two", "500.001{Enter}SECOND{Enter}" + std::string(kSave) + "OK{Enter}" + kLeave,
+                           station(install, 2));
+    ASSERT_EQ(await_waiting(install, 2), 2);
+  }
+  EXPECT_EQ(ClientInstall::finish(first), 0);
+  EXPECT_EQ(ClientInstall::finish(second), 0);
+
+  const std::string warning = " *** DUPLICATE CLIENT NUMBER: 500.001 ***";
+  const bool first_warned = install.shown(4, 9, warning, "one"), second_warned = install.shown(4, 9, warning, "two");
+  EXPECT_NE(first_warned, second_warned) << "exactly one station is warned";
+  const std::string warned = first_warned ? "one" : "two";
+  EXPECT_TRUE(install.shown(6, 10, "Another terminal has just added this same number.  Your entry", warned));
+  EXPECT_TRUE(install.shown(7, 10, "has been ignored.", warned));
+  EXPECT_TRUE(install.shown(10, 1, "ENTER 'OK' TO CONTINUE...", warned));
+
+  EXPECT_EQ(install.client_count(), 1);
+  EXPECT_EQ(install.client(1).name.substr(0, 6), first_warned ? "SECOND" : "FIRST ");
+  EXPECT_EQ(install.chain(ClientOrder::Number), (std::vector<long long>{1}));
+  std::string report;
+  EXPECT_TRUE(data_check_clean(install, report)) << report;
+}
+
+TEST(TwoStations, AChangeToAClientDeletedMeanwhileIsNotSaved) {
+  ClientInstall install;
+  for (double number : {100001.0, 200001.0}) {
+    Client c = new_client_record(number, install.settings.default_options, "010126");
+    c.name = "CLIENT";
+    c.search_name = number == 100001 ? "AAA" : "BBB";
+    install.add(c);
+  }
+  pid_t changing = 0;
+  {
+    ScopedLock held(1, 1, install.data());
+    changing = install.start("one", "100.001{Enter}CHANGED{Enter}" + std::string(kSave) + "{Enter}" + kLeave,
+                             station(install, 1));
+    ASSERT_EQ(await_waiting(install, 1), 1);
+    ClientFiles files = ClientFiles::open(install.data());
+    remove_client(files, 1);  // another station deletes it while this one waits to save
+  }
+  EXPECT_EQ(ClientInstall::finish(changing), 0);
+  EXPECT_TRUE(install.shown(20, 1, "CLIENT 100.001 WAS DELETED AT ANOTHER TERMINAL; YOUR CHANGES WERE NOT SAVED", "one"));
+  EXPECT_EQ(install.client(1).tk_primary, "000");
+  EXPECT_EQ(install.client(1).name.substr(0, 7), "CLIENT ");
+  std::string report;
+  EXPECT_TRUE(data_check_clean(install, report)) << report;
+}
+
+TEST(TwoStations, ChangesToDifferentClientsAtOnceAllLand) {
+  ClientInstall install;
+  for (auto [number, search] : {std::pair{100001.0, "S100"}, {150001.0, "S150"}, {200001.0, "S200"}}) {
+    Client c = new_client_record(number, install.settings.default_options, "010126");
+    c.name = std::string("CLIENT ") + search;
+    c.search_name = search;
+    install.add(c);
+  }
+  // Each station moves its client along the name chain again and again, past the other's.
+  constexpr int kRounds = 25;
+  auto script = [&](const char* number, int station_number) {
+    std::string keys;
+    for (int k = 1; k <= kRounds; ++k)
+      keys += fmt::format("{}{{Enter}}{{Enter}}S{}{:02d}{{Enter}}{}", number, station_number, k, kSave);
+    return keys + kLeave;
+  };
+  const pid_t one = install.start("one", script("100.001", 1), station(install, 1));
+  const pid_t two = install.start("two", script("200.001", 2), station(install, 2));
+  EXPECT_EQ(ClientInstall::finish(one), 0);
+  EXPECT_EQ(ClientInstall::finish(two), 0);
+
+  std::string report;
+  EXPECT_TRUE(data_check_clean(install, report)) << report;
+  EXPECT_EQ(install.client(1).search_name, fmt::format("S1{:02d}    ", kRounds));
+  EXPECT_EQ(install.client(3).search_name, fmt::format("S2{:02d}    ", kRounds));
+  EXPECT_EQ(install.client(1).name.substr(0, 11), "CLIENT S100");
+  EXPECT_EQ(install.client(3).name.substr(0, 11), "CLIENT S200");
+  // S125 < S150 < S225 by name; 100 < 150 < 200 by number.
+  EXPECT_EQ(install.chain(ClientOrder::Name), (std::vector<long long>{1, 2, 3}));
+  EXPECT_EQ(install.chain(ClientOrder::Number), (std::vector<long long>{1, 2, 3}));
+}
+
+}  // namespace
+}  // namespace bw::test
