@@ -49,6 +49,12 @@ std::string placed_line(const std::string& spec) {
   return line;
 }
 
+// "\\f" in an expected line stands for a form feed.
+std::string with_form_feeds(std::string line) {
+  for (auto at = line.find("\\f"); at != std::string::npos; at = line.find("\\f", at)) line.replace(at, 2, "\f");
+  return line;
+}
+
 struct ExpectedReport {
   std::string file;
   std::string only;  // when set: only the lines holding it, leading blanks dropped
@@ -95,7 +101,7 @@ struct StatementCase {
 //   only TEXT                   ... counting only its lines that hold TEXT, leading blanks dropped
 //   skip N                      ... after its first N lines (a statement heading is 14 lines
 //                               on a report file without form feeds)
-//   line TEXT                   an expected line, blanks kept
+//   line TEXT                   an expected line, blanks kept; \f stands for a form feed
 //   cols C TEXT | >C TEXT ...   an expected line of placed texts: TEXT from column C, or
 //                               ending at column C
 //   screen ROW COL TEXT         on some logged screen; final ROW COL TEXT: on the last one
@@ -173,7 +179,7 @@ StatementCase read_case(const fs::path& path) {
       if (c.reports.empty()) ADD_FAILURE() << path << ": " << word << " before any report";
       else if (word == "only") c.reports.back().only = rest;
       else if (word == "skip") c.reports.back().skip = std::stoul(rest);
-      else c.reports.back().lines.push_back(word == "line" ? rest : placed_line(rest));
+      else c.reports.back().lines.push_back(with_form_feeds(word == "line" ? rest : placed_line(rest)));
     } else if (word == "fee-status") {
       c.fee_status = rest;
     } else if (word == "unchanged") {
