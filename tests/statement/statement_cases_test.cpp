@@ -257,7 +257,11 @@ TEST_P(StatementCaseTest, RunsAsWritten) {
       if (const std::string& line = all[i]; report.only.empty()) lines.push_back(line);
       else if (line.find(report.only) != std::string::npos) lines.push_back(line.substr(line.find_first_not_of(' ')));
     EXPECT_EQ(lines, report.lines) << report.file;
-    if (lines != report.lines && report.only.empty()) ADD_FAILURE() << report.file << ":\n" << install.contents(report.file);
+    if (lines != report.lines) {
+      std::string shown;
+      for (const std::string& line : lines) shown += line + "\n";
+      ADD_FAILURE() << report.file << " as compared:\n" << shown;
+    }
   }
   if (!c.fee_status.empty()) {
     std::string statuses;
