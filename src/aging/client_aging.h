@@ -26,6 +26,9 @@ std::string aging_date_of(const std::string& mmddyy);
 // heads, aged as of `aging_date` (MMDDYY), both cut-offs "691231" and every switch "Y".
 ClientAging age_client(const Client& client, const AgingSettings& settings, const std::string& aging_date,
                        const RecordFile& ledger, RecordFile& work, const RecordFile& exp);
+// The same for a caller that only reads: the scratch copy is left in `work`.
+ClientAging age_client(const Client& client, const AgingSettings& settings, const std::string& aging_date,
+                       const RecordFile& ledger, ScratchCopy& work, const RecordFile& exp);
 
 // Every output under its own name, in a fixed order; the grid is not among them.
 using AgingValue = std::variant<double, std::string>;
