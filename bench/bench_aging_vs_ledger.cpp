@@ -4,6 +4,7 @@
 // (one transaction per ledger entry, an account per client), when ledger-cli is installed.
 // Then the report's peak memory at 1,000, 10,000 and 100,000 clients.
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,14 +40,15 @@ Measured run(const std::vector<std::string>& arguments) {
   std::vector<char*> argv;
   for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
+  // Spawned, not forked: a forked child would count this process's memory as its own.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   const auto start = std::chrono::steady_clock::now();
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    const int null = ::open("/dev/null", O_WRONLY);
-    ::dup2(null, 1);
-    ::execvp(argv[0], argv.data());
-    ::_exit(127);
-  }
+  pid_t pid = 0;
+  const bool started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  if (!started) return {};
   int status = 0;
   struct rusage usage {};
   ::wait4(pid, &status, 0, &usage);
@@ -100,13 +102,8 @@ std::vector<std::string> files_of(const std::string& dir) {
 
 bool ledger_installed() { return run({"ledger", "--version"}).ok; }
 
-}  // namespace
-
-int main() {
-  const std::string bwdata = BWDATA_PATH;
-  std::printf("aged receivables of 10,000 clients with %d ledger entries each, best of 3 runs, each a new process\n",
-              kEntriesEach);
-  const std::string dir = bw::bench::make_report_directory(10000, kEntriesEach);
+// The report, the floor and ledger-cli over one data directory, best of three runs each.
+void side_by_side(const std::string& bwdata, const std::string& dir, bool with_ledger) {
   std::vector<std::string> cat = {"cat"};
   for (const std::string& f : files_of(dir)) cat.push_back(f);
   run(cat);  // the files in the page cache
@@ -117,22 +114,38 @@ int main() {
   std::printf("  bwdata aging --json %8.3f s   ratio to the floor %6.1f\n", report.seconds, report.seconds / floor.seconds);
   std::printf("  bwdata aging        %8.3f s   ratio to the floor %6.1f\n", text.seconds, text.seconds / floor.seconds);
   std::printf("  floor (cat)         %8.3f s\n", floor.seconds);
-  if (ledger_installed()) {
-    const std::string journal = dir + ".journal";
-    write_journal(dir, journal);
-    const Measured ledger = best_of(3, {"ledger", "-f", journal, "balance", "Receivable"});
-    if (!ledger.ok) std::fprintf(stderr, "ledger balance failed\n");
-    std::printf("  ledger balance      %8.3f s   bwdata aging --json is %.0f times faster\n", ledger.seconds,
-                ledger.seconds / report.seconds);
-    fs::remove(journal);
-  } else {
+  if (!with_ledger) return;
+  if (!ledger_installed()) {
     std::printf("  ledger balance      not installed (scripts/deps.sh bench installs it); skipped\n");
+    return;
   }
+  const std::string journal = dir + ".journal";
+  write_journal(dir, journal);
+  const Measured ledger = best_of(3, {"ledger", "-f", journal, "balance", "Receivable"});
+  if (!ledger.ok) std::fprintf(stderr, "ledger balance failed\n");
+  std::printf("  ledger balance      %8.3f s   bwdata aging --json is %.0f times faster\n", ledger.seconds,
+              ledger.seconds / report.seconds);
+  fs::remove(journal);
+}
+
+}  // namespace
+
+int main() {
+  using bw::bench::NumberOrder;
+  const std::string bwdata = BWDATA_PATH;
+  std::printf("aged receivables of 10,000 clients with %d ledger entries each, each run a new process\n", kEntriesEach);
+  std::printf("clients taken on in number order (the file in the order of the number chain):\n");
+  std::string dir = bw::bench::make_report_directory(10000, kEntriesEach, NumberOrder::Ascending);
+  side_by_side(bwdata, dir, true);
+  fs::remove_all(dir);
+  std::printf("client numbers in no order in the file (each client's records a jump away):\n");
+  dir = bw::bench::make_report_directory(10000, kEntriesEach, NumberOrder::Random);
+  side_by_side(bwdata, dir, false);
   fs::remove_all(dir);
 
-  std::printf("peak memory of bwdata aging --json\n");
+  std::printf("peak memory of bwdata aging (--json, and the report)\n");
   for (int clients : {1000, 10000, 100000}) {
-    const std::string d = bw::bench::make_report_directory(clients, kEntriesEach);
+    const std::string d = bw::bench::make_report_directory(clients, kEntriesEach, NumberOrder::Ascending);
     const Measured m = run({bwdata, "aging", d, "--date", "040226", "--json"});
     const Measured t = run({bwdata, "aging", d, "--date", "040226"});
     std::printf("  %7d clients: %6.1f MiB (report %6.1f MiB), %.3f s\n", clients, m.peak_kib / 1024.0,

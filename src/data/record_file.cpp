@@ -19,8 +19,9 @@ namespace {
 
 unsigned long long lock_epoch = 0;
 
-// The largest block a file in block mode reads at once.
-constexpr std::size_t kLargestBlockBytes = 1u << 20;
+// The largest block a file in block mode reads at once, and the least: the system reads
+// whole pages anyway, so a read after a jump takes a page's worth.
+constexpr std::size_t kLargestBlockBytes = 1u << 20, kLeastBlockBytes = 4096;
 
 }  // namespace
 
@@ -149,7 +150,8 @@ long long RecordFile::read_through_block(long long first, long long count, std::
     // Reads that go on where the block ends take ever larger blocks; a jump starts small.
     const long long largest = std::max<long long>(count, static_cast<long long>(kLargestBlockBytes) / record_length_);
     const bool onward = b.first != 0 && first >= b.first && first <= b.first + b.count;
-    b.next_size = onward ? std::min(largest, std::max(count, 2 * b.next_size)) : count;
+    const long long least = std::max<long long>(count, static_cast<long long>(kLeastBlockBytes) / record_length_);
+    b.next_size = onward ? std::min(largest, std::max(least, 2 * b.next_size)) : least;
     b.bytes.resize(static_cast<std::size_t>(b.next_size * record_length_));
     const std::size_t got = read_bytes(offset_of(first, "read"), b.bytes.data(), b.bytes.size());
     b.first = first;

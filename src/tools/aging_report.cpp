@@ -193,25 +193,29 @@ void write_report(ReportSpool& spool, const MenuCommon& settings, const AgingLim
   out << line << amount(totals.back(), 13) << "\n";
 }
 
+// One line per client, written field by field as one JSON object would dump it: the names
+// need no escaping, and building the object first costs more than the calculation.
 void write_json(const Client& client, const ClientAging& aging, std::ostream& out) {
-  Json o;
-  o["client_no"] = number_json(client.client_no);
-  o["name"] = bytes_to_utf8(trimmed_right(client.name));
-  for (const auto& [name, value] : named_outputs(aging))
-    std::visit([&, name = name](const auto& v) {
+  std::string line = "{\"client_no\":" + number_json_text(client.client_no);
+  line += ",\"name\":" + Json(bytes_to_utf8(trimmed_right(client.name))).dump();
+  for (const auto& [name, value] : named_outputs(aging)) {
+    line += ",\"" + name + "\":";
+    std::visit([&](const auto& v) {
       if constexpr (std::is_same_v<std::decay_t<decltype(v)>, double>)
-        o[name] = number_json(v);
+        line += number_json_text(v);
       else
-        o[name] = v;
+        line += Json(v).dump();
     }, value);
-  Json grid = Json::array();
-  for (const auto& row : aging.aging_grid) {
-    Json cells = Json::array();
-    for (double cell : row) cells.push_back(number_json(cell));
-    grid.push_back(std::move(cells));
   }
-  o["aging_grid"] = std::move(grid);
-  out << o.dump() << '\n';
+  line += ",\"aging_grid\":[";
+  for (std::size_t b = 0; b < aging.aging_grid.size(); ++b) {
+    line += b == 0 ? "[" : ",[";
+    for (std::size_t c = 0; c < aging.aging_grid[b].size(); ++c)
+      line += (c == 0 ? "" : ",") + number_json_text(aging.aging_grid[b][c]);
+    line += "]";
+  }
+  line += "]}\n";
+  out << line;
 }
 
 }  // namespace
