@@ -5,8 +5,10 @@
 #include <fstream>
 #include <sstream>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "data/text.h"
 #include "statement_install.h"
 
 namespace bw::test {
@@ -56,6 +58,12 @@ struct ExpectedReport {
   std::vector<std::string> lines;
 };
 
+// A field of a client record after the run: text without its trailing blanks, or a number.
+struct RecordCheck {
+  long long record = 0;
+  std::string field, value;
+};
+
 struct StatementCase {
   int mode = 3;
   std::vector<std::pair<std::string, std::string>> settings;
@@ -64,8 +72,12 @@ struct StatementCase {
   // Files of the installation folder and the lines each must hold.
   std::vector<ExpectedReport> reports;
   std::vector<std::pair<int, std::string>> header;
-  std::vector<FixtureFee> fees;
-  std::string fee_status;  // the status letters of the fee records after the run
+  std::vector<FixtureEntry> entries;
+  std::vector<FixtureBillTo> billtos;
+  std::string fee_status;   // the status letters of the fee records after the run
+  std::string cost_status;  // the same of the cost records
+  std::vector<RecordCheck> records;
+  std::string log_flag;     // the statement flag of k7log.dta after the run
   bool unchanged = false;  // no data file changes
   std::vector<ScreenCheck> screens;
   std::vector<std::string> present, absent;
@@ -86,8 +98,14 @@ struct StatementCase {
 //   category N | NAME
 //   fee CLIENT | TK | MMDDYY | CODE | HUNDREDTHS | CENTS [| FIELD=VALUE]...
 //                               a fee entry of the client (records in the order given);
-//                               FIELD is a text field of the fee record, or desc for each
+//                               FIELD is a field of the fee record, or desc for each
 //                               line of its own description
+//   cost CLIENT | MMDDYY | CODE | TYPE | KIND | CENTS [| FIELD=VALUE]...
+//                               a cost transaction (type 1-3: a payment; kind E or A), as fees
+//   ledger CLIENT | MMDDYY | STATEMENT [| FIELD=VALUE]...
+//                               a posted statement in the client's ledger ("fees_due=1000")
+//   billto CLIENT | LINE | LINE | LINE | LINE | LINE
+//                               the client's bill-to address
 //   omit FILE                   removed from the installation before the run
 // The run: keys SCRIPT (lines are joined).
 // What must be seen afterwards:
@@ -102,6 +120,9 @@ struct StatementCase {
 //   never TEXT                  on no logged screen
 //   present FILE, absent FILE   in the data folder
 //   fee-status LETTERS          the fee_status of every fee record, in record order
+//   cost-status LETTERS         the tr_status of every cost record, in record order
+//   record N FIELD VALUE        a field of client record N (text without trailing blanks)
+//   log-flag X                  byte 67 of record 1 of k7log.dta
 //   unchanged                   no data file that was there before the run changed a byte
 //   status N                    the exit status
 StatementCase read_case(const fs::path& path) {
@@ -150,21 +171,39 @@ StatementCase read_case(const fs::path& path) {
       const auto parts = split(rest, '|');
       c.references.push_back(
           [parts](StatementInstall& install) { install.add_category(std::stoi(parts.at(0)), parts.at(1)); });
-    } else if (word == "fee") {
+    } else if (word == "fee" || word == "cost" || word == "ledger") {
+      // The positional fields of each kind, then FIELD=VALUE parts.
+      static const std::vector<std::pair<std::string, std::vector<std::string>>> kPositional = {
+          {"fee", {"tk_no", "tr_date", "tcode", "units", "amount"}},
+          {"cost", {"tr_date", "tcode", "tr_type", "credit_kind", "amount"}},
+          {"ledger", {"entry_date", "stmt_no"}}};
       const auto parts = split(rest, '|');
-      FixtureFee fee;
-      fee.client = std::stod(parts.at(0));
-      fee.tk_no = parts.at(1);
-      fee.tr_date = parts.at(2);
-      fee.tcode = parts.at(3);
-      fee.units = std::stod(parts.at(4));
-      fee.amount = std::stod(parts.at(5));
-      for (std::size_t i = 6; i < parts.size(); ++i) {
+      FixtureEntry entry;
+      entry.kind = word == "fee" ? FixtureEntry::Kind::Fee : word == "cost" ? FixtureEntry::Kind::Cost
+                                                                            : FixtureEntry::Kind::Ledger;
+      entry.client = std::stod(parts.at(0));
+      const auto& names = std::find_if(kPositional.begin(), kPositional.end(), [&](const auto& k) { return k.first == word; })->second;
+      for (std::size_t i = 0; i < names.size(); ++i) entry.fields.emplace_back(names[i], parts.at(i + 1));
+      for (std::size_t i = names.size() + 1; i < parts.size(); ++i) {
         const auto equals = parts[i].find('=');
-        if (equals == std::string::npos) ADD_FAILURE() << path << ": unknown fee part " << parts[i];
-        else fee.fields.emplace_back(parts[i].substr(0, equals), parts[i].substr(equals + 1));
+        if (equals == std::string::npos) ADD_FAILURE() << path << ": unknown " << word << " part " << parts[i];
+        else entry.fields.emplace_back(parts[i].substr(0, equals), parts[i].substr(equals + 1));
       }
-      c.fees.push_back(fee);
+      c.entries.push_back(entry);
+    } else if (word == "billto") {
+      const auto parts = split(rest, '|');
+      c.billtos.push_back({std::stod(parts.at(0)), std::vector<std::string>(parts.begin() + 1, parts.end())});
+    } else if (word == "cost-status") {
+      c.cost_status = rest;
+    } else if (word == "record") {
+      std::istringstream fields(rest);
+      RecordCheck check;
+      fields >> check.record >> check.field;
+      fields.get();
+      std::getline(fields, check.value);
+      c.records.push_back(check);
+    } else if (word == "log-flag") {
+      c.log_flag = rest;
     } else if (word == "keys") {
       c.keys += rest;
     } else if (word == "report") {
@@ -211,6 +250,20 @@ void apply_setting(MenuCommon& settings, const std::string& key, const std::stri
   else if (key == "configured_start_codes") settings.printer.configured_start_codes = value;
   else if (key == "normal_codes") settings.printer.normal_codes = value;
   else if (key == "fee_tax") settings.fee_tax = value;
+  else if (key == "expense_tax") settings.expense_tax = value;
+  else if (key == "advance_tax") settings.advance_tax = value;
+  else if (key == "finance_charge") settings.finance_charge = value;
+  else if (key == "finance_rate") settings.finance_rate = value;
+  else if (key == "finance_on_finance") settings.finance_on_finance = value;
+  else if (key == "trust_installed") settings.trust_installed = value;
+  else if (key == "today") settings.today = value;
+  else if (key == "envelope_codes") settings.printer.envelope_codes = value;
+  else if (key == "envelope_margin") settings.printer.envelope_margin = std::stoi(value);
+  else if (key == "envelope_top_lines") settings.printer.envelope_top_lines = std::stoi(value);
+  else if (key == "aging_limits") {
+    const auto limits = split(value, ',');
+    for (std::size_t i = 0; i < limits.size() && i < 5; ++i) settings.aging_limits.at(i + 1) = std::stoi(limits[i]);
+  }
   else if (key == "tax_rate") settings.tax_rates.at(static_cast<std::size_t>(value[0] - '0')) = std::stod(value.substr(2));
   else if (key == "printer_margin") settings.printer.printer_margin = std::stoi(value);
   else if (key == "top_lines_first") settings.printer.top_lines_first = std::stoi(value);
@@ -220,6 +273,19 @@ void apply_setting(MenuCommon& settings, const std::string& key, const std::stri
   else if (key == "first_page_length") settings.printer.first_page_length = std::stoi(value);
   else if (key == "next_page_length") settings.printer.next_page_length = std::stoi(value);
   else ADD_FAILURE() << "unknown setting " << key;
+}
+
+// A field of a client record as a case names it: text without its trailing blanks, a
+// number as its whole value.
+std::string client_field(const Client& client, const std::string& name) {
+  for (const auto& f : Client::layout().fields)
+    if (f.name == name) {
+      Client& c = const_cast<Client&>(client);
+      if (f.is_text()) return trimmed_right(f.text(c, 0));
+      return fmt::format("{}", f.number(c, 0));
+    }
+  ADD_FAILURE() << "no client field " << name;
+  return "";
 }
 
 std::vector<std::string> case_files() {
@@ -239,7 +305,8 @@ TEST_P(StatementCaseTest, RunsAsWritten) {
   for (const FixtureClient& client : c.clients) install.add_client(client);
   for (const auto& [record, text] : c.header) install.set_header(record, text);
   for (const auto& add : c.references) add(install);
-  for (const FixtureFee& fee : c.fees) install.add_fee(fee);
+  for (const FixtureEntry& entry : c.entries) install.add_entry(entry);
+  for (const FixtureBillTo& billto : c.billtos) install.add_billto(billto);
   for (const std::string& name : c.omitted) install.omit(name);
 
   const auto before = c.unchanged ? install.data_files_after_setup(c.keys) : decltype(install.data_files()){};
@@ -257,6 +324,18 @@ TEST_P(StatementCaseTest, RunsAsWritten) {
     std::string statuses;
     for (const FeeTransaction& fee : install.fee_records()) statuses += fee.fee_status;
     EXPECT_EQ(statuses, c.fee_status);
+  }
+  if (!c.cost_status.empty()) {
+    std::string statuses;
+    for (const ExpenseTransaction& tr : install.cost_records()) statuses += tr.tr_status;
+    EXPECT_EQ(statuses, c.cost_status);
+  }
+  for (const RecordCheck& check : c.records) {
+    EXPECT_EQ(client_field(install.client_record(check.record), check.field), check.value)
+        << "client record " << check.record << " " << check.field;
+  }
+  if (!c.log_flag.empty()) {
+    EXPECT_EQ(install.log_record().rollup_flag, c.log_flag);
   }
   if (c.unchanged) {
     auto after = install.data_files();
