@@ -55,6 +55,7 @@ struct ExpectedReport {
   std::string file;
   std::string only;  // when set: only the lines holding it, leading blanks dropped
   std::size_t skip = 0;  // leading lines not compared
+  std::size_t take = 0;  // when set: only this many lines are compared
   std::vector<std::string> lines;
 };
 
@@ -113,6 +114,7 @@ struct StatementCase {
 //   only TEXT                   ... counting only its lines that hold TEXT, leading blanks dropped
 //   skip N                      ... after its first N lines (a statement heading is 14 lines
 //                               on a report file without form feeds)
+//   take N                      ... only N lines of it (the page filled up is left out)
 //   line TEXT                   an expected line, blanks kept
 //   cols C TEXT | >C TEXT ...   an expected line of placed texts: TEXT from column C, or
 //                               ending at column C
@@ -208,10 +210,11 @@ StatementCase read_case(const fs::path& path) {
       c.keys += rest;
     } else if (word == "report") {
       c.reports.push_back({rest, "", {}});
-    } else if (word == "only" || word == "skip" || word == "line" || word == "cols") {
+    } else if (word == "only" || word == "skip" || word == "take" || word == "line" || word == "cols") {
       if (c.reports.empty()) ADD_FAILURE() << path << ": " << word << " before any report";
       else if (word == "only") c.reports.back().only = rest;
       else if (word == "skip") c.reports.back().skip = std::stoul(rest);
+      else if (word == "take") c.reports.back().take = std::stoul(rest);
       else c.reports.back().lines.push_back(word == "line" ? rest : placed_line(rest));
     } else if (word == "fee-status") {
       c.fee_status = rest;
@@ -314,7 +317,8 @@ TEST_P(StatementCaseTest, RunsAsWritten) {
   for (const ExpectedReport& report : c.reports) {
     std::vector<std::string> lines;
     const std::vector<std::string> all = install.lines(report.file);
-    for (std::size_t i = std::min(report.skip, all.size()); i < all.size(); ++i)
+    const std::size_t end = report.take == 0 ? all.size() : std::min(all.size(), report.skip + report.take);
+    for (std::size_t i = std::min(report.skip, all.size()); i < end; ++i)
       if (const std::string& line = all[i]; report.only.empty()) lines.push_back(line);
       else if (line.find(report.only) != std::string::npos) lines.push_back(line.substr(line.find_first_not_of(' ')));
     EXPECT_EQ(lines, report.lines) << report.file;
