@@ -128,14 +128,6 @@ void finish_summary(StatementContext& context) {
   if (!context.printer.aborted()) print_summary_statement(print.section, context.config.files.sub, count);
 }
 
-void restart_selection(SelectionState& s, const SelectionRestart& restart) {
-  s.pending = restart.record;
-  s.next = restart.next;
-  s.ordered_count = restart.ordered_count;
-  s.ordered_position = restart.ordered_position;
-  s.end_of_list = false;
-}
-
 }  // namespace
 
 bool finish_group_statements(StatementContext& context) {
@@ -148,7 +140,7 @@ bool finish_group_statements(StatementContext& context) {
   if (summary && !context.printer.aborted()) finish_summary(context);
   clear_group_statements(run);
   if (context.printer.aborted() || !next_repeat(run, context.config, bill_to)) return false;
-  restart_selection(run.selection, restart);
+  context.selection.restart(restart);
   return true;
 }
 
