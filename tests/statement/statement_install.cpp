@@ -1,8 +1,6 @@
 // Building the statement installation of a test and running bwstmt on it.
 #include "statement_install.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -19,6 +17,7 @@
 #include "data/statement_texts.h"
 #include "statement/statement_program.h"
 #include "support/screen_log.h"
+#include "support/station_process.h"
 
 namespace bw::test {
 
@@ -251,7 +250,7 @@ std::string StatementInstall::data_file(const std::string& name) const { return 
 
 void StatementInstall::write_files(const std::string& keys) {
   fs::create_directories(dir_.path() / "data");
-  settings.save(dir_.file("bwmenu.toml"));
+  settings.save(dir_.file("block.toml"));
   {
     RecordFile header(dir_.file("bwheader.dta"), StatementText::kLength);
     for (std::size_t i = 0; i < header_.size(); ++i) {
@@ -304,27 +303,31 @@ std::vector<std::pair<std::string, std::string>> StatementInstall::data_files_af
 
 int StatementInstall::run(const std::string& keys) {
   if (!written_) write_files(keys);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::chdir(dir_.path().c_str()) != 0) ::_exit(100);
-    const std::string program = BW_BIN_DIR "/bwstmt";
-    if (!std::freopen("stderr.txt", "w", stderr)) ::_exit(102);
-    const char* argv[] = {program.c_str(), "--block", "bwmenu.toml", "--keys", "keys.txt",
-                          "--screen-log", "screen.log", "--no-chain", nullptr};
-    ::execv(program.c_str(), const_cast<char* const*>(argv));
-    ::_exit(101);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
+  const int status = finish_station(start_station(dir_.path(), "bwstmt", ""));
   screens_ = read_screen_log(dir_.file("screen.log"));
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return status;
+}
+
+void StatementInstall::write() {
+  write_files("");
+  written_ = true;
+}
+
+pid_t StatementInstall::start(const std::string& name, const std::string& keys, const MenuCommon& station) const {
+  station.save(dir_.file(name + "block.toml"));
+  std::ofstream(dir_.file(name + "keys.txt")) << keys;
+  return start_station(dir_.path(), "bwstmt", name);
+}
+
+std::vector<std::vector<std::string>> StatementInstall::screens_of(const std::string& name) const {
+  return read_screen_log(dir_.file(name + "screen.log"));
 }
 
 int StatementInstall::run_in_this_process(const std::string& keys) {
   write_files(keys);
   const fs::path previous = fs::current_path();
   fs::current_path(dir_.path());
-  std::vector<std::string> arguments = {"bwstmt", "--block", "bwmenu.toml", "--keys", "keys.txt",
+  std::vector<std::string> arguments = {"bwstmt", "--block", "block.toml", "--keys", "keys.txt",
                                         "--screen-log", "screen.log", "--no-chain"};
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());

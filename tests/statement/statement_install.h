@@ -1,6 +1,8 @@
 // A small statement installation in a temporary folder, and runs of the real bwstmt on it.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -80,6 +82,12 @@ class StatementInstall {
   // Writes the block and the files, runs bwstmt with the keys and a screen log, and
   // returns its exit status.
   int run(const std::string& keys);
+  // Writes the installation for stations started with start().
+  void write();
+  // Starts bwstmt as station `name` with its own hand-over block `station` and key script
+  // (support/station_process.h); finish_station waits for it.
+  pid_t start(const std::string& name, const std::string& keys, const MenuCommon& station) const;
+  std::vector<std::vector<std::string>> screens_of(const std::string& name) const;
   // The same run of the statement program inside this process (in the installation folder,
   // with the file seam that is in force), so that a test can inject faults.
   int run_in_this_process(const std::string& keys);
