@@ -5,6 +5,8 @@
 #include "data/work_files.h"
 #include "shared/key_sort.h"
 
+#include <algorithm>
+
 namespace bw {
 
 void SortedRuns::clear() {
@@ -30,45 +32,51 @@ void SortedRuns::write_run() {
     places[static_cast<std::size_t>(i + 1)] = static_cast<float>(i);
   }
   BWSTSORT(buffered_, keys, places, stack);
-  const long long first = written_ + 1;
+  // The run goes to the file in one write.
+  Record run(buffered_ * SortEntry::kLength);
   for (int i = 1; i <= buffered_; ++i) {
     SortEntry entry;
     entry.sort_key = keys[static_cast<std::size_t>(i)];
     entry.entry_record = static_cast<double>(buffer_[static_cast<std::size_t>(places[static_cast<std::size_t>(i)])].record);
-    file_.write(first + i - 1, encode(entry));
+    std::copy_n(encode(entry).data(), SortEntry::kLength, run.data() + (i - 1) * SortEntry::kLength);
   }
-  heads_.push_back({{}, 0, buffered_});
+  file_.write_run(written_ + 1, run);
+  heads_.push_back({written_ + 1, buffered_, 0, {}, 0});
   written_ += buffered_;
   buffered_ = 0;
 }
 
 int SortedRuns::finish() {
   write_run();
-  long long first = 1;
-  for (Head& head : heads_) {
-    head.entry = read_entry(first);
-    first += head.length;
-  }
+  for (Head& head : heads_) refill(head);
   merging_ = true;
   return written_;
 }
 
-SortedRuns::Entry SortedRuns::read_entry(long long file_record) const {
-  const SortEntry entry = decode<SortEntry>(file_.read(file_record));
-  return {entry.sort_key, static_cast<long long>(entry.entry_record)};
+void SortedRuns::refill(Head& head) const {
+  const long long share = std::max<long long>(1, kRunLength / static_cast<long long>(heads_.size()));
+  const long long count = std::min(share, head.length - head.position);
+  const Record run = file_.read_run(head.first + head.position, count);
+  head.read.clear();
+  head.read_from = head.position;
+  for (long long i = 0; i < count; ++i) {
+    const std::uint8_t* at = run.data() + i * SortEntry::kLength;
+    const SortEntry entry = decode<SortEntry>(Record(std::vector<std::uint8_t>(at, at + SortEntry::kLength)));
+    head.read.push_back({entry.sort_key, static_cast<long long>(entry.entry_record)});
+  }
 }
 
 std::optional<SortedRuns::Entry> SortedRuns::next() {
   if (!merging_) return std::nullopt;
   Head* smallest = nullptr;
   for (Head& head : heads_)
-    if (head.position < head.length && (smallest == nullptr || head.entry.key < smallest->entry.key)) smallest = &head;
+    if (head.position < head.length && (smallest == nullptr || head.entry().key < smallest->entry().key))
+      smallest = &head;
   if (smallest == nullptr) return std::nullopt;
-  const Entry taken = smallest->entry;
-  if (++smallest->position < smallest->length) {
-    const long long run_first = (smallest - heads_.data()) * static_cast<long long>(kRunLength) + 1;
-    smallest->entry = read_entry(run_first + smallest->position);
-  }
+  const Entry taken = smallest->entry();
+  if (++smallest->position < smallest->length &&
+      smallest->position - smallest->read_from >= static_cast<long long>(smallest->read.size()))
+    refill(*smallest);
   return taken;
 }
 

@@ -30,19 +30,23 @@ class SortedRuns {
   // The entries written, in ascending key order: each call takes the smallest head among
   // the runs not yet exhausted (the first such run on a tie) and moves that run's head to
   // its next record. Nothing once every run is exhausted. At most one hundred entries
-  // are held in memory, plus one head per run.
+  // are held in memory: each run's head reads its run a share of a hundred at a time.
   std::optional<Entry> next();
   // Gathering starts again from record 1 of the sort file.
   void clear();
 
  private:
   struct Head {
-    Entry entry;
+    long long first = 0;     // the run's first record in the sort file
+    long long length = 0;    // entries in the run
     long long position = 0;  // of the head within the run, 0-based
-    long long length = 0;
+    std::vector<Entry> read;  // the run's entries from `read_from` on, as far as read
+    long long read_from = 0;
+    const Entry& entry() const { return read[static_cast<std::size_t>(position - read_from)]; }
   };
   void write_run();
-  Entry read_entry(long long file_record) const;
+  // Reads the head's next share of its run, from its position on.
+  void refill(Head& head) const;
 
   RecordFile& file_;
   std::array<Entry, kRunLength> buffer_{};

@@ -51,6 +51,12 @@ std::string placed_line(const std::string& spec) {
   return line;
 }
 
+// "\\f" in an expected line stands for a form feed.
+std::string with_form_feeds(std::string line) {
+  for (auto at = line.find("\\f"); at != std::string::npos; at = line.find("\\f", at)) line.replace(at, 2, "\f");
+  return line;
+}
+
 struct ExpectedReport {
   std::string file;
   std::string only;  // when set: only the lines holding it, leading blanks dropped
@@ -115,7 +121,7 @@ struct StatementCase {
 //   skip N                      ... after its first N lines (a statement heading is 14 lines
 //                               on a report file without form feeds)
 //   take N                      ... only N lines of it (the page filled up is left out)
-//   line TEXT                   an expected line, blanks kept
+//   line TEXT                   an expected line, blanks kept; \f stands for a form feed
 //   cols C TEXT | >C TEXT ...   an expected line of placed texts: TEXT from column C, or
 //                               ending at column C
 //   screen ROW COL TEXT         on some logged screen; final ROW COL TEXT: on the last one
@@ -215,7 +221,7 @@ StatementCase read_case(const fs::path& path) {
       else if (word == "only") c.reports.back().only = rest;
       else if (word == "skip") c.reports.back().skip = std::stoul(rest);
       else if (word == "take") c.reports.back().take = std::stoul(rest);
-      else c.reports.back().lines.push_back(word == "line" ? rest : placed_line(rest));
+      else c.reports.back().lines.push_back(with_form_feeds(word == "line" ? rest : placed_line(rest)));
     } else if (word == "fee-status") {
       c.fee_status = rest;
     } else if (word == "unchanged") {
@@ -322,7 +328,11 @@ TEST_P(StatementCaseTest, RunsAsWritten) {
       if (const std::string& line = all[i]; report.only.empty()) lines.push_back(line);
       else if (line.find(report.only) != std::string::npos) lines.push_back(line.substr(line.find_first_not_of(' ')));
     EXPECT_EQ(lines, report.lines) << report.file;
-    if (lines != report.lines && report.only.empty()) ADD_FAILURE() << report.file << ":\n" << install.contents(report.file);
+    if (lines != report.lines) {
+      std::string shown;
+      for (const std::string& line : lines) shown += line + "\n";
+      ADD_FAILURE() << report.file << " as compared:\n" << shown;
+    }
   }
   if (!c.fee_status.empty()) {
     std::string statuses;
