@@ -149,14 +149,9 @@ ClientOutcome ClientPrint::print() {
 
 void ClientPrint::prepare() {
   run_.statement = statement_identity(client_, c_.config.number_format);
-  {
-    const FileNames& files = c_.config.files;
-    const RecordFile ledger = open_existing(files.ledger, kLedgerEntryLength);
-    const RecordFile costs = open_existing(files.exp, ExpenseTransaction::kLength);
-    const AgingSettings settings{c_.settings.aging_limits, c_.settings.tax_rates};
-    aging_ = age_client(client_, settings, run_.dates.statement_mmddyy, ledger, c_.files.ledger_work, costs,
-                        run_.dates.payment_cutoff_yymmdd);
-  }
+  const AgingSettings settings{c_.settings.aging_limits, c_.settings.tax_rates};
+  aging_ = age_client(client_, settings, run_.dates.statement_mmddyy, c_.files.ledger, c_.files.ledger_work,
+                      c_.files.costs, run_.dates.payment_cutoff_yymmdd);
   apply_run_overrides(run_, client_);
   formats_ = SavedFormats::of(client_);
   group_ = client_group(run_.statement.client_no_text);
@@ -175,8 +170,8 @@ void ClientPrint::print_sections() {
   figures_.credits_counted = texts_.switch_on(header::kInvoiceTotals) || !invoice_style();
   fee_section();
   if (aborted()) return;
-  RecordFile costs = open_existing(c_.config.files.exp, ExpenseTransaction::kLength);
-  const RecordFile descriptions = open_existing(c_.config.files.exp_desc, DescriptionLine::kLength);
+  RecordFile& costs = c_.files.costs;
+  const RecordFile& descriptions = c_.files.cost_descriptions;
   cost_section(costs, descriptions, CostPass::Expenses);
   if (aborted()) return;
   cost_section(costs, descriptions, CostPass::Advances);
@@ -194,10 +189,8 @@ void ClientPrint::print_sections() {
 }
 
 void ClientPrint::fee_section() {
-  RecordFile fees = open_existing(c_.config.files.fee, FeeTransaction::kLength);
-  const RecordFile descriptions = open_existing(c_.config.files.fee_desc, DescriptionLine::kLength);
-  FeeInputs inputs{fees,
-                   descriptions,
+  FeeInputs inputs{c_.files.fees,
+                   c_.files.fee_descriptions,
                    FeeTexts::of(texts_),
                    Money::from_stored(aging_.billed_wip),
                    Money::from_stored(aging_.billed_wip_tax),
@@ -369,7 +362,7 @@ void ClientPrint::write_back() {
   results.expense_tax = figures_.expenses.tax;
   results.advance_tax = figures_.advances.tax;
   results.other_credits_and_finance = figures_.other_credits + finance_charge_;
-  Client written = write_back_statement(c_.settings, c_.config, run_, c_.files.clients.master, results);
+  Client written = write_back_statement(c_.settings, run_, c_.files, results);
   formats_.put_back(written);
   if (bills_to_party(written, run_.copy_number)) address_to_bill_to(c_.config.files.billto, run_.statement, written);
   client_ = std::move(written);

@@ -6,10 +6,10 @@
 
 namespace bw {
 
-Client write_back_statement(const MenuCommon& settings, const StatementConfig& config, const StatementRun& run,
-                            RecordFile& clients, const StatementResults& results) {
+Client write_back_statement(const MenuCommon& settings, const StatementRun& run, StatementFiles& files,
+                            const StatementResults& results) {
   ScopedLock lock(1, settings);
-  Client client = read_client(clients, run.client_record);
+  Client client = read_client(files.clients.master, run.client_record);
   if (!results.entries_marked && !results.paid_in_full && !results.statement_begun) {
     client.update_status = "UPDATE";
   } else if (client.update_status == "UPDATE" || run.bill_selection != BillSelection::PreviousBalanceOnly) {
@@ -19,12 +19,13 @@ Client write_back_statement(const MenuCommon& settings, const StatementConfig& c
     client.pending_finance = results.other_credits_and_finance.stored();
     client.update_status = run.dates.statement_mmddyy;
   }
-  write_client(clients, run.client_record, client);
+  write_client(files.clients.master, run.client_record, client);
 
-  RecordFile log(config.files.log, LogRunRecord::kLength);
-  LogRunRecord flags = read_log<LogRunRecord>(log);
-  flags.rollup_flag = "N";
-  write_log(log, flags);
+  LogRunRecord flags = read_log<LogRunRecord>(files.log);
+  if (flags.rollup_flag != "N") {
+    flags.rollup_flag = "N";
+    write_log(files.log, flags);
+  }
   return client;
 }
 

@@ -6,7 +6,7 @@
 #include "data/money.h"
 #include "shared/menu_common.h"
 #include "statement/statement_run.h"
-#include "statement/statement_setup.h"
+#include "statement/statement_files.h"
 
 namespace bw {
 
@@ -23,7 +23,7 @@ struct StatementResults {
 // other credits with the finance charge and the statement date (unless the run bills
 // previous balances only and a statement already awaits posting); writes the record back
 // and sets the statement flag of k7log.dta. Returns the record as written.
-Client write_back_statement(const MenuCommon& settings, const StatementConfig& config, const StatementRun& run,
-                            RecordFile& clients, const StatementResults& results);
+Client write_back_statement(const MenuCommon& settings, const StatementRun& run, StatementFiles& files,
+                            const StatementResults& results);
 
 }  // namespace bw
