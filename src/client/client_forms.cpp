@@ -85,7 +85,7 @@ void screen2_rules(ClientSession& s, ClientChecks& checks, Form& form) {
     // Shown, but not entered until opening balances are turned into ledger entries:
     // figures typed here would otherwise be dropped at the save.
     slot.entered = [] { return false; };
-    slot.painted = [&s] { return !s.has_ledger() || s.ar_fetched; };
+    slot.painted = [&s] { return !s.has_ledger() || s.ar_fetched(); };
   }
 }
 

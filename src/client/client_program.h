@@ -22,7 +22,17 @@ class ClientProgram {
 
   void paint(int screen_number);
   void paint_screen1_row3();
-  std::string hint(int screen_number, const FormField& field) const;
+  // The key hint line before field `field_number` (0: none) of the screen, and the
+  // "Depress F2" notice while the account figures wait to be fetched.
+  std::string hint(int screen_number, int field_number) const;
+  void show_hints(int screen_number, int field_number);
+  // F2 and F5 work: while changing or deleting a client, and in display mode.
+  bool account_keys() const;
+  // F2: the account figures fetched once, then the past-due and activity displays in turn.
+  void account_display(int screen_number);
+  void fetch_figures(int screen_number);
+  // F5: the client sheet to the printer.
+  void print_sheet(int screen_number);
   // The entry loop over the screens, from screen 1 field 1, to the save or the drop.
   Edited edit();
   Edited save();
@@ -41,6 +51,7 @@ class ClientProgram {
   ClientSession session_;
   ClientChecks checks_;
   NumberPrompt prompt_;
+  bool notice_standing_ = false;  // "Depress F2 ..." stands on the screen
 };
 
 }  // namespace bw
