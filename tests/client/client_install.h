@@ -12,6 +12,16 @@
 
 namespace bw::test {
 
+// Records of a kind with every binary field 0 and every text field blank.
+template <class R>
+R zeroed(int length) {
+  R r = decode<R>(Record(length));
+  for (const auto& f : R::layout().fields)
+    if (!f.is_text())
+      for (int i = 0; i < f.count; ++i) f.number(r, i) = 0;
+  return r;
+}
+
 class ClientInstall {
  public:
   // Timekeepers 1 "SMITH" (JS), 2 unused ("*"), 3 "JONES" (AJ); categories 1 "LITIGATION",

@@ -139,15 +139,6 @@ TEST(ClientProgram, AChangedAddressOfTheFirstMatterIsCopiedToTheOthersOnly) {
   EXPECT_EQ(install.client(3).addr1.substr(0, 11), "9 NEW ROAD ");
 }
 
-// Records of a kind with every binary field 0 and every text field blank.
-template <class R>
-R zeroed(int length) {
-  R r = decode<R>(Record(length));
-  for (const auto& f : R::layout().fields)
-    if (!f.is_text())
-      for (int i = 0; i < f.count; ++i) f.number(r, i) = 0;
-  return r;
-}
 
 TEST(ClientProgram, DeletingAClientMarksEveryChainAndFreesItsNumber) {
   ClientInstall install;
