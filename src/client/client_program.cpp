@@ -9,6 +9,7 @@
 #include "client/client_forms.h"
 #include "client/client_save.h"
 #include "client/client_sheet.h"
+#include "client/opening_balances.h"
 #include "data/client_rate_file.h"
 #include "data/expense_file.h"
 #include "data/fee_file.h"
@@ -235,11 +236,11 @@ ClientProgram::Edited ClientProgram::edit() {
       case FormEnd::Done: {
         bool escaped = false;
         if (ask_ok(n, escaped)) {
-          if (n == session_.last_screen()) return save();
+          if (n == session_.last_screen()) return save(n);
           turn_to(n + 1, 0, false);
         } else if (escaped) {
           const SaveAnswer answer = ask_save(n);
-          if (answer == SaveAnswer::Save) return save();
+          if (answer == SaveAnswer::Save) return save(n);
           if (answer == SaveAnswer::Drop) return Edited::Done;
         } else {
           start = 0;
@@ -264,7 +265,7 @@ ClientProgram::Edited ClientProgram::edit() {
         break;
       case FormEnd::Escape: {
         const SaveAnswer answer = ask_save(n);
-        if (answer == SaveAnswer::Save) return save();
+        if (answer == SaveAnswer::Save) return save(n);
         if (answer == SaveAnswer::Drop) return Edited::Done;
         break;
       }
@@ -287,7 +288,7 @@ ClientProgram::Edited ClientProgram::edit() {
   }
 }
 
-ClientProgram::Edited ClientProgram::save() {
+ClientProgram::Edited ClientProgram::save(int n) {
   Client& c = session_.record;
   if (c.fmt_paragraph == "T") c.opt_fee_dates = "N";
   const bool adding = session_.mode == EditMode::Add;
@@ -307,7 +308,27 @@ ClientProgram::Edited ClientProgram::save() {
   }
   prompt_.set_last_found(c.client_no);
   if (!adding) offer_copy_to_other_matters(session_);
+  if (!session_.has_ledger()) post_opening_balances(n);
   return passed_run_mode_ >= kCalledRunModes ? Edited::Leave : Edited::Done;
+}
+
+void ClientProgram::post_opening_balances(int n) {
+  Screen& screen = context_.screen;
+  const Form& form = session_.forms[static_cast<std::size_t>(n - 1)];
+  const auto tell = [&](OpeningStep step) {
+    show_form_message(screen, form,
+                      step == OpeningStep::Ledger ? "CREATING " + settings_.client_word + " LEDGER INFORMATION."
+                                                  : "CREATING RECEIPT ALLOCATION INFORMATION.");
+  };
+  {
+    ScopedLock lock(kUpdateLock, settings_);
+    RecordFile pymt(session_.names.pymt, ProducerRecord::kLength);
+    RecordFile pymalc(session_.names.pymalc, AllocationRecord::kLength);
+    OpeningFiles files{session_.files.clients, session_.files.ledger, pymt, pymalc};
+    bw::post_opening_balances(files, session_.record_no, OpeningBalances::from_slots(session_.balances),
+                              session_.default_timekeeper, tell);
+  }
+  show_form_message(screen, form, "");
 }
 
 void ClientProgram::delete_dialogue() {

@@ -35,7 +35,9 @@ class ClientProgram {
   void print_sheet(int screen_number);
   // The entry loop over the screens, from screen 1 field 1, to the save or the drop.
   Edited edit();
-  Edited save();
+  // Saves the client entered on screen `screen_number`, with its opening balances.
+  Edited save(int screen_number);
+  void post_opening_balances(int screen_number);
   // The deletion dialogue; the client is deleted when the user agrees.
   void delete_dialogue();
   // Display only: the screens of the chosen client, turned with the page keys.

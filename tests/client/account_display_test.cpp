@@ -2,7 +2,6 @@
 // the figures worked out by hand from the ledger and the transactions of the fixture.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -15,6 +14,7 @@
 #include "data/fee_file.h"
 #include "data/ledger_file.h"
 #include "shared/script_console.h"
+#include "support/screen_log.h"
 
 namespace bw::test {
 namespace {
@@ -175,15 +175,8 @@ TEST_F(AccountDisplay, F2ShowsThePastDueThenTheActivityByTurns) {
 }
 
 TEST_F(AccountDisplay, TheFiguresAgreeWithTheAgingOfTheDataTool) {
-  install.settings.save(install.file("settings.toml"));
-  const std::string command = std::string(BW_BIN_DIR "/bwdata aging ") + install.data() +
-                              " --client 100.001 --date 121526 --json --settings " + install.file("settings.toml");
-  FILE* pipe = ::popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
   std::string out;
-  char buffer[4096];
-  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-  ASSERT_EQ(::pclose(pipe), 0) << out;
+  ASSERT_EQ(install.data_tool("aging " + install.data() + " --client 100.001 --date 121526 --json", out), 0) << out;
   const nlohmann::json aging = nlohmann::json::parse(out);
   // The same figures as on screen 2 above, in cents.
   EXPECT_EQ(aging["fees_due_total"].get<double>() - aging["unapplied_fee_payments"].get<double>(), 1500);
@@ -210,6 +203,21 @@ TEST_F(AccountDisplay, TheActivityOfAClientWithoutLedgerShowsItsUnbilledWorkAndT
   EXPECT_TRUE(install.shown(19, 1, "FEES:                75.00    EXPS/ADVS:        0.00       TOTAL:       75.00"));
   EXPECT_TRUE(install.shown(20, 1, "PREV. BALANCE:        0.00    PAYMENTS:        30.00     BAL DUE:      -30.00*"));
   EXPECT_TRUE(install.shown(21, 1, "LAST ACTIVITY:    12/10/26    PAYMENT DATE: 12/12/26    CURR BAL:       45.00"));
+}
+
+TEST_F(AccountDisplay, AClientWithoutLedgerKeepsTheOpeningBalancesBeingEntered) {
+  // Fees due 12.34 typed in field 13, back to field 1 by the page keys, F2 there.
+  ASSERT_EQ(install.run(std::string("200.001{Enter}{PgDn}{Enter}{Enter}{Enter}12.34{Enter}{PgUp}{PgDn}{F2}{Wait}") +
+                        kDrop + kLeave),
+            0)
+      << install.errors();
+  EXPECT_EQ(displays_shown(install), "P");
+  const auto screens = install.screens();
+  bool shown_with_display = false;
+  for (const auto& screen : screens)
+    if (screen[17].find("0-30") != std::string::npos && row_text_part(screen[11], 19, 11) == "      12.34")
+      shown_with_display = true;
+  EXPECT_TRUE(shown_with_display);
 }
 
 TEST_F(AccountDisplay, TheDeletionDialogueOffersTheDisplays) {

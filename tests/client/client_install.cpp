@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -141,6 +143,19 @@ std::string ClientInstall::errors() const {
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+int ClientInstall::data_tool(const std::string& arguments, std::string& out) const {
+  settings.save(dir_.file("settings.toml"));
+  const std::string command =
+      std::string(BW_BIN_DIR "/bwdata ") + arguments + " --settings " + dir_.file("settings.toml");
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return -1;
+  out.clear();
+  char buffer[4096];
+  while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+  const int status = ::pclose(pipe);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace bw::test

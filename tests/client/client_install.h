@@ -12,6 +12,13 @@
 
 namespace bw::test {
 
+// A case name as a test name: its blanks as "_".
+inline std::string case_name(std::string name) {
+  for (char& ch : name)
+    if (ch == ' ') ch = '_';
+  return name;
+}
+
 // Records of a kind with every binary field 0 and every text field blank.
 template <class R>
 R zeroed(int length) {
@@ -55,6 +62,9 @@ class ClientInstall {
   // Whether some logged screen shows `text` anywhere.
   bool shown_anywhere(const std::string& text, const std::string& name = "") const;
   std::string errors() const;
+  // Runs bwdata with `arguments` (the data directory first) and the settings of this
+  // installation as --settings; its standard output goes to `out`. Returns its exit status.
+  int data_tool(const std::string& arguments, std::string& out) const;
 
  private:
   void write_block(const std::string& name, const MenuCommon& station) const;

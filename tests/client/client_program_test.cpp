@@ -284,12 +284,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"paragraph", "opt_fee_dates", kOptions + repeat("{Enter}", 19) + "T{Enter}", 21, 1,
                 "PARAGRAPH FORMAT CANNOT BE SET TO 'T' IF PRINTING DATES ON FEES"},
         Refusal{"alloc", "", kOptions + repeat("{Enter}", 10) + "6{Enter}", 21, 1, "INVALID STATEMENT OPTION"}),
-    [](const testing::TestParamInfo<Refusal>& param) {
-      std::string name = param.param.name;
-      for (char& ch : name)
-        if (ch == ' ') ch = '_';
-      return name;
-    });
+    [](const testing::TestParamInfo<Refusal>& param) { return case_name(param.param.name); });
 
 TEST(ClientProgram, OptionsAcceptedAsTheChecksStoreThem) {
   ClientInstall install;
