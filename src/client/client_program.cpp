@@ -127,13 +127,15 @@ std::string ClientProgram::hint(int n, int field) const {
 }
 
 void ClientProgram::show_hints(int n, int field) {
+  show_hint_line(context_.screen, hint(n, field));
+  if (n == 2) show_account_notice(field == 1 && account_keys());
+}
+
+void ClientProgram::show_account_notice(bool wanted) {
   Screen& screen = context_.screen;
-  show_hint_line(screen, hint(n, field));
-  if (n != 2) return;
-  // The notice stands at row 15 while fields 13-25 are not shown, else at the message line.
-  const int message_row = position_row(session_.forms[1].message_pos);
-  const int row = session_.has_ledger() ? 15 : message_row;
-  if (field == 1 && account_keys() && !session_.ar_fetched()) {
+  // At row 15 while fields 13-25 are not shown, else at the message line.
+  const int row = session_.has_ledger() ? 15 : position_row(session_.forms[1].message_pos);
+  if (wanted && !session_.ar_fetched()) {
     show_prompt(screen, row, 14, kAccountNotice);
     notice_standing_ = true;
   } else if (notice_standing_) {
@@ -335,10 +337,8 @@ void ClientProgram::delete_dialogue() {
   Screen& screen = context_.screen;
   session_.mode = EditMode::Delete;
   paint(2);
-  if (session_.has_ledger() && !session_.ar_fetched()) {
-    show_prompt(screen, 15, 14, kAccountNotice);
-    notice_standing_ = true;
-  }
+  // Without a ledger the question stands where the notice would.
+  show_account_notice(session_.has_ledger());
   const Form& form = session_.forms[1];
   const int row = position_row(form.message_pos), column = position_column(form.message_pos);
   show_prompt(screen, row, column, "ARE YOU SURE? (Y/N):");

@@ -26,6 +26,9 @@ class ClientProgram {
   // "Depress F2" notice while the account figures wait to be fetched.
   std::string hint(int screen_number, int field_number) const;
   void show_hints(int screen_number, int field_number);
+  // "Depress F2 ..." while `wanted` and the figures are not fetched; else a notice still
+  // standing is cleared.
+  void show_account_notice(bool wanted);
   // F2 and F5 work: while changing or deleting a client, and in display mode.
   bool account_keys() const;
   // F2: the account figures fetched once, then the past-due and activity displays in turn.

@@ -167,8 +167,10 @@ bool post_opening_balances(OpeningFiles& files, long long record, const OpeningB
   const bool producers = c.pymt_first == 0 && !entries.producers.empty();
   if (entries.ledger.empty() && !producers) return false;
 
+  // A chain whose head is 0 is empty, whatever its tail field holds.
   if (!entries.ledger.empty()) {
     tell(OpeningStep::Ledger);
+    c.ledger_last = 0;
     for (std::size_t i = 0; i < entries.ledger.size(); ++i) {
       Record entry = entries.ledger[i];
       if (static_cast<int>(i) == entries.allocated_entry) {

@@ -129,6 +129,13 @@ class AccountDisplay : public testing::Test {
   ClientInstall install;
 };
 
+std::string file_text(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 // What rows 18-21 of each logged screen show: P past due, A activity; repeats dropped.
 std::string displays_shown(const ClientInstall& install) {
   std::string shown;
@@ -220,6 +227,15 @@ TEST_F(AccountDisplay, AClientWithoutLedgerKeepsTheOpeningBalancesBeingEntered) 
   EXPECT_TRUE(shown_with_display);
 }
 
+TEST_F(AccountDisplay, DisplayModeTurnsToScreenTwoForF2AndPrintsOnF5) {
+  install.settings.run_mode = 2;
+  install.settings.printer.device = install.file("printer.out");
+  ASSERT_EQ(install.run(std::string("100.001{Enter}{Wait}{F2}{Wait}{F5}{Wait}{Esc}") + kLeave), 0) << install.errors();
+  EXPECT_TRUE(install.shown(1, 68, " SCREEN 2"));
+  EXPECT_EQ(displays_shown(install), "P");
+  EXPECT_NE(file_text(install.file("printer.out")).find("LAST STATEMENT DATE: 12/01/26"), std::string::npos);
+}
+
 TEST_F(AccountDisplay, TheDeletionDialogueOffersTheDisplays) {
   ASSERT_EQ(install.run(std::string("100.001{Enter}DELETE{Enter}{Wait}{F2}{F2}{Wait}N{Enter}") + kLeave), 0)
       << install.errors();
@@ -245,13 +261,6 @@ TEST(AccountDisplays, AmountsOfAClientAboutToBeDeletedBlink) {
     EXPECT_EQ(console.cell(20, 25).colour.foreground == blinking, deleting);  // previous balance
     EXPECT_NE(console.cell(20, 51).colour.foreground, blinking);              // payments: 0
   }
-}
-
-std::string file_text(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 std::vector<std::string> sheet_lines(const std::string& bytes) {
