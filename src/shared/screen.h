@@ -27,6 +27,8 @@ class Screen {
   // Cursor to row code / 100, column (code mod 100) + 1, and visible.
   void position(int code);
   void move_to(int row, int column);
+  // The print position's column: where print() writes next.
+  int column() const { return column_; }
 
   // Each optionally followed by a line end of the print position.
   void normal_colour(bool then_line_end = false);

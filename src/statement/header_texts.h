@@ -17,9 +17,18 @@ inline constexpr int kClientNumberLabel = 16;
 inline constexpr int kContactLabel = 17;
 inline constexpr int kDraftLabel = 18;
 inline constexpr int kPreviousBalanceLabel = 19;
-inline constexpr int kFeeTotalLabel = 22, kFeeSectionLabel = 23, kFeeCreditLabel = 31;
-inline constexpr int kExpenseTotalLabel = 33, kExpenseSectionLabel = 24, kExpenseCreditLabel = 36;
-inline constexpr int kAdvanceTotalLabel = 34, kAdvanceSectionLabel = 25, kAdvanceCreditLabel = 37;
+// The fee section's texts: the fee column heading (also on continuation pages), the
+// no-charge label (of the cost and payment sections too), the billed work in progress and
+// the recap's title and column headings.
+inline constexpr int kFeeHeading = 20;
+inline constexpr int kNoChargeLabel = 21;
+inline constexpr int kBilledWipLabel = 26;
+inline constexpr int kRecapTitle = 27, kRecapNameHeading = 28, kRecapHoursHeading = 29;
+inline constexpr int kRecapRateHeading = 30, kRecapAmountHeading = 32;
+// Total, sales-tax and credit labels of the fee, expense and advance sections.
+inline constexpr int kFeeTotalLabel = 22, kFeeTaxLabel = 23, kFeeCreditLabel = 31;
+inline constexpr int kExpenseTotalLabel = 33, kExpenseTaxLabel = 24, kExpenseCreditLabel = 36;
+inline constexpr int kAdvanceTotalLabel = 34, kAdvanceTaxLabel = 25, kAdvanceCreditLabel = 37;
 inline constexpr int kCostSummaryJoin = 35;
 inline constexpr int kPaymentsLabel = 38;
 inline constexpr int kFinanceChargeLabel = 39;

@@ -7,6 +7,7 @@
 #include "statement/client_selection.h"
 #include "statement/statement_files.h"
 #include "statement/statement_output.h"
+#include "statement/statement_printer.h"
 #include "statement/statement_run.h"
 #include "statement/statement_setup.h"
 
@@ -20,6 +21,7 @@ struct StatementContext {
   StatementRun& run;
   StatementFiles& files;
   StatementOutput& output;
+  StatementPrinter& printer;  // every statement line goes through it
   ClientSelection& selection;
   ErrorHandler& errors;
 };
@@ -41,10 +43,10 @@ class StatementDriver {
   virtual void offer_run_totals(StatementContext& context) = 0;
 };
 
-// Prints for each call one line: the client number in the client-number format, the
-// name, and the copy; the line goes to the output channel and, when the display is used,
-// to the screen. It keeps the statement counters as a statement start does.
-class ListingDriver : public StatementDriver {
+// Prints each statement as far as the composition goes so far: the page heading and the
+// fee section of the current client, after the run's format overrides. A client whose fee
+// section prints nothing still gets its heading.
+class FeeStatementDriver : public StatementDriver {
  public:
   void print_client(StatementContext& context) override;
   void finish_other_group(StatementContext&) override {}
@@ -52,5 +54,9 @@ class ListingDriver : public StatementDriver {
   void clear_group_state(StatementContext&) override {}
   void offer_run_totals(StatementContext&) override {}
 };
+
+// The run's overrides on the client record buffer: fee format "B" and cost formats "Y" for
+// every client, statement style for every client, no paragraphs.
+void apply_run_overrides(const StatementRun& run, Client& client);
 
 }  // namespace bw

@@ -26,6 +26,7 @@ void StatementFiles::open_run_files(const FileNames& names) {
   para = RecordFile(names.para, ParagraphLine::kLength);
   esub = RecordFile(names.esub, RecapSlot::kLength);
   ord = RecordFile(names.ord, OrderEntry::kLength);
+  references.clear();
 }
 
 void StatementFiles::close_all() {

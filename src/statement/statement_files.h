@@ -6,6 +6,7 @@
 #include "data/client_chains.h"
 #include "data/file_names.h"
 #include "data/record_file.h"
+#include "statement/reference_cache.h"
 
 namespace bw {
 
@@ -20,6 +21,7 @@ struct StatementFiles {
   RecordFile para;         // 10: k7paraNN.dta
   RecordFile esub;         // 12: k7esubNN.dta
   RecordFile ord;          // 13: k7ordNN.key
+  ReferenceCache references;  // what the sections read of channels 6-9, once per run
 
   // The client master with its indexes and the ledger work copy, open from the parameter
   // screen on.

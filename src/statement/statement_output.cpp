@@ -13,12 +13,23 @@ void StatementOutput::open(Destination destination, const std::string& report_fi
   file_ = errors_.retrying([&] { return OutputFile(path, mode); }, printer_);
 }
 
-void StatementOutput::close() { file_.close(); }
+void StatementOutput::close() {
+  flush();
+  file_.close();
+}
 
 void StatementOutput::write(std::string_view bytes) {
   if (!file_.is_open()) return;
+  waiting_.append(bytes);
+  if (waiting_.size() >= kGathered) flush();
+}
+
+void StatementOutput::flush() {
+  std::string_view bytes = waiting_;
   // A retry goes on from the first byte the device did not take.
-  while (!bytes.empty()) bytes.remove_prefix(errors_.retrying([&] { return file_.write_some(bytes); }, printer_));
+  while (!bytes.empty() && file_.is_open())
+    bytes.remove_prefix(errors_.retrying([&] { return file_.write_some(bytes); }, printer_));
+  waiting_.clear();
 }
 
 }  // namespace bw

@@ -36,10 +36,10 @@ std::string name_end_key(std::string_view typed) {
 
 StatementProgram::StatementProgram(ProgramContext& program, StatementDriver& driver)
     : program_(program), driver_(driver), screen_(program.screen), settings_(program.settings),
-      output_(program.errors) {}
+      output_(program.errors), printer_(program.screen, output_) {}
 
 StatementContext StatementProgram::context(ClientSelection& selection) {
-  return {screen_, settings_, config_, run_, files_, output_, selection, program_.errors};
+  return {screen_, settings_, config_, run_, files_, output_, printer_, selection, program_.errors};
 }
 
 std::string StatementProgram::run() {
@@ -133,6 +133,7 @@ void StatementProgram::show_searching() {
 
 void StatementProgram::open_output(bool append) {
   output_.open(run_.destination, run_.report_file, settings_.printer.device, append);
+  printer_.start_run(run_);
 }
 
 void StatementProgram::print_passes(ClientSelection& selection) {
@@ -164,6 +165,7 @@ void StatementProgram::print_copies(ClientSelection& selection, int copies) {
   for (run_.copy_pass = 0; run_.copy_pass < copies && !screen_.aborted(); ++run_.copy_pass) {
     if (run_.copy_pass > 0) run_.client = read_client(files_.clients.master, run_.client_record);
     driver_.print_client(ctx);
+    printer_.flush();
   }
   run_.copy_pass = 0;
 }
@@ -208,7 +210,7 @@ StatementProgram::Next StatementProgram::end_of_run(ClientSelection& selection, 
   }
   close_channels();
   run_.statements_printed = 0;
-  run_.page_number = 0;
+  printer_.set_page_number(0);
   // Shown statements may have scrolled under row 19: the question gets the row to itself.
   blank_row(screen_, 19);
   show_prompt(screen_, 19, 1, "PRINT MORE STATEMENTS? (Y/N):");
@@ -224,8 +226,7 @@ void StatementProgram::eject() {
   const PrinterSettings& printer = settings_.printer;
   const bool started = !printer.configured_start_codes.empty() || run_.statements_started > 0;
   if (!started || !run_.paper()) return;
-  output_.write(printer.normal_codes + config_.statement_start_codes);
-  if (run_.display_used()) screen_.line_end();
+  printer_.send_codes(printer.normal_codes + config_.statement_start_codes);
 }
 
 void StatementProgram::wait_after_display() {

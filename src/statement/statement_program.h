@@ -41,6 +41,7 @@ class StatementProgram {
   StatementRun run_;
   StatementFiles files_;
   StatementOutput output_;
+  StatementPrinter printer_;
 };
 
 }  // namespace bw

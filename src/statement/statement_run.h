@@ -6,6 +6,7 @@
 
 #include "data/client_file.h"
 #include "data/client_index.h"
+#include "data/money.h"
 #include "shared/dates.h"
 
 namespace bw {
@@ -51,6 +52,34 @@ enum class BillSelection { PreviousBalanceOnly, ActiveOnly, Both };
 enum class BeginScope { Fees, Costs, Both };
 enum class FrequencySelect { Specific, AllButSpecific, All };
 
+// The statement being printed for the current client, as the driver prepares it.
+struct StatementIdentity {
+  std::string name_line;       // the name as printed ("last/first" turned round)
+  std::string client_no_text;  // the client number in 12 characters, "-" before the matter
+  std::string city_line;       // city, state and zip
+  Money previous_balance;
+  bool summary_statement = false;  // a combined client's summary statement is printed
+};
+
+// Where the section being printed stands, as a continuation page needs to know it.
+struct SectionProgress {
+  enum Kind { Fees = 0, Costs = 1, Payments = 2 };
+  int section = Fees;
+  int index = -1;  // the entry being printed; -1 before printing, above `count` after it
+  int count = 0;   // the entries selected
+  bool fee_section_open = false;  // the fee format prints hour totals and the hours heading
+  bool fee_heading_done = false;  // the fee column heading stands on this page
+};
+
+// What a run taxed, by sales-tax code 0-9: the taxable base and the tax.
+struct TaxRow {
+  Money base, tax;
+};
+using TaxTable = std::array<TaxRow, 10>;
+struct RunTaxTables {
+  TaxTable fees, expenses, advances;
+};
+
 struct StatementRun {
   // Run parameters: the answers of the parameter screen, kept from one run to the next.
   Destination destination = Destination::Display;
@@ -86,9 +115,13 @@ struct StatementRun {
   int left_margin = 0;
   int first_page_length = 21, next_page_length = 21;
 
-  // Output and page state.
-  int lines_on_page = 0, page_length = 0, page_number = 0, header_call = 0;
-  bool abort_requested = false;
+  // The kind of the next page-module call: 1 start of a statement, 2 new page, 3 start
+  // of a summary statement. The page state itself is the printer's.
+  int header_call = 0;
+  bool searching_shown = false;  // the driver's "...SEARCHING FILE..." is on the screen
+  int statement_no = 0;          // the number printed as the statement (invoice) number
+  StatementIdentity statement;
+  SectionProgress progress;
 
   // The current client: its record number in k7client.dta and the record buffer.
   long long client_record = 0;
@@ -103,6 +136,8 @@ struct StatementRun {
   int summary_count = 0;
   int copy_pass = 0;
   int copy_number = 0;
+  // Filled by the sections on the first printing of each statement, for the run totals.
+  RunTaxTables tax_tables;
 
   bool display_used() const { return destination == Destination::Display || show_on_screen; }
   // The key wait shows its message unless the statements go to the screen itself.

@@ -316,15 +316,17 @@ void DemoWriter::write_unbilled(Matter& m, Client& c) {
     if (awaiting && month == 11) f.fee_status = "U";
     fees.push_back(f);
     if (j == 0 && i % 7 == 2) {
-      // A continuation entry: no date of its own, only more text.
-      FeeTransaction s = fee(m, f.tk_no == digits(m.tk, 3) ? m.tk : m.tk2, 0, "      ", 0);
+      // A continuation entry: the date of the entry it continues, and only more text.
+      FeeTransaction s = fee(m, f.tk_no == digits(m.tk, 3) ? m.tk : m.tk2, 0, f.tr_date, 0);
       s.tcode = "000";
       s.entry_kind = "4";
       s.fee_status = "S";
-      s.desc_first = description(fee_desc_, {"(CONTINUED) FOLLOW-UP CORRESPONDENCE TO OPPOSING COUNSEL"});
+      s.desc_first = description(fee_desc_, {"(CONTINUED) FOLLOW-UP LETTER TO OPPOSING COUNSEL"});
       fees.push_back(s);
     }
   }
+  add_fee_variety(i, fees, [&](const std::vector<std::string>& lines) { return description(fee_desc_, lines); });
+  vary_fee_layout(i, c);
 
   std::vector<ExpenseTransaction> costs;
   costs.push_back(cost(m, 20, date(11, 3 + i % 25), 25.0 * (10 + i * 13 % 90), "E"));

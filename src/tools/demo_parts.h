@@ -1,8 +1,12 @@
 // The pieces of the demo installation, written in order by write_demo_installation.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "data/client_file.h"
+#include "data/fee_file.h"
 #include "data/file_names.h"
 #include "data/layout.h"
 #include "data/record_file.h"
@@ -36,5 +40,13 @@ RecordFile fresh_file(const std::string& path, int record_length);
 void write_reference_files(const Installation& demo);  // timekeepers, levels, categories, codes
 void write_clients(const Installation& demo);          // clients, their work, history and producers
 void write_trust_files(const Installation& demo);      // trust accounts of two clients
+
+// The fee layout of the index-th matter: fee format, subtotals, paragraphs and recap in turn.
+void vary_fee_layout(int index, Client& client);
+// Writes description lines and returns the record of the first.
+using DescribeFee = std::function<double(const std::vector<std::string>&)>;
+// Fee entries that not every matter has, added to its unbilled `fees`: a long description
+// of its own, a courtesy discount (a credit), a note ahead of the work.
+void add_fee_variety(int index, std::vector<FeeTransaction>& fees, const DescribeFee& describe);
 
 }  // namespace bw::demo

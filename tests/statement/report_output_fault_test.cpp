@@ -19,7 +19,8 @@ TEST(ReportOutput, AFullDiskInTheMiddleOfARunIsRetriedAfterAKey) {
   install.add_client({3001, "CLARK", "CLARK, CY"});
   FaultInjectingFileIo io;
   ScopedFileIo seam(io);
-  // The second statement line finds the disk full (as a printer out of paper reports it).
+  // The second write (the second statement) finds the disk full, as a printer out of paper
+  // reports it.
   io.fail_nth(FaultInjectingFileIo::Op::SequentialWrite, 2, ENOSPC);
   // A batch draft run to REPORT00.TXT without form feeds or display, everything as offered;
   // "x" answers the retry message, "N" the question for more statements.
@@ -36,8 +37,12 @@ TEST(ReportOutput, AFullDiskInTheMiddleOfARunIsRetriedAfterAKey) {
   // The message follows on the line after the last output (the searching message on row
   // 20) and waits for the key that retries.
   EXPECT_TRUE(install.any_screen_shows(21, 1, kRetryMessage));
-  EXPECT_EQ(install.lines("REPORT00.TXT"),
-            (std::vector<std::string>{"  1.001 ADAMS, ANN COPY 1", "  2.001 BAKER, BEN COPY 1", "  3.001 CLARK, CY COPY 1"}));
+  // Each statement once: fourteen heading lines each, the matter line the tenth.
+  const std::vector<std::string> report = install.lines("REPORT00.TXT");
+  ASSERT_EQ(report.size(), 42u);
+  EXPECT_EQ(report[9], "     MATTER OF ADAMS, ANN");
+  EXPECT_EQ(report[23], "     MATTER OF BAKER, BEN");
+  EXPECT_EQ(report[37], "     MATTER OF CLARK, CY");
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "data/client_file.h"
+#include "data/code_files.h"
+#include "data/fee_file.h"
 #include "shared/menu_common.h"
 #include "support/temp_dir.h"
 
@@ -22,6 +25,19 @@ struct FixtureClient {
   std::vector<std::pair<std::string, std::string>> options;
 };
 
+// A fee entry of a fixture client; its record follows the fees added before it.
+struct FixtureFee {
+  double client = 0;  // the client number it belongs to
+  std::string tk_no = "1";
+  std::string tr_date;  // MMDDYY
+  std::string tcode = "0";
+  double units = 0;   // hundredths of an hour
+  double amount = 0;  // cents
+  // Other fields by name ("bill_flag", "entry_kind", "fee_status", "tax_code", "category"),
+  // "desc" for each line of the entry's own description.
+  std::vector<std::pair<std::string, std::string>> fields;
+};
+
 class StatementInstall {
  public:
   explicit StatementInstall(int run_mode);
@@ -33,6 +49,19 @@ class StatementInstall {
   // `length` is negative). Records not set are written as 60 blanks of length 0.
   void set_header(int record, const std::string& text, int length = -1);
   void add_client(const FixtureClient& client);
+  // Reference records: timekeeper n (name, initials, level digit), transaction code n with
+  // its description lines (the first, then continuation lines), category n.
+  void add_timekeeper(int number, const std::string& name, const std::string& initials, const std::string& level);
+  void add_code(int number, const std::vector<std::string>& lines);
+  void add_category(int number, const std::string& name);
+  void add_fee(const FixtureFee& fee) { fees_.push_back(fee); }
+  // The fee records as the data folder holds them now.
+  std::vector<FeeTransaction> fee_records() const;
+  // Writes the installation for a run with `keys` (run() then uses it as it is) and returns
+  // every file of its data folder with its bytes.
+  std::vector<std::pair<std::string, std::string>> data_files_after_setup(const std::string& keys);
+  // Every file of the data folder with its bytes.
+  std::vector<std::pair<std::string, std::string>> data_files() const;
   // A file of the installation (relative to its folder) that the run must do without.
   void omit(const std::string& name) { omitted_.push_back(name); }
 
@@ -57,10 +86,18 @@ class StatementInstall {
 
  private:
   void write_files(const std::string& keys);
+  void write_reference_files();
+  void write_fees(Client& client);
+  long long fee_record_of(const FixtureFee& fee) const;
 
   TempDir dir_;
   std::vector<std::pair<std::string, int>> header_;
   std::vector<FixtureClient> clients_;
+  std::vector<FixtureFee> fees_;
+  bool written_ = false;
+  std::vector<std::pair<int, Timekeeper>> timekeepers_;
+  std::vector<std::pair<int, std::vector<std::string>>> codes_;
+  std::vector<std::pair<int, std::string>> categories_;
   std::vector<std::string> omitted_;
   std::vector<std::vector<std::string>> screens_;
 };

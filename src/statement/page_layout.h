@@ -1,0 +1,74 @@
+// BWSTPG: the top of a statement's first page and of every continuation page, and the
+// operator pauses between pages.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "shared/menu_common.h"
+#include "statement/statement_printer.h"
+#include "statement/statement_run.h"
+#include "statement/statement_setup.h"
+
+namespace bw {
+
+// One per run, shared by the driver and every section. It reads the current client's
+// record buffer (`run.client`: address, contact, matter lines, frequency, bill-to and
+// invoice options, statement counter), `run.statement` (name, number and city lines,
+// previous balance, summary statement), `run.progress` (for the fee heading of a
+// continuation page), the copy counters and `run.combined_matter_count`; it keeps
+// `run.statements_started`, `run.statements_printed`, `run.statement_no` and
+// `run.searching_shown`, and the printer's page state.
+class PageLayout {
+ public:
+  PageLayout(StatementPrinter& printer, const StatementConfig& config, const PrinterSettings& settings,
+             StatementRun& run);
+
+  // BWSTPG: the call `run.header_call` asks for. 2 prints a continuation page; 3 becomes 1
+  // and prints a first page without the combined-matter check (a summary statement); any
+  // other value prints a first page, or the heading of a further matter when a combined
+  // statement is open. Returns at once when the operator aborts at a pause (the printer's
+  // aborted()).
+  void BWSTPG();
+
+  // The lazy start of a statement: `header_call` 1 (3 when the driver asked for a summary
+  // statement) and BWSTPG.
+  void start_statement();
+  // The page-overflow rule: when `lines` more lines would pass the page length, a
+  // continuation page. False when the operator aborted (the caller stops at once). For a
+  // single line of running text a caller asks room_for(0).
+  bool room_for(int lines);
+
+  // The seven slots of the address block of the current statement.
+  const std::array<std::string, 7>& address_block() const { return address_; }
+  // "client_no_label number frequency" as the heading prints it right-aligned at column
+  // 73, or "" when the label switches the line off.
+  std::string client_number_part() const;
+  // "statement_no_label number", or "" on a summary statement or when the label switches
+  // the line off.
+  std::string statement_number_part() const;
+
+ private:
+  void first_page(bool combined_check);
+  void combined_matter_heading();
+  void continuation_page();
+  // Waits for the operator before a page (single pages); false on abort.
+  bool operator_pause(bool continuation);
+  // The eject codes of a page, the pause, the key check, the ready text and the mode
+  // codes; false on abort.
+  bool prepare_page(std::string_view eject_codes, bool continuation);
+  void build_address_block();
+  void matter_lines();
+  void misc_line(const std::string& text);
+  void count_statement();
+  void blank_lines(int count);
+  void right_line(const std::string& text);
+
+  StatementPrinter& printer_;
+  const StatementConfig& config_;
+  const PrinterSettings& settings_;
+  StatementRun& run_;
+  std::array<std::string, 7> address_;
+};
+
+}  // namespace bw

@@ -1,0 +1,45 @@
+// Reading timekeepers, categories and code descriptions once per run.
+#include "statement/reference_cache.h"
+
+#include "data/layout.h"
+
+namespace bw {
+
+namespace {
+bool holds(const RecordFile& file, long long number) { return number >= 1 && number <= file.count_from_length(); }
+
+template <class R>
+const R& cached(std::unordered_map<long long, R>& cache, const RecordFile& file, long long number) {
+  auto found = cache.find(number);
+  if (found == cache.end())
+    found = cache.emplace(number, holds(file, number) ? decode<R>(file.read(number)) : decode<R>(Record(R::kLength)))
+                .first;
+  return found->second;
+}
+}  // namespace
+
+const Timekeeper& ReferenceCache::timekeeper(const RecordFile& empl, long long number) {
+  return cached(timekeepers_, empl, number);
+}
+
+const Category& ReferenceCache::category(const RecordFile& cat, long long number) {
+  return cached(categories_, cat, number);
+}
+
+const std::vector<std::string>& ReferenceCache::code_description(const RecordFile& tcode, const RecordFile& tcdesc,
+                                                                 long long code) {
+  auto found = descriptions_.find(code);
+  if (found == descriptions_.end())
+    found = descriptions_.emplace(code, holds(tcode, code) ? read_code_description(tcode, tcdesc, code)
+                                                           : std::vector<std::string>{})
+                .first;
+  return found->second;
+}
+
+void ReferenceCache::clear() {
+  timekeepers_.clear();
+  categories_.clear();
+  descriptions_.clear();
+}
+
+}  // namespace bw

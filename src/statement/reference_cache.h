@@ -1,0 +1,33 @@
+// The reference files as the statement sections read them: timekeepers, categories and
+// transaction-code descriptions, each record read once per run.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "data/code_files.h"
+#include "data/record_file.h"
+
+namespace bw {
+
+// A number the file does not hold (0, negative, or past its end) reads as an empty record:
+// blank texts, level 0, no description lines, so that an entry with a stray code prints
+// blank where its name would stand instead of stopping the run.
+class ReferenceCache {
+ public:
+  const Timekeeper& timekeeper(const RecordFile& empl, long long number);
+  const Category& category(const RecordFile& cat, long long number);
+  // The first line and the continuation lines, as stored.
+  const std::vector<std::string>& code_description(const RecordFile& tcode, const RecordFile& tcdesc,
+                                                   long long code);
+  // Forgets what was read (the files of a new run may differ).
+  void clear();
+
+ private:
+  std::unordered_map<long long, Timekeeper> timekeepers_;
+  std::unordered_map<long long, Category> categories_;
+  std::unordered_map<long long, std::vector<std::string>> descriptions_;
+};
+
+}  // namespace bw

@@ -1,0 +1,83 @@
+// Sorting a section's entries in runs of a hundred through the sort file and merging them.
+#include "statement/sorted_runs.h"
+
+#include "data/layout.h"
+#include "data/work_files.h"
+#include "shared/key_sort.h"
+
+#include <algorithm>
+
+namespace bw {
+
+void SortedRuns::clear() {
+  buffered_ = 0;
+  written_ = 0;
+  heads_.clear();
+  merging_ = false;
+}
+
+void SortedRuns::add(double key, long long record) {
+  if (buffered_ == kRunLength) write_run();
+  buffer_[static_cast<std::size_t>(buffered_++)] = {key, record};
+}
+
+void SortedRuns::write_run() {
+  if (buffered_ == 0) return;
+  // The key sort moves a single-precision companion with each key: the entry's place in
+  // the buffer, so record numbers of any size keep every digit.
+  std::array<double, kRunLength + 1> keys{};
+  std::array<float, kRunLength + 1> places{}, stack{};
+  for (int i = 0; i < buffered_; ++i) {
+    keys[static_cast<std::size_t>(i + 1)] = buffer_[static_cast<std::size_t>(i)].key;
+    places[static_cast<std::size_t>(i + 1)] = static_cast<float>(i);
+  }
+  BWSTSORT(buffered_, keys, places, stack);
+  // The run goes to the file in one write.
+  Record run(buffered_ * SortEntry::kLength);
+  for (int i = 1; i <= buffered_; ++i) {
+    SortEntry entry;
+    entry.sort_key = keys[static_cast<std::size_t>(i)];
+    entry.entry_record = static_cast<double>(buffer_[static_cast<std::size_t>(places[static_cast<std::size_t>(i)])].record);
+    std::copy_n(encode(entry).data(), SortEntry::kLength, run.data() + (i - 1) * SortEntry::kLength);
+  }
+  file_.write_run(written_ + 1, run);
+  heads_.push_back({written_ + 1, buffered_, 0, {}, 0});
+  written_ += buffered_;
+  buffered_ = 0;
+}
+
+int SortedRuns::finish() {
+  write_run();
+  for (Head& head : heads_) refill(head);
+  merging_ = true;
+  return written_;
+}
+
+void SortedRuns::refill(Head& head) const {
+  const long long share = std::max<long long>(1, kRunLength / static_cast<long long>(heads_.size()));
+  const long long count = std::min(share, head.length - head.position);
+  const Record run = file_.read_run(head.first + head.position, count);
+  head.read.clear();
+  head.read_from = head.position;
+  for (long long i = 0; i < count; ++i) {
+    const std::uint8_t* at = run.data() + i * SortEntry::kLength;
+    const SortEntry entry = decode<SortEntry>(Record(std::vector<std::uint8_t>(at, at + SortEntry::kLength)));
+    head.read.push_back({entry.sort_key, static_cast<long long>(entry.entry_record)});
+  }
+}
+
+std::optional<SortedRuns::Entry> SortedRuns::next() {
+  if (!merging_) return std::nullopt;
+  Head* smallest = nullptr;
+  for (Head& head : heads_)
+    if (head.position < head.length && (smallest == nullptr || head.entry().key < smallest->entry().key))
+      smallest = &head;
+  if (smallest == nullptr) return std::nullopt;
+  const Entry taken = smallest->entry();
+  if (++smallest->position < smallest->length &&
+      smallest->position - smallest->read_from >= static_cast<long long>(smallest->read.size()))
+    refill(*smallest);
+  return taken;
+}
+
+}  // namespace bw

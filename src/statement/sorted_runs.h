@@ -1,0 +1,59 @@
+// The external merge of the statement sections: entries gathered a hundred at a time, each
+// hundred sorted and written to the sort file as one run, and the runs merged in key order
+// while the section prints.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "data/record_file.h"
+
+namespace bw {
+
+class SortedRuns {
+ public:
+  static constexpr int kRunLength = 100;
+
+  struct Entry {
+    double key = 0;
+    long long record = 0;  // the entry's record in its transaction file
+  };
+
+  // Runs go to `sort_file` from record 1 on (k7sortNN.dta, one per station).
+  explicit SortedRuns(RecordFile& sort_file) : file_(sort_file) {}
+
+  // Gathers an entry; a full hundred is first sorted and written as a run.
+  void add(double key, long long record);
+  // Writes the last run; returns the number of entries written.
+  int finish();
+  // The entries written, in ascending key order: each call takes the smallest head among
+  // the runs not yet exhausted (the first such run on a tie) and moves that run's head to
+  // its next record. Nothing once every run is exhausted. At most one hundred entries
+  // are held in memory: each run's head reads its run a share of a hundred at a time.
+  std::optional<Entry> next();
+  // Gathering starts again from record 1 of the sort file.
+  void clear();
+
+ private:
+  struct Head {
+    long long first = 0;     // the run's first record in the sort file
+    long long length = 0;    // entries in the run
+    long long position = 0;  // of the head within the run, 0-based
+    std::vector<Entry> read;  // the run's entries from `read_from` on, as far as read
+    long long read_from = 0;
+    const Entry& entry() const { return read[static_cast<std::size_t>(position - read_from)]; }
+  };
+  void write_run();
+  // Reads the head's next share of its run, from its position on.
+  void refill(Head& head) const;
+
+  RecordFile& file_;
+  std::array<Entry, kRunLength> buffer_{};
+  int buffered_ = 0;
+  int written_ = 0;
+  std::vector<Head> heads_;
+  bool merging_ = false;
+};
+
+}  // namespace bw

@@ -1,0 +1,102 @@
+// The output primitives of the statement, with the page state and the screen echo.
+#include "statement/statement_printer.h"
+
+#include <algorithm>
+#include <string>
+
+#include "data/money.h"
+#include "data/text.h"
+
+namespace bw {
+
+namespace {
+constexpr std::string_view kLineEnd = "\r\n";
+
+std::string blanks(int count) { return std::string(static_cast<std::size_t>(std::max(count, 0)), ' '); }
+}  // namespace
+
+StatementPrinter::StatementPrinter(Screen& screen, StatementOutput& output) : screen_(screen), output_(output) {}
+
+void StatementPrinter::start_run(const StatementRun& run) {
+  destination_ = run.destination;
+  show_on_screen_ = run.show_on_screen || run.destination == Destination::Display;
+  form_feed_ = run.form_feed;
+  left_margin_ = run.left_margin;
+  channel_position_ = written_position_ = 1;
+  lines_on_page_ = 0;
+  page_length_ = run.first_page_length;
+  page_number_ = 0;
+}
+
+int StatementPrinter::position_of(int column) const {
+  const int position = std::max(1, left_margin_ + column);
+  return paper() ? position + print_offset_ : position;
+}
+
+void StatementPrinter::move_screen_to(int position) {
+  if (position < screen_.column()) screen_.line_end();
+  screen_.print(blanks(position - screen_.column()));
+}
+
+void StatementPrinter::print_text(int column, std::string_view text) {
+  const int position = position_of(column);
+  if (destination_ != Destination::Display) {
+    if (position < channel_position_) {
+      output_.write(kLineEnd);
+      channel_position_ = written_position_ = 1;
+    }
+    // Blanks go out only in front of something printed, so no line ends in blanks.
+    const auto last = text.find_last_not_of(' ');
+    if (last != std::string_view::npos) {
+      output_.write(blanks(position - written_position_));
+      output_.write(text.substr(0, last + 1));
+      written_position_ = position + static_cast<int>(last) + 1;
+    }
+    channel_position_ = position + static_cast<int>(text.size());
+  }
+  if (show_on_screen_) {
+    move_screen_to(position);
+    screen_.print(text);
+  }
+}
+
+void StatementPrinter::print_right(int end_column, std::string_view text) {
+  print_text(end_column + 1 - static_cast<int>(text.size()), text);
+}
+
+void StatementPrinter::end_line() {
+  ++lines_on_page_;
+  if (destination_ != Destination::Display) {
+    output_.write(kLineEnd);
+    channel_position_ = written_position_ = 1;
+  }
+  if (show_on_screen_) screen_.line_end();
+}
+
+void StatementPrinter::send_codes(std::string_view codes) {
+  if (destination_ != Destination::Display) output_.write(codes);
+  if (show_on_screen_) screen_.line_end();
+}
+
+void StatementPrinter::print_amount(int column, FieldSize size, double units, AmountStyle style) {
+  const Picture picture{.size = size, .dollar_sign = style.dollar_sign, .commas = style.commas};
+  const long long value = Money::from_stored(units).cents();
+  const int needed = static_cast<int>(picture_digits(value, picture).size());
+  Picture field = picture;
+  if (size.width <= needed) {
+    // No blank would be left in front of it: alone on the next line, at the same right edge.
+    end_line();
+    column -= needed - size.width;
+    field.size.width = needed;
+  }
+  print_text(column, format_picture(value, field));
+}
+
+void StatementPrinter::poll_abort() { screen_.poll_abort(key_wait_message()); }
+
+void StatementPrinter::pause_for_key() {
+  flush();
+  screen_.pause_for_key(key_wait_message());
+}
+
+}  // namespace bw
