@@ -49,11 +49,6 @@ void print_field(SheetLines& sheet, const FormField& field) {
     sheet.at(column, fit_left(value, look.size.width));
 }
 
-void write_all(OutputFile& out, ErrorHandler& errors, std::string_view bytes) {
-  // A retry goes on from the first byte the device did not take.
-  while (!bytes.empty()) bytes.remove_prefix(errors.retrying([&] { return out.write_some(bytes); }, true));
-}
-
 }  // namespace
 
 std::vector<std::string> client_sheet_lines(const ClientSession& s) {
@@ -99,15 +94,15 @@ void print_client_sheet(ClientSession& s, ErrorHandler& errors) {
   const std::vector<std::string> lines = client_sheet_lines(s);
   Screen& screen = s.screen;
   OutputFile out = open_printer(printer, errors);
-  write_all(out, errors, printer.sheet_setup_codes);
-  for (int k = 0; k < printer.sheet_top_lines; ++k) write_all(out, errors, "\r\n");
+  errors.write_all(out, printer.sheet_setup_codes, true);
+  for (int k = 0; k < printer.sheet_top_lines; ++k) errors.write_all(out, "\r\n", true);
   for (const std::string& line : lines) {
     bool escaped = false;
     while (const auto key = screen.console().poll_key()) escaped = escaped || screen.is_escape(*key);
     if (escaped) break;
-    write_all(out, errors, line + "\r\n");
+    errors.write_all(out, line + "\r\n", true);
   }
-  write_all(out, errors, "\f");
+  errors.write_all(out, "\f", true);
   out.close();
 }
 
