@@ -12,7 +12,7 @@ set(bw_visible_statement statement aging shared data)
 set(bw_visible_update update aging shared data)
 set(bw_visible_client client aging shared data)
 set(bw_visible_menu menu shared data)
-set(bw_visible_tools tools client aging shared data)
+set(bw_visible_tools tools update client aging shared data)
 
 set(check_dir ${PROJECT_BINARY_DIR}/layer_checks)
 set(folders data shared aging statement update client menu tools)

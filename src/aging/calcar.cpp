@@ -139,10 +139,11 @@ void CALCAR(const AgingLimits& aging_limits, const TaxRates& tax_rates, const Mo
 
   ScratchCopy& scratch = copied.scratch;
   char method = effective_method(alloc_method.empty() ? ' ' : alloc_method[0]);
-  if (block.net_and_age == "Y" && copied.credit_bearing) net_credits(scratch);
-  apply_payments(scratch, method,
+  if (block.net_and_age == "Y" && copied.credit_bearing) net_credits(scratch.entries);
+  apply_payments(scratch.entries, method,
                  {tax_rate_of(tax_rates, fee_tax_code), tax_rate_of(tax_rates, expense_tax_code),
-                  tax_rate_of(tax_rates, advance_tax_code)});
+                  tax_rate_of(tax_rates, advance_tax_code)},
+                 aging_rules());
   scratch.write(*block.work_file);
   block.work_count = static_cast<double>(scratch.size());
 

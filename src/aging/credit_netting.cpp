@@ -8,8 +8,7 @@
 
 namespace bw {
 
-void net_credits(ScratchCopy& scratch) {
-  auto& e = scratch.entries;
+void net_credits(std::vector<WorkEntry>& e) {
   const std::size_t n = e.size();
   // The amounts are independent of each other: a credit of one only meets charges of the same.
   std::array<std::vector<std::size_t>, kDueCount> credits;

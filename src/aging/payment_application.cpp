@@ -50,8 +50,8 @@ double open_amount(const WorkEntry& e, ChargeCategory c) {
 
 class Application {
  public:
-  Application(ScratchCopy& scratch, char method, const std::array<TaxRate, 3>& tax_rates)
-      : e_(scratch.entries),
+  Application(std::vector<WorkEntry>& entries, char method, const std::array<TaxRate, 3>& tax_rates)
+      : e_(entries),
         method_(effective_method(method)),
         tax_rates_(tax_rates),
         open_(kCategoryCount, OpenIndices(e_.size())) {
@@ -63,8 +63,11 @@ class Application {
     }
   }
 
-  void apply(WorkEntry& payment) {
-    double amount = payment.due[kUnapplied];
+  // The payment's money is its `unapplied`, or a converted entry's finance credit.
+  AppliedAmounts apply(WorkEntry& payment) {
+    const int money = payment.converted ? kFinanceDue : kUnapplied;
+    double amount = payment.converted ? -payment.due[kFinanceDue] : payment.due[kUnapplied];
+    applied_ = {};
     const Rule& rule = rule_for(payment, method_);
     if (payment.reference > 0) {
       auto found = first_with_stmt_no_.find(static_cast<long long>(payment.reference));
@@ -73,8 +76,9 @@ class Application {
           for (ChargeCategory c : pass) apply_category(found->second, c, amount, payment.entry_date);
     }
     for (const Pass& pass : rule) run_pass(pass, amount, payment.entry_date);
-    payment.touch(kUnapplied);
-    payment.due[kUnapplied] = amount;
+    payment.touch(money);
+    payment.due[money] = payment.converted ? 0.0 - amount : amount;  // never a negative zero
+    return applied_;
   }
 
  private:
@@ -103,6 +107,7 @@ class Application {
       finance -= paid;
       amount -= paid;
       target.touch(kFinanceDue);
+      applied_.finance += paid;
     } else {
       double& due = target.due[kAmountDue[index(c)]];
       double& tax_due = target.due[kTaxDue[index(c)]];
@@ -125,6 +130,7 @@ class Application {
       paid = a + tax;
       target.touch(kAmountDue[index(c)]);
       target.touch(kTaxDue[index(c)]);
+      record_applied(c, target.progress, a, tax);
     }
     if (!is_open(i, c)) open_[index(c)].close(i);
     if (paid > 0) {
@@ -134,18 +140,74 @@ class Application {
     }
   }
 
+  void record_applied(ChargeCategory c, bool progress, double amount, double tax) {
+    switch (c) {
+      case ChargeCategory::Fees:
+        (progress ? applied_.progress_fees : applied_.fees) += amount;
+        applied_.fee_tax += tax;
+        break;
+      case ChargeCategory::Expenses:
+        applied_.expenses += amount;
+        applied_.expense_tax += tax;
+        break;
+      case ChargeCategory::Advances:
+        applied_.advances += amount;
+        applied_.advance_tax += tax;
+        break;
+      case ChargeCategory::Finance: break;
+    }
+  }
+
   std::vector<WorkEntry>& e_;
+  AppliedAmounts applied_;
   char method_;
   std::array<TaxRate, 3> tax_rates_;
   std::vector<OpenIndices> open_;
   std::unordered_map<long long, std::size_t> first_with_stmt_no_;
 };
 
-bool to_process(const WorkEntry& e) {
+bool aging_payment(const WorkEntry& e) {
   return e.payment && (e.status == 'W' || e.status == 'P') && e.due[kUnapplied] != 0;
 }
 
+bool posting_payment(const WorkEntry& e) {
+  return e.converted || (e.payment && e.status == 'P' && (e.entry_type == 'R' || e.entry_type == 'F' || e.entry_type == 'C') &&
+                         (e.due[kUnapplied] != 0 || e.fees_billed != 0));
+}
+
+bool posting_counted(const WorkEntry& e) {
+  return posting_payment(e) && (e.converted || e.due[kUnapplied] > 0 || e.fees_billed > 0);
+}
+
+// A posted billing entry that netting left holding nothing but a finance credit.
+bool only_finance_credit(const WorkEntry& e) {
+  if (!e.is_target() || !(e.due[kFinanceDue] < 0)) return false;
+  for (int k = 0; k < kFinanceDue; ++k)
+    if (e.due[k] != 0) return false;
+  return true;
+}
+
+void become_receipt(WorkEntry& e) {
+  e.payment = true;
+  e.converted = true;
+  e.entry_type = 'R';
+  e.status = 'P';
+  e.reference = 0;
+  e.fees_billed = 0;
+  e.changed |= WorkEntry::kReceiptChanged;
+}
+
 }  // namespace
+
+const LedgerRules& aging_rules() {
+  static const LedgerRules rules{aging_payment, aging_payment, false};
+  return rules;
+}
+
+const LedgerRules& posting_rules() {
+  static const LedgerRules rules{posting_payment, posting_counted, true};
+  return rules;
+}
 
 char effective_method(char alloc_method) { return alloc_method >= '1' && alloc_method <= '5' ? alloc_method : '1'; }
 
@@ -154,13 +216,21 @@ TaxRate tax_rate_of(const TaxRates& tax_rates, const std::string& code) {
   return TaxRate::of(tax_rates[static_cast<std::size_t>(code[0] - '0')]);
 }
 
-void apply_payments(ScratchCopy& scratch, char method, const std::array<TaxRate, 3>& tax_rates) {
-  Application application(scratch, method, tax_rates);
+void apply_payments(std::vector<WorkEntry>& entries, char method, const std::array<TaxRate, 3>& tax_rates,
+                    const LedgerRules& rules, const PaymentApplied& applied) {
+  if (rules.finance_credits_become_receipts)
+    for (WorkEntry& e : entries)
+      if (only_finance_credit(e)) become_receipt(e);
+  if (std::none_of(entries.begin(), entries.end(), rules.counted)) return;
+  Application application(entries, method, tax_rates);
   // The scan restarted after the last referenced payment takes every payment with money
   // left, so a referenced one with a remainder is applied once more.
   for (bool referenced_only : {true, false})
-    for (WorkEntry& e : scratch.entries)
-      if (to_process(e) && (e.reference > 0 || !referenced_only)) application.apply(e);
+    for (WorkEntry& e : entries)
+      if (rules.taken(e) && (e.reference > 0 || !referenced_only)) {
+        const AppliedAmounts paid = application.apply(e);
+        if (applied) applied(e, paid);
+      }
 }
 
 }  // namespace bw

@@ -3,7 +3,9 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "aging/aging_settings.h"
 #include "aging/work_entries.h"
@@ -22,10 +24,36 @@ char effective_method(char alloc_method);
 // The sales-tax rate of a one-digit tax code "0" to "9"; any other code is not taxed.
 TaxRate tax_rate_of(const TaxRates& tax_rates, const std::string& code);
 
-// Applies every payment entry of the scratch copy whose status is "W" or "P" and whose
-// `unapplied` is not 0 to the posted billing entries: first the payments with a
-// reference to a statement, in scratch order, then every payment with money left, in
-// scratch order. `tax_rates` gives the rate of each category (finance charges carry none).
-void apply_payments(ScratchCopy& scratch, char method, const std::array<TaxRate, 3>& tax_rates);
+// What one payment paid, by what it paid.
+struct AppliedAmounts {
+  double fees = 0;           // of statements that do not bill progress
+  double progress_fees = 0;  // of progress-billing statements
+  double expenses = 0, advances = 0, finance = 0;
+  double fee_tax = 0, expense_tax = 0, advance_tax = 0;
+};
+
+// Where the aging calculation (on its scratch copy) and the posting (on the ledger chain
+// itself) differ: which payments the scan takes, which of them start it, and whether a
+// billing entry left with a finance credit becomes a receipt of that credit.
+struct LedgerRules {
+  bool (*taken)(const WorkEntry&);
+  bool (*counted)(const WorkEntry&);  // no counted payment: nothing is applied
+  bool finance_credits_become_receipts;
+};
+// Payment entries (and working entries) with status "W" or "P" and money unapplied.
+const LedgerRules& aging_rules();
+// Receipts, fee payments and credits with status "P" and money unapplied or a progress
+// part not yet credited; a billing entry that holds nothing but a finance credit after
+// netting becomes a receipt of it.
+const LedgerRules& posting_rules();
+
+// Called after each payment is applied, with what it paid.
+using PaymentApplied = std::function<void(WorkEntry& payment, const AppliedAmounts& applied)>;
+
+// Applies the payments that `rules` take to the posted billing entries of `entries` (in
+// chain order): first the payments with a reference to a statement, then every payment
+// taken, in order. `tax_rates` gives the rate of each category (finance charges carry none).
+void apply_payments(std::vector<WorkEntry>& entries, char method, const std::array<TaxRate, 3>& tax_rates,
+                    const LedgerRules& rules, const PaymentApplied& applied = {});
 
 }  // namespace bw

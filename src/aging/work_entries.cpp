@@ -24,8 +24,11 @@ WorkEntry read_work_entry(const Record& r) {
     w.entry_type = static_cast<char>(r.data()[f::entry_type]);
     w.credit_kind = static_cast<char>(r.data()[f::credit_kind]);
     w.reference = std::floor(number_text(text(f::alloc_ref, 4)));
+    w.fees_billed = r.get_double(f::fees_billed);
+    w.alloc_record = r.get_double(f::alloc_record);
   } else {
     w.stmt_no = number_text(text(f::stmt_no, 4));
+    w.progress = r.data()[f::progress_flag] == 'P';
   }
   for (int k = 0; k < kDueCount; ++k) w.due[k] = get_due(r, k);
   w.entry_date = DateText::of(text(f::entry_date, 6));
@@ -40,6 +43,16 @@ void store_work_entry(const WorkEntry& w, Record& entries, int base) {
   if (w.changed & WorkEntry::kPaidChanged) {
     entries.put_text(base + f::paid_date, 6, w.paid_date.view());
     entries.put_double(base + f::paid_amount, w.paid_amount);
+  }
+  if (w.converted) {
+    entries.put_text(base + f::entry_type, 1, "R");
+    entries.put_text(base + f::alloc_ref, 4, "0000");
+    entries.put_text(base + f::entry_status, 1, "P");
+  }
+  if (w.changed & WorkEntry::kReceiptChanged) {
+    if (entries.get_double(base + f::fees_billed) != w.fees_billed) entries.put_double(base + f::fees_billed, w.fees_billed);
+    if (entries.get_double(base + f::alloc_record) != w.alloc_record)
+      entries.put_double(base + f::alloc_record, w.alloc_record);
   }
 }
 

@@ -37,9 +37,15 @@ struct WorkEntry {
   DateText entry_date;
   DateText paid_date;
   double paid_amount = 0;
-  // What netting or a payment changed: bit k for due amount k, kPaidChanged for the payment date and amount.
+  bool progress = false;    // a billing entry of a progress-billing statement
+  double fees_billed = 0;   // of a payment: the part applied to progress fees, not yet credited
+  double alloc_record = 0;  // of a payment: its first allocation record
+  // A billing entry whose finance credit is applied as a receipt: it is a receipt from now on.
+  bool converted = false;
+  // What netting or a payment changed: bit k for due amount k, and the bits below.
   std::uint32_t changed = 0;
-  static constexpr std::uint32_t kPaidChanged = 1u << kDueCount;
+  static constexpr std::uint32_t kPaidChanged = 1u << kDueCount;  // `paid_date`, `paid_amount`
+  static constexpr std::uint32_t kReceiptChanged = kPaidChanged << 1;  // `fees_billed`, `alloc_record`
   void touch(int which) { changed |= 1u << which; }
 
   bool is_target() const { return !payment && status == 'P'; }
@@ -48,8 +54,9 @@ struct WorkEntry {
 
 WorkEntry read_work_entry(const Record& entry);
 // Writes back into the entry at byte `base` of `entries` the fields the calculation changed:
-// due amounts (singles rounded to single precision), `paid_date` and `paid_amount`. Every
-// other byte stays as it was.
+// due amounts (singles rounded to single precision), `paid_date` and `paid_amount`, a
+// payment's `fees_billed` and `alloc_record`, and the receipt a converted entry became.
+// Every other byte stays as it was.
 void store_work_entry(const WorkEntry& work, Record& entries, int base);
 // A due amount as its field holds it: singles are rounded to single precision.
 double stored_due(int due, double value);

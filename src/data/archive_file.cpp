@@ -58,15 +58,13 @@ std::string description_archive_line(const std::string& text) {
   return "D" + std::string(7, ' ') + fit_left(text, 50) + std::string(17, ' ');
 }
 
-ArchiveAppender::ArchiveAppender(RecordFile& file) : file_(file), count_(header_count(file)) {
-  if (count_ == 0) file_.write(1, archive_record(""));
+ArchiveAppender::ArchiveAppender(RecordFile& file)
+    : lines_(file, HeaderAppender::Mode::Run, HeaderRenewal::WhenCountZero, archive_record("")) {
+  lines_.start();
 }
 
-void ArchiveAppender::append(const std::string& text) {
-  file_.write(count_ + 2, archive_record(text));
-  ++count_;
-}
+void ArchiveAppender::append(const std::string& text) { lines_.append(archive_record(text)); }
 
-void ArchiveAppender::finish() { write_header_count(file_, count_); }
+void ArchiveAppender::finish() { lines_.finish(); }
 
 }  // namespace bw

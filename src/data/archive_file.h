@@ -6,6 +6,7 @@
 
 #include "data/expense_file.h"
 #include "data/fee_file.h"
+#include "data/header_append.h"
 #include "data/layout.h"
 #include "data/record_file.h"
 
@@ -48,12 +49,11 @@ class ArchiveAppender {
  public:
   explicit ArchiveAppender(RecordFile& file);
   void append(const std::string& text);
-  long long count() const { return count_; }
+  long long count() const { return lines_.count(); }
   void finish();
 
  private:
-  RecordFile& file_;
-  long long count_;
+  HeaderAppender lines_;
 };
 
 }  // namespace bw

@@ -17,9 +17,7 @@ BillTo read_billto(const RecordFile& file, long long record) { return decode<Bil
 void write_billto(RecordFile& file, long long record, const BillTo& billto) { file.write(record, encode(billto)); }
 
 long long append_billto(RecordFile& file, const BillTo& billto, Client& client) {
-  long long record = append_position(file);
-  write_billto(file, record, billto);
-  finish_append(file, record);
+  long long record = HeaderAppender(file, HeaderAppender::Mode::Shared).append(encode(billto));
   client.billto_rec = static_cast<double>(record);
   return record;
 }

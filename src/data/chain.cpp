@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "data/io_error.h"
+#include "data/record_file.h"
 
 namespace bw {
 
@@ -20,6 +21,20 @@ long long ChainCursor::follow(double link) {
     throw IoError(kErrBrokenChain, where_, fmt::format("link {} points past the file", link));
   if (++steps_ > records_) throw IoError(kErrBrokenChain, where_, "the chain loops");
   return static_cast<long long>(record);
+}
+
+void hang_on_chain(RecordFile& file, double& first, double& last, double added, int next_offset, long long base) {
+  if (last != 0) {
+    const long long record = static_cast<long long>(last) + base;
+    Record old_last = file.read(record);
+    if (old_last.get_double(next_offset) != added) {
+      old_last.put_double(next_offset, added);
+      file.write(record, old_last);
+    }
+  } else {
+    first = added;
+  }
+  last = added;
 }
 
 }  // namespace bw

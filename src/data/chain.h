@@ -23,4 +23,12 @@ class ChainCursor {
   long long steps_ = 0;
 };
 
+// Hangs the record that link value `added` names on the end of a chain whose ends are
+// `first` and `last`: the old last record's next link (the double at `next_offset`)
+// becomes `added`, or `first` does when the chain is empty; then `last` becomes `added`.
+// Only those eight bytes of the old last record change; the new record's own links are
+// the caller's. `base` turns a link into a file record number.
+class RecordFile;
+void hang_on_chain(RecordFile& file, double& first, double& last, double added, int next_offset, long long base = 0);
+
 }  // namespace bw

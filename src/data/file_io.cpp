@@ -47,6 +47,20 @@ off_t PosixFileIo::size(int fd) {
 
 int PosixFileIo::close(int fd) { return ::close(fd); }
 
+int PosixFileIo::sync(int fd) {
+  int result;
+  do result = ::fdatasync(fd);
+  while (result != 0 && errno == EINTR);
+  return result;
+}
+
+int PosixFileIo::truncate(int fd, off_t length) {
+  int result;
+  do result = ::ftruncate(fd, length);
+  while (result != 0 && errno == EINTR);
+  return result;
+}
+
 ssize_t PosixFileIo::write(int fd, const void* buffer, std::size_t count) {
   ssize_t n;
   do n = ::write(fd, buffer, count);
@@ -102,6 +116,10 @@ ssize_t FaultInjectingFileIo::pwrite(int fd, const void* buffer, std::size_t cou
 }
 off_t FaultInjectingFileIo::size(int fd) {
   return should_fail(Op::Size) ? -1 : real_.size(fd);
+}
+int FaultInjectingFileIo::sync(int fd) { return should_fail(Op::Sync) ? -1 : real_.sync(fd); }
+int FaultInjectingFileIo::truncate(int fd, off_t length) {
+  return should_fail(Op::Truncate) ? -1 : real_.truncate(fd, length);
 }
 ssize_t FaultInjectingFileIo::write(int fd, const void* buffer, std::size_t count) {
   return should_fail(Op::SequentialWrite) ? -1 : real_.write(fd, buffer, count);

@@ -24,6 +24,10 @@ class FileIo {
   // Waits for and takes a record lock of `type` (F_WRLCK) on the whole file, or releases it
   // (F_UNLCK).
   virtual int lock(int fd, short type) = 0;
+  // Waits until the file's data is on the disk (fdatasync).
+  virtual int sync(int fd) = 0;
+  // Cuts the file (or extends it with zeros) to `length` bytes.
+  virtual int truncate(int fd, off_t length) = 0;
 };
 
 class PosixFileIo : public FileIo {
@@ -35,6 +39,8 @@ class PosixFileIo : public FileIo {
   int close(int fd) override;
   ssize_t write(int fd, const void* buffer, std::size_t count) override;
   int lock(int fd, short type) override;
+  int sync(int fd) override;
+  int truncate(int fd, off_t length) override;
 };
 
 // The seam in force; the POSIX one unless a test installed another.
@@ -57,7 +63,7 @@ class ScopedFileIo {
 class FaultInjectingFileIo : public FileIo {
  public:
   // Write is a record write at an offset, SequentialWrite a write of the output files.
-  enum class Op { Open, Read, Write, Size, Close, SequentialWrite, Lock };
+  enum class Op { Open, Read, Write, Size, Close, SequentialWrite, Lock, Sync, Truncate };
 
   void fail_nth(Op op, int n, int error);
   void disarm() { armed_ = false; }
@@ -70,12 +76,14 @@ class FaultInjectingFileIo : public FileIo {
   int close(int fd) override;
   ssize_t write(int fd, const void* buffer, std::size_t count) override;
   int lock(int fd, short type) override;
+  int sync(int fd) override;
+  int truncate(int fd, off_t length) override;
 
  private:
   bool should_fail(Op op);
 
   PosixFileIo real_;
-  int counts_[7] = {};
+  int counts_[9] = {};
   bool armed_ = false;
   Op op_ = Op::Open;
   int target_ = 0;

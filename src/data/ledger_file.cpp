@@ -1,7 +1,7 @@
 // Ledger entry layouts, the kind test, the chain walk and appending an entry.
 #include "data/ledger_file.h"
 
-#include "data/header_append.h"
+#include "data/chain.h"
 #include "data/read_ahead.h"
 
 namespace bw {
@@ -42,7 +42,7 @@ const Layout<LedgerEntryCommon>& LedgerEntryCommon::layout() {
       {
           D(R, client_no, f::client_no), T(R, entry_status, f::entry_status, 1), Y(R, entry_date, f::entry_date),
           N(R, stmt_no, f::stmt_no, 4), D(R, fees_billed, f::fees_billed),
-          D(R, next_entry, f::next_entry), D(R, prev_entry, 218),
+          D(R, next_entry, f::next_entry), D(R, prev_entry, f::prev_entry),
       }};
   return layout;
 }
@@ -65,7 +65,7 @@ const Layout<BillingEntry>& BillingEntry::layout() {
           S(R, expense_tax_billed, 177), S(R, expense_tax_due, DUE(kExpenseTaxDue)),
           S(R, advance_tax_billed, 185), S(R, advance_tax_due, DUE(kAdvanceTaxDue)),
           D(R, finance_billed, 193), D(R, finance_due, DUE(kFinanceDue)), T(R, progress_flag, f::progress_flag, 1),
-          D(R, next_entry, f::next_entry), D(R, prev_entry, 218),
+          D(R, next_entry, f::next_entry), D(R, prev_entry, f::prev_entry),
       }};
   return layout;
 }
@@ -79,7 +79,7 @@ const Layout<PaymentEntry>& PaymentEntry::layout() {
           N(R, stmt_no, f::stmt_no, 4), T(R, entry_type, f::entry_type, 1), T(R, credit_kind, f::credit_kind, 1),
           N(R, alloc_ref, f::alloc_ref, 4), D(R, fees_billed, f::fees_billed),
           D(R, payment_amount, f::payment_amount), D(R, unapplied, DUE(kUnapplied)),
-          D(R, next_entry, f::next_entry), D(R, prev_entry, 218), D(R, alloc_record, f::alloc_record),
+          D(R, next_entry, f::next_entry), D(R, prev_entry, f::prev_entry), D(R, alloc_record, f::alloc_record),
       }};
   return layout;
 }
@@ -106,22 +106,18 @@ void walk_ledger(const RecordFile& ledger, double first, const std::function<voi
              [](const Record& r) { return r.get_double(ledger_field::next_entry); }, visit);
 }
 
-long long append_ledger_entry(RecordFile& ledger, Client& client, const Record& entry) {
-  long long n = append_position(ledger);
-  auto added = decode<LedgerEntryCommon>(entry);
-  added.prev_entry = client.ledger_last;
-  added.next_entry = 0;
-  ledger.write(n, encode(added));
-  if (client.ledger_last != 0) {
-    auto last = decode<LedgerEntryCommon>(ledger.read(static_cast<long long>(client.ledger_last)));
-    last.next_entry = static_cast<double>(n);
-    ledger.write(static_cast<long long>(client.ledger_last), encode(last));
-  } else {
-    client.ledger_first = static_cast<double>(n);
-  }
-  client.ledger_last = static_cast<double>(n);
-  finish_append(ledger, n);
+long long append_ledger_entry(HeaderAppender& ledger, Client& client, const Record& entry) {
+  Record added = entry;
+  added.put_double(f::prev_entry, client.ledger_last);
+  added.put_double(f::next_entry, 0);
+  const long long n = ledger.append(added);
+  hang_on_chain(ledger.file(), client.ledger_first, client.ledger_last, static_cast<double>(n), f::next_entry);
   return n;
+}
+
+long long append_ledger_entry(RecordFile& ledger, Client& client, const Record& entry) {
+  HeaderAppender shared(ledger, HeaderAppender::Mode::Shared);
+  return append_ledger_entry(shared, client, entry);
 }
 
 std::vector<Record> read_scratch_copy(const RecordFile& work, long long work_count) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/client_file.h"
+#include "data/header_append.h"
 #include "data/layout.h"
 #include "data/record_file.h"
 
@@ -18,7 +19,7 @@ namespace ledger_field {
 inline constexpr int client_no = 0, entry_status = 8, entry_date = 9, stmt_no = 15, paid_date = 19, paid_amount = 25;
 inline constexpr int entry_type = 33;  // "R", "F", "C" or "W" on a payment entry
 inline constexpr int credit_kind = 34, alloc_ref = 41, fees_billed = 49, payment_amount = 89;
-inline constexpr int fee_tax_billed = 169, progress_flag = 209, next_entry = 210, alloc_record = 226;
+inline constexpr int fee_tax_billed = 169, progress_flag = 209, next_entry = 210, prev_entry = 218, alloc_record = 226;
 }  // namespace ledger_field
 
 // The seven due amounts, always taken in this order: `fees_due`, `fee_tax_due`,
@@ -91,10 +92,11 @@ Record blank_ledger_entry();
 // `ledger_first`) along `next_entry`. The entry's bytes are valid during the call.
 void walk_ledger(const RecordFile& ledger, double first, const std::function<void(long long, const Record&)>& visit);
 
-// Inside the update lock: writes `entry` after the last entry counted in the header,
-// links it behind the client's last entry (`ledger_first`/`ledger_last` of `client`
-// change in memory; the caller writes the client record) and raises the header count.
-// Returns the entry's record number.
+// Writes `entry` after the last entry counted and links it behind the client's last entry
+// (`ledger_first`/`ledger_last` of `client` change in memory; the caller writes the client
+// record). Returns the entry's record number.
+long long append_ledger_entry(HeaderAppender& ledger, Client& client, const Record& entry);
+// The same inside the update lock, with the count re-read and raised in the header.
 long long append_ledger_entry(RecordFile& ledger, Client& client, const Record& entry);
 
 // The scratch copy (k7ledgNN.dta, k7ledgNN.tmp): entries in records 1 to `work_count`.

@@ -1,7 +1,6 @@
 // Producer and allocation layouts, their chain walks and appends.
 #include "data/producer_file.h"
 
-#include "data/header_append.h"
 #include "data/read_ahead.h"
 
 namespace bw {
@@ -43,14 +42,16 @@ void walk_producers(const RecordFile& pymt, double first,
   walk_decoded(pymt, first, 1, "producer chain of " + pymt.path(), &ProducerRecord::next_producer, visit);
 }
 
-long long append_producer(RecordFile& pymt, double client_no, const std::string& producer_code) {
-  long long n = append_position(pymt);
+long long append_producer(HeaderAppender& pymt, double client_no, const std::string& producer_code) {
   auto producer = decode<ProducerRecord>(blank_producer_record());
   producer.client_no = client_no;
   producer.producer_code = producer_code;
-  pymt.write(n, encode(producer));
-  finish_append(pymt, n);
-  return n - 1;
+  return pymt.append(encode(producer)) - 1;
+}
+
+long long append_producer(RecordFile& pymt, double client_no, const std::string& producer_code) {
+  HeaderAppender shared(pymt, HeaderAppender::Mode::Shared);
+  return append_producer(shared, client_no, producer_code);
 }
 
 void walk_allocations(const RecordFile& pymalc, double first,
@@ -58,18 +59,22 @@ void walk_allocations(const RecordFile& pymalc, double first,
   walk_decoded(pymalc, first, 0, "allocation chain of " + pymalc.path(), &AllocationRecord::alloc_next, visit);
 }
 
-long long append_allocation(RecordFile& pymalc, PaymentEntry& payment, const std::string& alloc_code,
+long long append_allocation(HeaderAppender& pymalc, double& alloc_record, const std::string& alloc_code,
                             double alloc_amount) {
-  long long n = append_position(pymalc);
   AllocationRecord allocation;
   allocation.raw = Record(AllocationRecord::kLength, 0);
   allocation.alloc_code = alloc_code;
   allocation.alloc_amount = alloc_amount;
-  allocation.alloc_next = payment.alloc_record;
-  pymalc.write(n, encode(allocation));
-  finish_append(pymalc, n);
-  payment.alloc_record = static_cast<double>(n);
+  allocation.alloc_next = alloc_record;
+  const long long n = pymalc.append(encode(allocation));
+  alloc_record = static_cast<double>(n);
   return n;
+}
+
+long long append_allocation(RecordFile& pymalc, PaymentEntry& payment, const std::string& alloc_code,
+                            double alloc_amount) {
+  HeaderAppender shared(pymalc, HeaderAppender::Mode::Shared);
+  return append_allocation(shared, payment.alloc_record, alloc_code, alloc_amount);
 }
 
 }  // namespace bw

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "data/header_append.h"
 #include "data/layout.h"
 #include "data/ledger_file.h"
 #include "data/record_file.h"
@@ -35,9 +36,11 @@ Record blank_producer_record();
 void walk_producers(const RecordFile& pymt, double first,
                     const std::function<void(long long, const ProducerRecord&)>& visit);
 
-// Inside the update lock: a blank record with `client_no` and `producer_code` set, at data
-// record count + 1 (file record count + 2). Linking it into the client's chain is the
-// caller's. Returns its data record number.
+// A blank record with `client_no` and `producer_code` set, at data record count + 1 (file
+// record count + 2). Linking it into the client's chain is the caller's. Returns its data
+// record number.
+long long append_producer(HeaderAppender& pymt, double client_no, const std::string& producer_code);
+// The same inside the update lock, with the count re-read and raised in the header.
 long long append_producer(RecordFile& pymt, double client_no, const std::string& producer_code);
 
 // One producer's share of a payment; a payment's records form a chain, newest first.
@@ -55,9 +58,12 @@ struct AllocationRecord {
 void walk_allocations(const RecordFile& pymalc, double first,
                       const std::function<void(long long, const AllocationRecord&)>& visit);
 
-// Inside the update lock: appends at file record count + 2 at the head of the payment's
-// chain (`alloc_record` of `payment` changes in memory; the caller writes the entry).
+// Appends at file record count + 2 at the head of the chain that `alloc_record` (a payment
+// entry's) starts; `alloc_record` becomes the new record (the caller writes the entry).
 // Returns the new record's number.
+long long append_allocation(HeaderAppender& pymalc, double& alloc_record, const std::string& alloc_code,
+                            double alloc_amount);
+// The same inside the update lock, with the count re-read and raised in the header.
 long long append_allocation(RecordFile& pymalc, PaymentEntry& payment, const std::string& alloc_code,
                             double alloc_amount);
 

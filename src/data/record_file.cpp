@@ -10,6 +10,7 @@
 
 #include "data/file_io.h"
 #include "data/io_error.h"
+#include "data/rollback_journal.h"
 
 namespace bw {
 
@@ -25,7 +26,11 @@ RecordFile::~RecordFile() {
 }
 
 RecordFile::RecordFile(RecordFile&& other) noexcept
-    : path_(std::move(other.path_)), record_length_(other.record_length_), fd_(std::exchange(other.fd_, -1)) {}
+    : path_(std::move(other.path_)),
+      record_length_(other.record_length_),
+      fd_(std::exchange(other.fd_, -1)),
+      journal_(std::exchange(other.journal_, nullptr)),
+      journaled_(std::exchange(other.journaled_, nullptr)) {}
 
 RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
   if (this != &other) {
@@ -33,6 +38,8 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
     path_ = std::move(other.path_);
     record_length_ = other.record_length_;
     fd_ = std::exchange(other.fd_, -1);
+    journal_ = std::exchange(other.journal_, nullptr);
+    journaled_ = std::exchange(other.journaled_, nullptr);
   }
   return *this;
 }
@@ -43,11 +50,16 @@ void RecordFile::close() {
   if (file_io().close(fd) != 0) throw IoError(errno, "close " + path_);
 }
 
-long long RecordFile::length() const {
+long long RecordFile::disk_length() const {
   if (fd_ < 0) throw IoError(EBADF, "length of " + path_);
   off_t size = file_io().size(fd_);
   if (size < 0) throw IoError(errno, "length of " + path_);
   return size;
+}
+
+long long RecordFile::length() const {
+  if (fd_ < 0) throw IoError(EBADF, "length of " + path_);
+  return journal_ ? journal_->length(*journaled_) : disk_length();
 }
 
 long long RecordFile::count_from_length() const {
@@ -62,9 +74,19 @@ off_t RecordFile::offset_of(long long record_number, const char* op) const {
 }
 
 Record RecordFile::read(long long record_number) const {
+  if (journal_) {
+    offset_of(record_number, "read");
+    if (const std::uint8_t* waiting = journal_->waiting(*journaled_, record_number))
+      return Record(std::vector<std::uint8_t>(waiting, waiting + record_length_));
+  }
+  return read_from_disk(record_number);
+}
+
+Record RecordFile::read_from_disk(long long record_number) const {
   off_t offset = offset_of(record_number, "read");
   Record record(record_length_);
-  ssize_t n = file_io().pread(fd_, record.data(), static_cast<std::size_t>(record_length_), offset);
+  ssize_t n = journal_ ? static_cast<ssize_t>(journal_->read(*journaled_, offset, record.data(), record.bytes().size()))
+                       : file_io().pread(fd_, record.data(), static_cast<std::size_t>(record_length_), offset);
   if (n < 0) throw IoError(errno, "read " + path_, "record " + std::to_string(record_number));
   if (n != record_length_)
     throw IoError(kErrPastEnd, "read " + path_, "record " + std::to_string(record_number));
@@ -75,6 +97,7 @@ void RecordFile::write(long long record_number, const Record& record) {
   off_t offset = offset_of(record_number, "write");
   if (record.length() != record_length_)
     throw IoError(kErrBadRecordNumber, "write " + path_, "record buffer of the wrong length");
+  if (journal_) return journal_->stage(*journaled_, record_number, record);
   ssize_t n = file_io().pwrite(fd_, record.data(), static_cast<std::size_t>(record_length_), offset);
   if (n != record_length_) throw IoError(n < 0 ? errno : EIO, "write " + path_, "record " + std::to_string(record_number));
 }
@@ -95,6 +118,12 @@ Record RecordFile::read_run(long long first, long long count) const {
   long long records = std::max(0LL, std::min(count, available));
   Record run(static_cast<int>(records * record_length_));
   if (records == 0) return run;
+  if (journal_) {
+    // What the file holds of the run, then the records that wait in the journal over it.
+    journal_->read(*journaled_, offset, run.data(), run.bytes().size());
+    journal_->overlay(*journaled_, first, run);
+    return run;
+  }
   ssize_t n = file_io().pread(fd_, run.data(), static_cast<std::size_t>(run.length()), offset);
   if (n < 0) throw IoError(errno, "read " + path_, "record " + std::to_string(first));
   if (n != run.length()) throw IoError(kErrPastEnd, "read " + path_, "record " + std::to_string(first));
@@ -106,6 +135,13 @@ void RecordFile::write_run(long long first, const Record& records) {
   if (records.length() % record_length_ != 0)
     throw IoError(kErrBadRecordNumber, "write " + path_, "a run that is not whole records");
   if (records.length() == 0) return;
+  if (journal_) {
+    for (int r = 0; r * record_length_ < records.length(); ++r) {
+      auto begin = records.bytes().begin() + r * record_length_;
+      write(first + r, Record({begin, begin + record_length_}));
+    }
+    return;
+  }
   ssize_t n = file_io().pwrite(fd_, records.data(), static_cast<std::size_t>(records.length()), offset);
   if (n != records.length())
     throw IoError(n < 0 ? errno : EIO, "write " + path_, "record " + std::to_string(first));

@@ -7,6 +7,9 @@
 
 namespace bw {
 
+class RollbackJournal;
+struct JournalFile;
+
 // How a file is opened: the programs read and write (creating a missing file); a tool that
 // only looks opens an existing file for reading, so read-only copies can be inspected.
 enum class Access { ReadWrite, ReadOnly };
@@ -46,11 +49,22 @@ class RecordFile {
 
   void close();
 
+  // Puts the file under a rollback journal (RollbackJournal::open does): writes wait in
+  // the journal, and reads see them.
+  void attach_journal(RollbackJournal* journal, JournalFile* file) {
+    journal_ = journal;
+    journaled_ = file;
+  }
+
  private:
   off_t offset_of(long long record_number, const char* op) const;
+  long long disk_length() const;
+  Record read_from_disk(long long record_number) const;
   std::string path_;
   int record_length_ = 0;
   int fd_ = -1;
+  RollbackJournal* journal_ = nullptr;
+  JournalFile* journaled_ = nullptr;
 };
 
 // Opens a file that must be there (`access` as for RecordFile): a missing one, or a folder

@@ -9,6 +9,7 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include "data/rollback_journal.h"
 #include "shared/curses_console.h"
 #include "shared/key_script.h"
 #include "shared/program_chain.h"
@@ -80,6 +81,22 @@ void settle_next(Screen& screen, ProgramKind kind, const ProgramOptions& options
   if (ending.next == kMenuProgram) show_reloading_menu(screen);
 }
 
+// Before a program works on the data files, an interrupted run's files are put back (and
+// the operator told so); while a run is going on, no other program starts. Returns the
+// reason the program does not start, or "".
+std::string settle_interrupted_run(Screen& screen, const MenuCommon& settings) {
+  try {
+    const Recovery recovery = recover_interrupted_run(settings.data_path);
+    if (recovery.restored) {
+      screen.clear_screen();
+      show_message_and_wait(screen, interrupted_run_message(recovery.run));
+    }
+    return "";
+  } catch (const JournalBusy& busy) {
+    return busy.what();
+  }
+}
+
 // Everything that happens on the screen: settings, the program's work, the error handler.
 Ending run_on_screen(Console& console, ProgramKind kind, const ProgramOptions& options,
                    const ProgramBody& body, std::string& block) {
@@ -100,7 +117,13 @@ Ending run_on_screen(Console& console, ProgramKind kind, const ProgramOptions& o
     ending = {kStatusAfterError, way_back(kind), problem};
   } else {
     try {
-      ending.next = body(context);
+      if (const std::string busy = settle_interrupted_run(screen, settings); !busy.empty()) {
+        screen.clear_screen();
+        show_message_and_wait(screen, busy);
+        ending = {kStatusAfterError, way_back(kind), busy};
+      } else {
+        ending.next = body(context);
+      }
     } catch (const LeaveProgram&) {
       ending.next = way_back(kind);
     } catch (const KeyScriptEnded&) {

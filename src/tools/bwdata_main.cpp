@@ -6,11 +6,13 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include "data/rollback_journal.h"
 #include "tools/aging_report.h"
 #include "tools/client_reindex.h"
 #include "tools/data_check.h"
 #include "tools/demo_installation.h"
 #include "tools/dump_load.h"
+#include "tools/families.h"
 
 namespace {
 
@@ -70,6 +72,9 @@ int main(int argc, char** argv) {
     if (dump->parsed()) return bw::dump_file(family_named(family), file, std::cout, std::cerr) ? 0 : 1;
     if (load->parsed()) bw::load_file(family_named(family), file, std::cin);
     if (check->parsed()) {
+      // An interrupted run's files are put back first: the check is of the files as restored.
+      if (const bw::Recovery r = bw::recover_interrupted_run(bw::directory_prefix(dir)); r.restored)
+        std::cout << bw::interrupted_run_message(r.run) << '\n';
       auto problems = bw::check_data(dir);
       for (const auto& p : problems) std::cout << p << '\n';
       return problems.empty() ? 0 : 1;

@@ -2,7 +2,6 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
-#include <map>
 #include <numeric>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "client/client_deletion.h"
 #include "data/archive_file.h"
 #include "data/billto_file.h"
+#include "data/chain.h"
 #include "data/client_chains.h"
 #include "data/money.h"
 #include "data/description_file.h"
@@ -22,6 +22,7 @@
 #include "data/production_file.h"
 #include "data/client_rate_file.h"
 #include "tools/demo_parts.h"
+#include "update/posting.h"
 
 namespace bw::demo {
 namespace {
@@ -97,6 +98,7 @@ const BillToRow kBillTo[] = {
 };
 
 constexpr const char* kStatementDates[] = {"093026", "103126"};  // the two posted statements
+constexpr int kNextFee = 52, kNextTr = 30;  // the next-links of the fee and cost chains
 constexpr const char* kPendingRunDate = "113026";
 
 bool listed(const double* begin, const double* end, double client_no) { return std::find(begin, end, client_no) != end; }
@@ -115,27 +117,6 @@ struct Matter {
   int tk, tk2;
 };
 
-// What a posted statement billed, and what is still due of it.
-struct Statement {
-  std::string date;
-  std::vector<FeeTransaction> fee_items;
-  std::vector<ExpenseTransaction> cost_items;
-  double fee_units = 0, fees = 0, expenses = 0, advances = 0, expense_tax = 0;
-  // The seven due amounts in their order: fees, fee tax, expenses, expense tax, advances,
-  // advance tax, finance.
-  std::array<double, 7> due{};
-  std::string paid_date = "MMDDYY";
-  double paid_amount = 0;
-};
-constexpr std::array<const char*, 7> kDueProducers = {"", "FT", "CE", "ET", "CA", "AT", "FC"};
-
-struct Payment {
-  std::string date;
-  double amount = 0;
-  std::string alloc_ref;
-  std::map<std::string, double> allocations;  // producer code -> amount
-};
-
 class DemoWriter {
  public:
   explicit DemoWriter(const Installation& demo)
@@ -146,17 +127,19 @@ class DemoWriter {
  private:
   void add_matters();
   void write_unbilled(Matter& m, Client& c);
-  void write_history(Matter& m, Client& c);
+  void post_history(const Matter& m, PostingFiles& posting, double& posted_count);
+  template <class R>
+  void append_chain(std::vector<R>& items, RecordFile& file, long long& count, double& first, double& last,
+                    double R::*next, int next_offset);
   void add_billto(Matter& m, Client& c);
   void delete_matter(Matter& m);
   void write_special_rates();
   void write_production_files();
-  void write_log();
+  void write_log(double posted_count);
 
   FeeTransaction fee(const Matter& m, int tk, int code, const std::string& when, double units) const;
   ExpenseTransaction cost(const Matter& m, int code, const std::string& when, double amount, const char* kind) const;
   double description(RecordFile& file, const std::vector<std::string>& lines);
-  void credit_production(const Matter& m, const FeeTransaction& f, int month);
 
   const Installation& demo_;
   ClientFiles clients_;
@@ -171,30 +154,42 @@ class DemoWriter {
   RecordFile billto_ = fresh_file(demo_.files.billto, BillTo::kLength);
   RecordFile farch_ = fresh_file(demo_.files.farch, ArchiveLine::kLength);
   RecordFile carch_ = fresh_file(demo_.files.carch, ArchiveLine::kLength);
-  ArchiveAppender fee_archive_{farch_};
-  ArchiveAppender cost_archive_{carch_};
   long long fee_count_ = 0, exp_count_ = 0, fee_desc_count_ = 0, exp_desc_count_ = 0;
-  // Production by timekeeper and month slot, by category and slot, by timekeeper and code,
-  // by timekeeper and category: units and amount.
-  std::map<std::pair<int, int>, std::pair<double, double>> tk_months_, cat_months_, tk_codes_, tk_cats_;
 };
 
 void DemoWriter::run() {
   add_matters();
+  write_production_files();
+  double posted_count = 0;
+  {
+    // The history is posted as the update program posts it, statement by statement.
+    PostingFiles posting(demo_.files, PostingSettings::from(demo_.settings, {}), nullptr);
+    for (auto& m : matters_)
+      if (m.index % 4 != 3 || listed(kAwaitingPosting, m.client_no)) post_history(m, posting, posted_count);
+    posting.finish();
+  }
   for (auto& m : matters_) {
     Client c = read_client(clients_.master, m.rec);
     write_unbilled(m, c);
-    if (m.index % 4 != 3 || listed(kAwaitingPosting, m.client_no)) write_history(m, c);
     add_billto(m, c);
     write_client(clients_.master, m.rec, c);
   }
   for (auto& m : matters_)
     if (listed(kDeleted, m.client_no)) delete_matter(m);
-  fee_archive_.finish();
-  cost_archive_.finish();
   write_special_rates();
-  write_production_files();
-  write_log();
+  write_log(posted_count);
+}
+
+// Links `items` one after the other behind the chain that ends at `last`.
+template <class R>
+void DemoWriter::append_chain(std::vector<R>& items, RecordFile& file, long long& count, double& first, double& last,
+                              double R::*next, int next_offset) {
+  for (auto& item : items) {
+    const long long rec = ++count;
+    item.*next = 0;
+    file.write(rec, encode(item));
+    hang_on_chain(file, first, last, static_cast<double>(rec), next_offset);
+  }
 }
 
 void DemoWriter::add_matters() {
@@ -361,17 +356,8 @@ void DemoWriter::write_unbilled(Matter& m, Client& c) {
   for (auto& t : costs)
     if (awaiting && t.tr_date.substr(0, 2) == "11") t.tr_status = "U";
 
-  auto link = [](auto& items, long long& count, RecordFile& file, double& first, double& last, auto next) {
-    for (std::size_t k = 0; k < items.size(); ++k) {
-      long long rec = ++count;
-      items[k].*next = k + 1 < items.size() ? static_cast<double>(rec + 1) : 0;
-      file.write(rec, encode(items[k]));
-      if (k == 0) first = static_cast<double>(rec);
-      last = static_cast<double>(rec);
-    }
-  };
-  link(fees, fee_count_, fee_file_, c.fee_first, c.fee_last, &FeeTransaction::next_fee);
-  link(costs, exp_count_, exp_file_, c.exp_first, c.exp_last, &ExpenseTransaction::next_tr);
+  append_chain(fees, fee_file_, fee_count_, c.fee_first, c.fee_last, &FeeTransaction::next_fee, kNextFee);
+  append_chain(costs, exp_file_, exp_count_, c.exp_first, c.exp_last, &ExpenseTransaction::next_tr, kNextTr);
 
   if (awaiting) {
     // The final run of 11/30/26 printed these; the update program has not posted them yet.
@@ -383,140 +369,50 @@ void DemoWriter::write_unbilled(Matter& m, Client& c) {
   }
 }
 
-void DemoWriter::credit_production(const Matter& m, const FeeTransaction& f, int month) {
-  int slot = (month - demo_.settings.fiscal_first_month + 12) % 12;
-  int tk = static_cast<int>(parse_number(f.tk_no));
-  auto credit = [&](auto& table, std::pair<int, int> key) {
-    table[key].first += f.units;
-    table[key].second += f.amount;
-  };
-  credit(tk_months_, {tk, slot});
-  credit(cat_months_, {m.row->category, slot});
-  credit(tk_codes_, {tk, static_cast<int>(parse_number(f.tcode))});
-  credit(tk_cats_, {tk, m.row->category});
-}
-
-// Two posted statements with their archived lines, payments applied oldest first with
-// their allocations, and the producer records that credit them.
-void DemoWriter::write_history(Matter& m, Client& c) {
+// Two statements, billed on the final runs of September and October and posted by the
+// update's own posting; the payments received in between are posted with the second.
+void DemoWriter::post_history(const Matter& m, PostingFiles& posting, double& posted_count) {
   const int i = m.index;
   const TaxRate tax_rate = TaxRate::of(demo_.settings.tax_rates[1]);
-  std::vector<Statement> statements;
+  double first_fees = 0, first_charges = 0;  // of the September statement
   for (int s = 0; s < 2; ++s) {
-    Statement st;
-    st.date = kStatementDates[s];
-    int month = s == 0 ? 9 : 10;
+    Client c = read_client(clients_.master, m.rec);
+    const int month = s == 0 ? 9 : 10;
+    std::vector<FeeTransaction> fees;
     for (int j = 0; j < 2 + (i + s) % 2; ++j)
-      st.fee_items.push_back(fee(m, j == 1 ? m.tk2 : m.tk, 1 + (i + j + s) % 12, date(month, 3 + (i + j * 9) % 24),
-                            25.0 * (2 + (i * 3 + j * 5 + s) % 14)));
-    st.cost_items.push_back(cost(m, 20, date(month, 12), 25.0 * (8 + (i + s) * 7 % 40), "E"));
-    if ((i + s) % 3 == 0) st.cost_items.push_back(cost(m, 22, date(month, 15), 12500, "A"));
-    for (const auto& f : st.fee_items) {
-      st.fee_units += f.units;
-      st.fees += f.amount;
-      credit_production(m, f, month);
+      fees.push_back(fee(m, j == 1 ? m.tk2 : m.tk, 1 + (i + j + s) % 12, date(month, 3 + (i + j * 9) % 24),
+                         25.0 * (2 + (i * 3 + j * 5 + s) % 14)));
+    std::vector<ExpenseTransaction> costs{cost(m, 20, date(month, 12), 25.0 * (8 + (i + s) * 7 % 40), "E")};
+    if ((i + s) % 3 == 0) costs.push_back(cost(m, 22, date(month, 15), 12500, "A"));
+    double fee_total = 0, expenses = 0, advances = 0;
+    for (const auto& f : fees) fee_total += f.amount;
+    for (const auto& t : costs) (t.credit_kind == "A" ? advances : expenses) += t.amount;
+    const double expense_tax = tax_rate.tax_on(Money::from_stored(expenses)).stored();
+    if (s == 0) {
+      first_fees = fee_total;
+      first_charges = fee_total + expenses + expense_tax + advances;
+    } else if (i % 3 != 2) {
+      // Paid in full, or half the fees, against the September statement.
+      ExpenseTransaction receipt = cost(m, 40, "101526", i % 3 == 0 ? first_charges : round_half_up(first_fees / 2), " ");
+      receipt.tr_type = "1";
+      receipt.tax_code = "0";
+      receipt.cost = 0;
+      receipt.alloc_ref = "0001";
+      costs.push_back(receipt);
     }
-    for (const auto& t : st.cost_items) (t.credit_kind == "A" ? st.advances : st.expenses) += t.amount;
-    st.expense_tax = tax_rate.tax_on(Money::from_stored(st.expenses)).stored();
-    st.due = {st.fees, 0, st.expenses, st.expense_tax, st.advances, 0, 0};
-    statements.push_back(st);
-  }
-  auto total = [](const Statement& st) { return st.fees + st.expenses + st.expense_tax + st.advances; };
+    for (auto& f : fees) f.fee_status = "U";
+    for (auto& t : costs) t.tr_status = "U";
+    append_chain(fees, fee_file_, fee_count_, c.fee_first, c.fee_last, &FeeTransaction::next_fee, kNextFee);
+    append_chain(costs, exp_file_, exp_count_, c.exp_first, c.exp_last, &ExpenseTransaction::next_tr, kNextTr);
+    c.update_status = kStatementDates[s];
+    c.pending_exp_tax = expense_tax;
+    write_client(clients_.master, m.rec, c);
 
-  // Payments received after the first statement and posted with the second; later ones
-  // still wait in the cost file.
-  std::vector<Payment> payments;
-  if (i % 3 == 0) payments.push_back({"101526", total(statements[0]), "0001"});
-  if (i % 3 == 1) payments.push_back({"101526", round_half_up(statements[0].fees / 2), "0001"});
-  for (auto& p : payments) {
-    Statement& st = statements[0];
-    double left = p.amount;
-    for (std::size_t k = 0; k < st.due.size() && left > 0; ++k) {
-      double applied = std::min(left, st.due[k]);
-      if (applied <= 0) continue;
-      st.due[k] -= applied;
-      left -= applied;
-      st.paid_amount = (st.paid_date == p.date ? st.paid_amount : 0) + applied;
-      st.paid_date = p.date;
-      p.allocations[k == 0 ? digits(m.tk, 3) : kDueProducers[k]] += applied;
-    }
-  }
-
-  for (std::size_t s = 0; s < statements.size(); ++s) {
-    const Statement& st = statements[s];
-    auto b = decode<BillingEntry>(blank_ledger_entry());
-    b.client_no = m.client_no;
-    b.entry_date = st.date;
-    b.stmt_no = digits(static_cast<long long>(s) + 1, 4);
-    b.paid_date = st.paid_date;
-    b.paid_amount = st.paid_amount;
-    b.fee_units = st.fee_units;
-    b.fees_billed = st.fees;
-    b.expenses_billed = st.expenses;
-    b.advances_billed = st.advances;
-    b.expense_tax_billed = st.expense_tax;
-    b.fees_due = st.due[0];
-    b.fee_tax_due = st.due[1];
-    b.expenses_due = st.due[2];
-    b.expense_tax_due = st.due[3];
-    b.advances_due = st.due[4];
-    b.advance_tax_due = st.due[5];
-    b.finance_due = st.due[6];
-    append_ledger_entry(ledger_, c, encode(b));
-    if (s != 0) continue;
-    for (const auto& p : payments) {
-      auto e = decode<PaymentEntry>(blank_ledger_entry());
-      e.client_no = m.client_no;
-      e.entry_date = p.date;
-      e.stmt_no = "0002";
-      e.entry_type = "R";
-      e.credit_kind = " ";
-      e.alloc_ref = p.alloc_ref;
-      e.payment_amount = p.amount;
-      for (const auto& [code, amount] : p.allocations) append_allocation(pymalc_, e, code, amount);
-      append_ledger_entry(ledger_, c, encode(e));
-    }
-  }
-  c.stmt_counter = right_aligned(static_cast<long long>(statements.size()), 4, ' ');
-
-  // Producers: the primary timekeeper for the fees, and the special producers of the rest.
-  std::map<std::string, std::array<double, 3>> credits;  // code -> units, billed, collected
-  for (const auto& st : statements) {
-    credits[digits(m.tk, 3)][0] += st.fee_units;
-    credits[digits(m.tk, 3)][1] += st.fees;
-    if (st.expenses) credits["CE"][1] += st.expenses;
-    if (st.expense_tax) credits["ET"][1] += st.expense_tax;
-    if (st.advances) credits["CA"][1] += st.advances;
-  }
-  for (const auto& p : payments)
-    for (const auto& [code, amount] : p.allocations) credits[code][2] += amount;
-  long long previous = 0;
-  for (const auto& [code, figures] : credits) {
-    long long data_rec = append_producer(pymt_, m.client_no, code);
-    auto p = decode<ProducerRecord>(pymt_.read(data_rec + 1));
-    p.units_a = p.units_total = figures[0];
-    p.billed_a = p.billed_total = figures[1];
-    p.collected = figures[2];
-    pymt_.write(data_rec + 1, encode(p));
-    if (previous) {
-      auto before = decode<ProducerRecord>(pymt_.read(previous + 1));
-      before.next_producer = static_cast<double>(data_rec);
-      pymt_.write(previous + 1, encode(before));
-    } else {
-      c.pymt_first = static_cast<double>(data_rec);
-    }
-    c.pymt_last = static_cast<double>(data_rec);
-    previous = data_rec;
-  }
-
-  if (c.opt_archive == "N") return;
-  int matter_digits = demo_.settings.client_number_format.matter;
-  for (const auto& st : statements) {
-    for (std::size_t k = 0; k < st.fee_items.size(); ++k) {
-      fee_archive_.append(fee_archive_line(st.fee_items[k], st.date, matter_digits));
-      if (k == 0 && c.opt_archive == "D") fee_archive_.append(description_archive_line("WORK AS DESCRIBED IN OUR LETTER"));
-    }
-    for (const auto& t : st.cost_items) cost_archive_.append(cost_archive_line(t, st.date, matter_digits));
+    const PostingSettings settings =
+        PostingSettings::from(demo_.settings, fiscal_year(month, 26, demo_.settings.fiscal_first_month));
+    PostingRun run{posting, settings, posted_count};
+    post_client(run, m.rec);
+    posted_count = run.posted_count;
   }
 }
 
@@ -552,48 +448,25 @@ void DemoWriter::write_special_rates() {
   write_header_count(file, position);
 }
 
-// The monthly and the by-code and by-category production the history credited; every
-// timekeeper, category and code has its record.
+// Every timekeeper, category and pair of them with a code or category has its production
+// record, zero until the history is posted.
 void DemoWriter::write_production_files() {
   const MenuCommon& s = demo_.settings;
-  auto monthly = [](const std::string& path, int records, const auto& table) {
-    RecordFile file = fresh_file(path, MonthlyProduction::kLength);
-    for (int n = 1; n <= records; ++n) {
-      MonthlyProduction p = decode_monthly_production(Record(MonthlyProduction::kLength, 0));
-      for (int slot = 0; slot < MonthlyProduction::kMonths; ++slot) {
-        auto it = table.find({n, slot});
-        if (it == table.end()) continue;
-        p.slots[static_cast<std::size_t>(slot)].billed_units = it->second.first;
-        p.slots[static_cast<std::size_t>(slot)].billed_amount = it->second.second;
-      }
-      write_monthly_production(file, n, p);
-    }
+  auto zeros = [](const std::string& path, int length, long long records) {
+    fresh_file(path, length).write_run(1, Record(static_cast<int>(records * length), 0));
   };
-  monthly(demo_.files.emplpr, s.timekeepers, tk_months_);
-  monthly(demo_.files.catpr, s.categories, cat_months_);
-  auto totals = [&](const std::string& path, int per_tk, const auto& table, auto record_of) {
-    RecordFile file = fresh_file(path, ProductionTotal::kLength);
-    for (int tk = 1; tk <= s.timekeepers; ++tk)
-      for (int k = 1; k <= per_tk; ++k) {
-        auto t = decode<ProductionTotal>(Record(ProductionTotal::kLength, 0));
-        auto it = table.find({tk, k});
-        if (it != table.end()) {
-          t.units = it->second.first;
-          t.amount = it->second.second;
-        }
-        file.write(record_of(tk, k, per_tk), encode(t));
-      }
-  };
-  totals(demo_.files.tprod, s.transaction_codes, tk_codes_, code_production_record);
-  totals(demo_.files.cprod, s.categories, tk_cats_, category_production_record);
+  zeros(demo_.files.emplpr, MonthlyProduction::kLength, s.timekeepers);
+  zeros(demo_.files.catpr, MonthlyProduction::kLength, s.categories);
+  zeros(demo_.files.tprod, ProductionTotal::kLength, 1LL * s.timekeepers * s.transaction_codes);
+  zeros(demo_.files.cprod, ProductionTotal::kLength, 1LL * s.timekeepers * s.categories);
 }
 
-void DemoWriter::write_log() {
+void DemoWriter::write_log(double posted_count) {
   RecordFile log = fresh_file(demo_.files.log, LogRunRecord::kLength);
   auto run = decode<LogRunRecord>(Record(LogRunRecord::kLength));
   run.report_period = "10/26";
   run.run_marker = " ";
-  run.posted_count = static_cast<double>(fee_archive_.count() + cost_archive_.count());
+  run.posted_count = posted_count;
   run.run_started = "UU";
   run.rollup_flag = "N";
   bw::write_log(log, run);

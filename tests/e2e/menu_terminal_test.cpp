@@ -1,5 +1,6 @@
 // bwsub in a real terminal under tmux: the menu, a program that is not there, a whole batch
-// run of the statement program and back, client maintenance and back, the exit.
+// run of the statement program and back, client maintenance and back, an update run and
+// back, the exit.
 #include <unistd.h>
 
 #include <chrono>
@@ -249,6 +250,49 @@ TEST_F(ClientMaintenanceInATerminal, AClientAddedIsFoundAgainByNameAndTheMenuRet
   EXPECT_TRUE(check.first) << check.second;
   const auto dump = command_output(std::string(BW_BIN_DIR "/bwdata dump client ") + (office() / "data" / "k7client.dta").string());
   EXPECT_NE(dump.second.find("\"search_name\":\"QUIMBY,\""), std::string::npos) << dump.second.substr(0, 300);
+}
+
+// The demo installation in office/, with the menu and the update program in bin/.
+class UpdateRunInATerminal : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!command_output("tmux -V").first) GTEST_SKIP() << "tmux is not installed";
+    fs::create_directories(dir.path() / "bin");
+    for (const char* program : {"bwsub", "bwupd"})
+      fs::copy_file(fs::path(BW_BIN_DIR) / program, dir.path() / "bin" / program);
+    ASSERT_TRUE(command_output(std::string(BW_BIN_DIR "/bwdata demo ") + office().string()).first);
+  }
+  fs::path office() const { return dir.path() / "office"; }
+
+  test::TempDir dir;
+};
+
+TEST_F(UpdateRunInATerminal, TheWaitingStatementsArePostedAndTheMenuReturns) {
+  Terminal terminal(office());
+  ASSERT_TRUE(terminal.started());
+  terminal.type("../bin/bwsub; echo EXIT-$?");
+  terminal.press("Enter");
+  terminal.await("ENTER YOUR SELECTION (1-8):");
+  terminal.type("5");
+  std::string shown = terminal.await("PRIMARY OR SECONDARY ATTORNEY? (P/S):");
+  EXPECT_NE(shown.find("< UPDATE STATEMENTS >"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("CURRENT REPORTING MONTH AND YEAR: 10/26"), std::string::npos) << shown;
+  for (int i = 0; i < 5; ++i) terminal.press("Enter");
+  terminal.await("OK? (Y/N):");
+  terminal.type("Y");
+  terminal.press("Enter");
+  shown = terminal.await("TASK COMPLETE - ENTER 'OK' TO CONTINUE...");
+  EXPECT_NE(shown.find("UPDATING CLIENT #:"), std::string::npos) << shown;
+  terminal.type("OK");
+  terminal.press("Enter");
+  terminal.await("ENTER YOUR SELECTION (1-8):");
+  terminal.type("8");
+  terminal.await("EXIT-0");
+  const auto check = command_output(std::string(BW_BIN_DIR "/bwdata check ") + (office() / "data").string() + "/");
+  EXPECT_TRUE(check.first) << check.second;
+  EXPECT_FALSE(fs::exists(office() / "data" / "k7journl.dta"));
+  const auto dump = command_output(std::string(BW_BIN_DIR "/bwdata dump client ") + (office() / "data" / "k7client.dta").string());
+  EXPECT_EQ(dump.second.find("\"update_status\":\"113026\""), std::string::npos) << "a statement still waits";
 }
 
 }  // namespace

@@ -1,0 +1,459 @@
+// The rollback journal: its file, the records that wait for it, and putting files back.
+#include "data/rollback_journal.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <unordered_map>
+#include <utility>
+
+#include "data/file_io.h"
+#include "data/io_error.h"
+
+namespace bw {
+
+namespace {
+
+// The journal file: the magic text and the run's name, then entries, each its length, its
+// bytes and a checksum. An entry that is cut short or fails its checksum ends the journal:
+// it was never synced, so no change of a file that it covers was written.
+constexpr char kMagic[] = "BWJRNL1\n";
+constexpr std::uint8_t kFileEntry = 'F', kImageEntry = 'B';
+
+std::uint32_t checksum(const std::uint8_t* bytes, std::size_t count) {
+  std::uint32_t hash = 2166136261u;
+  for (std::size_t i = 0; i < count; ++i) hash = (hash ^ bytes[i]) * 16777619u;
+  return hash;
+}
+
+template <class T>
+void put(std::vector<std::uint8_t>& out, T value) {
+  for (std::size_t i = 0; i < sizeof(T); ++i) out.push_back(static_cast<std::uint8_t>(static_cast<std::uint64_t>(value) >> (8 * i)));
+}
+
+template <class T>
+bool take(const std::vector<std::uint8_t>& in, std::size_t& at, T& value) {
+  if (at + sizeof(T) > in.size()) return false;
+  std::uint64_t v = 0;
+  for (std::size_t i = 0; i < sizeof(T); ++i) v |= static_cast<std::uint64_t>(in[at + i]) << (8 * i);
+  value = static_cast<T>(v);
+  at += sizeof(T);
+  return true;
+}
+
+// An entry of the journal around `body`.
+std::vector<std::uint8_t> framed(const std::vector<std::uint8_t>& body) {
+  std::vector<std::uint8_t> out;
+  put<std::uint32_t>(out, static_cast<std::uint32_t>(body.size()));
+  out.insert(out.end(), body.begin(), body.end());
+  put<std::uint32_t>(out, checksum(body.data(), body.size()));
+  return out;
+}
+
+std::string absolute_path(const std::string& path) {
+  return std::filesystem::absolute(path).lexically_normal().string();
+}
+
+std::string directory_of(const std::string& path) {
+  std::string parent = std::filesystem::path(absolute_path(path)).parent_path().string();
+  return parent.empty() ? "/" : parent;
+}
+
+// The directory's entries on the disk, so a created or removed journal stays so.
+void sync_directory(const std::string& path) {
+  int fd = ::open(directory_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// A lock of the whole file on this open file (not on the process), so it conflicts with
+// every other opening of the journal and goes away when this descriptor is closed.
+bool try_lock(int fd) {
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+void check(bool ok, const std::string& where) {
+  if (!ok) throw IoError(errno, where);
+}
+
+void write_at(int fd, const std::vector<std::uint8_t>& bytes, long long offset, const std::string& where) {
+  if (bytes.empty()) return;
+  ssize_t n = file_io().pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+  if (n != static_cast<ssize_t>(bytes.size())) throw IoError(n < 0 ? errno : EIO, where);
+}
+
+std::vector<std::uint8_t> read_whole(int fd, const std::string& where) {
+  off_t size = file_io().size(fd);
+  check(size >= 0, where);
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  ssize_t n = file_io().pread(fd, bytes.data(), bytes.size(), 0);
+  check(n >= 0, where);
+  bytes.resize(static_cast<std::size_t>(n));
+  return bytes;
+}
+
+// The run's name from the journal's first bytes ("" when they are not there).
+std::string run_name(const std::vector<std::uint8_t>& journal, std::size_t& at) {
+  const std::size_t magic = sizeof kMagic - 1;
+  at = journal.size();  // no entries to read unless the header is whole
+  if (journal.size() < magic + 1 || std::memcmp(journal.data(), kMagic, magic) != 0) return "";
+  const std::size_t end = magic + 1 + journal[magic];
+  if (end > journal.size()) return "";
+  at = end;
+  return std::string(journal.begin() + static_cast<std::ptrdiff_t>(magic + 1),
+                     journal.begin() + static_cast<std::ptrdiff_t>(end));
+}
+
+int close_quietly(int fd) { return fd >= 0 ? file_io().close(fd) : 0; }
+
+}  // namespace
+
+JournalBusy::JournalBusy(const std::string& name)
+    : std::runtime_error(busy_run_message(name)), run(name) {}
+
+struct JournalFile {
+  std::uint32_t id = 0;
+  std::string path;     // as the program names it
+  long long original = -1;  // the length before the run; -1: the file did not exist
+  int record_length = 0;
+  int fd = -1;
+  std::vector<bool> imaged;  // records whose bytes are in the journal
+  std::unordered_map<long long, std::size_t> staged;  // record -> its bytes in `arena`
+  std::vector<std::uint8_t> arena;
+  long long staged_end = 0;
+  long long disk_length = 0;
+  std::unordered_map<long long, std::vector<std::uint8_t>> blocks;  // what was read, by block number
+};
+
+RollbackJournal::RollbackJournal(const std::string& data_prefix, const std::string& run, bool keep_journal)
+    : path_(data_prefix + kJournalName), keep_(keep_journal) {
+  if (!keep_) return;
+  const std::string fresh = path_ + ".new";
+  fd_ = file_io().open(fresh, O_RDWR | O_CREAT, 0666);
+  check(fd_ >= 0, "open " + fresh);
+  if (!try_lock(fd_)) {
+    close_quietly(std::exchange(fd_, -1));
+    throw JournalBusy(run);
+  }
+  try {
+    check(file_io().truncate(fd_, 0) == 0, "write " + fresh);
+    std::vector<std::uint8_t> header(kMagic, kMagic + sizeof kMagic - 1);
+    header.push_back(static_cast<std::uint8_t>(std::min<std::size_t>(run.size(), 255)));
+    header.insert(header.end(), run.begin(), run.begin() + header.back());
+    write_at(fd_, header, 0, "write " + fresh);
+    end_ = static_cast<long long>(header.size());
+    check(file_io().sync(fd_) == 0, "sync " + fresh);
+    // Only a whole journal takes the name the next program start looks for.
+    if (::link(fresh.c_str(), path_.c_str()) != 0) {
+      if (errno == EEXIST) throw JournalBusy(run);
+      throw IoError(errno, "create " + path_);
+    }
+  } catch (...) {
+    ::unlink(fresh.c_str());
+    close_quietly(std::exchange(fd_, -1));
+    throw;
+  }
+  ::unlink(fresh.c_str());
+  sync_directory(path_);
+}
+
+RollbackJournal::~RollbackJournal() {
+  for (auto& t : files_) close_quietly(t->fd);
+  close_quietly(fd_);
+}
+
+JournalFile& RollbackJournal::tracked(const std::string& path) {
+  if (auto it = by_path_.find(path); it != by_path_.end()) return *it->second;
+  auto t = std::make_unique<JournalFile>();
+  t->id = static_cast<std::uint32_t>(files_.size());
+  t->path = path;
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0) t->original = st.st_size;
+  std::vector<std::uint8_t> body{kFileEntry};
+  put<std::uint32_t>(body, t->id);
+  put<std::int64_t>(body, t->original);
+  const std::string where = absolute_path(path);
+  put<std::uint16_t>(body, static_cast<std::uint16_t>(where.size()));
+  body.insert(body.end(), where.begin(), where.end());
+  append_entry(body);
+  write_pending();  // the file is known to the journal before it is created or changed
+  by_path_[path] = t.get();
+  files_.push_back(std::move(t));
+  return *files_.back();
+}
+
+RecordFile RollbackJournal::open(const std::string& path, int record_length) {
+  JournalFile& t = tracked(path);
+  RecordFile file(path, record_length);
+  if (t.fd < 0) {
+    t.fd = file_io().open(path, O_RDWR, 0666);
+    check(t.fd >= 0, "open " + path);
+    const off_t size = file_io().size(t.fd);
+    check(size >= 0, "length of " + path);
+    t.disk_length = size;
+  }
+  t.record_length = record_length;
+  file.attach_journal(this, &t);
+  return file;
+}
+
+const std::uint8_t* RollbackJournal::waiting(const JournalFile& t, long long record) const {
+  auto it = t.staged.find(record);
+  return it == t.staged.end() ? nullptr : t.arena.data() + it->second;
+}
+
+void RollbackJournal::overlay(const JournalFile& t, long long first, Record& run) const {
+  if (t.staged.empty()) return;
+  const int length = t.record_length;
+  for (long long r = 0; r < run.length() / length; ++r)
+    if (const std::uint8_t* bytes = waiting(t, first + r))
+      std::memcpy(run.data() + r * length, bytes, static_cast<std::size_t>(length));
+}
+
+long long RollbackJournal::length(const JournalFile& t) const { return std::max(t.disk_length, t.staged_end); }
+
+std::size_t RollbackJournal::read(JournalFile& t, long long offset, std::uint8_t* out, std::size_t count) {
+  const std::string& path = t.path;
+  std::size_t done = 0;
+  while (done < count && offset + static_cast<long long>(done) < t.disk_length) {
+    const long long at = offset + static_cast<long long>(done);
+    const long long number = at / static_cast<long long>(kBlockBytes);
+    auto block = t.blocks.find(number);
+    if (block == t.blocks.end()) {
+      const long long start = number * static_cast<long long>(kBlockBytes);
+      std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::min<long long>(kBlockBytes, t.disk_length - start)));
+      const ssize_t n = file_io().pread(t.fd, bytes.data(), bytes.size(), static_cast<off_t>(start));
+      check(n >= 0, "read " + path);
+      bytes.resize(static_cast<std::size_t>(n));
+      if (cached_.size() >= kCachedBlocks) {
+        cached_.front().first->blocks.erase(cached_.front().second);
+        cached_.pop_front();
+      }
+      cached_.emplace_back(&t, number);
+      block = t.blocks.emplace(number, std::move(bytes)).first;
+    }
+    const std::size_t within = static_cast<std::size_t>(at - number * static_cast<long long>(kBlockBytes));
+    if (within >= block->second.size()) break;
+    const std::size_t part = std::min(count - done, block->second.size() - within);
+    std::memcpy(out + done, block->second.data() + within, part);
+    done += part;
+  }
+  return done;
+}
+
+void RollbackJournal::stage(JournalFile& t, long long record, const Record& bytes) {
+  auto [it, added] = t.staged.try_emplace(record, t.arena.size());
+  if (added) {
+    t.arena.insert(t.arena.end(), bytes.bytes().begin(), bytes.bytes().end());
+    waiting_bytes_ += static_cast<std::size_t>(bytes.length());
+  } else {
+    std::memcpy(t.arena.data() + it->second, bytes.data(), static_cast<std::size_t>(bytes.length()));
+  }
+  t.staged_end = std::max(t.staged_end, record * bytes.length());
+  if (waiting_bytes_ >= kBatchBytes) flush();
+}
+
+void RollbackJournal::append_entry(const std::vector<std::uint8_t>& body) {
+  std::vector<std::uint8_t> entry = framed(body);
+  pending_.insert(pending_.end(), entry.begin(), entry.end());
+}
+
+void RollbackJournal::append_image(JournalFile& t, long long offset, std::size_t count) {
+  // Framed in place: the length, the body read straight into the journal's buffer, the checksum.
+  const std::size_t start = pending_.size();
+  put<std::uint32_t>(pending_, 0);
+  const std::size_t body = pending_.size();
+  pending_.push_back(kImageEntry);
+  put<std::uint32_t>(pending_, t.id);
+  put<std::int64_t>(pending_, offset);
+  const std::size_t count_at = pending_.size();
+  put<std::uint32_t>(pending_, 0);
+  pending_.resize(pending_.size() + count);
+  const std::size_t got = read(t, offset, pending_.data() + pending_.size() - count, count);
+  pending_.resize(pending_.size() - (count - got));
+  for (std::size_t i = 0; i < 4; ++i) pending_[count_at + i] = static_cast<std::uint8_t>(got >> (8 * i));
+  const std::size_t length = pending_.size() - body;
+  for (std::size_t i = 0; i < 4; ++i) pending_[start + i] = static_cast<std::uint8_t>(length >> (8 * i));
+  put<std::uint32_t>(pending_, checksum(pending_.data() + body, length));
+}
+
+void RollbackJournal::write_pending() {
+  if (!keep_) pending_.clear();
+  if (pending_.empty()) return;
+  write_at(fd_, pending_, end_, "write " + path_);
+  end_ += static_cast<long long>(pending_.size());
+  pending_.clear();
+  check(file_io().sync(fd_) == 0, "sync " + path_);
+}
+
+void RollbackJournal::flush() {
+  std::vector<std::vector<std::pair<long long, std::size_t>>> order(files_.size());
+  for (auto& t : files_) {
+    auto& records = order[t->id];
+    records.assign(t->staged.begin(), t->staged.end());
+    std::sort(records.begin(), records.end());
+    const long long length = t->record_length;
+    for (const auto& [record, at] : records) {
+      const long long offset = (record - 1) * length;
+      if (!keep_ || offset >= t->original) continue;  // past the old end: cutting the file undoes it
+      if (t->imaged.size() <= static_cast<std::size_t>(record)) t->imaged.resize(static_cast<std::size_t>(record) + 1);
+      if (t->imaged[static_cast<std::size_t>(record)]) continue;
+      // The file still holds the record as it was before the run (it was never written since).
+      append_image(*t, offset, static_cast<std::size_t>(std::min(length, t->original - offset)));
+      t->imaged[static_cast<std::size_t>(record)] = true;
+    }
+  }
+  write_pending();
+  // Then the records themselves, a run of neighbouring records in one write.
+  std::vector<std::uint8_t> run;
+  for (auto& t : files_) {
+    const std::size_t length = static_cast<std::size_t>(t->record_length);
+    long long run_offset = 0;
+    auto write_run = [&] {
+      write_at(t->fd, run, run_offset, "write " + t->path);
+      t->disk_length = std::max(t->disk_length, run_offset + static_cast<long long>(run.size()));
+      run.clear();
+    };
+    for (const auto& [record, at] : order[t->id]) {
+      const long long offset = (record - 1) * static_cast<long long>(length);
+      if (!run.empty() && run_offset + static_cast<long long>(run.size()) != offset) write_run();
+      if (run.empty()) run_offset = offset;
+      const std::size_t end = run.size();
+      run.resize(end + length);
+      std::memcpy(run.data() + end, t->arena.data() + at, length);
+    }
+    if (!run.empty()) write_run();
+    t->staged.clear();
+    t->arena.clear();
+    t->staged_end = 0;
+    t->blocks.clear();  // read again as written
+  }
+  cached_.clear();
+  waiting_bytes_ = 0;
+}
+
+void RollbackJournal::commit() {
+  flush();
+  if (!keep_) return;
+  for (auto& t : files_) {
+    check(file_io().sync(t->fd) == 0, "sync " + t->path);
+    if (t->original < 0) sync_directory(t->path);  // a file the run created stays
+  }
+  check(::unlink(path_.c_str()) == 0, "remove " + path_);
+  sync_directory(path_);
+  close_quietly(fd_);
+  fd_ = -1;
+}
+
+Recovery recover_interrupted_run(const std::string& data_prefix) {
+  const std::string path = data_prefix + kJournalName;
+  // A journal that was being started when its run stopped, and never took effect.
+  if (int fresh = ::open((path + ".new").c_str(), O_RDWR | O_CLOEXEC); fresh >= 0) {
+    if (try_lock(fresh)) ::unlink((path + ".new").c_str());
+    ::close(fresh);
+  }
+  int fd = file_io().open(path, O_RDWR, 0);
+  if (fd < 0) {
+    if (errno == ENOENT) return {};
+    throw IoError(errno, "open " + path);
+  }
+  struct FdGuard {
+    int fd;
+    ~FdGuard() { close_quietly(fd); }
+  } guard{fd};
+  std::vector<std::uint8_t> journal = read_whole(fd, "read " + path);
+  std::size_t at = 0;
+  Recovery recovery{true, run_name(journal, at)};
+  if (!try_lock(fd)) throw JournalBusy(recovery.run);
+  // Ended meanwhile: the name no longer leads to this journal.
+  struct stat held, named;
+  if (::fstat(fd, &held) != 0 || ::stat(path.c_str(), &named) != 0 || held.st_ino != named.st_ino) return {};
+  journal = read_whole(fd, "read " + path);
+
+  struct File {
+    std::string path;
+    long long original;
+    int fd = -1;
+  };
+  std::map<std::uint32_t, File> files;
+  struct FilesGuard {
+    std::map<std::uint32_t, File>& files;
+    ~FilesGuard() {
+      for (auto& [id, f] : files) close_quietly(f.fd);
+    }
+  } files_guard{files};
+  for (;;) {
+    std::uint32_t length = 0, sum = 0;
+    std::size_t start = at;
+    if (!take(journal, at, length) || at + length + 4 > journal.size()) break;
+    const std::size_t body = at;
+    at += length;
+    take(journal, at, sum);
+    if (length == 0 || sum != checksum(journal.data() + body, length)) break;
+    std::size_t p = body + 1;
+    std::uint32_t id = 0;
+    take(journal, p, id);
+    if (journal[body] == kFileEntry) {
+      std::int64_t original = 0;
+      std::uint16_t name_length = 0;
+      take(journal, p, original);
+      take(journal, p, name_length);
+      files[id] = {std::string(journal.begin() + static_cast<std::ptrdiff_t>(p),
+                               journal.begin() + static_cast<std::ptrdiff_t>(p + name_length)),
+                   original};
+    } else if (journal[body] == kImageEntry && files.count(id)) {
+      std::int64_t offset = 0;
+      std::uint32_t count = 0;
+      take(journal, p, offset);
+      take(journal, p, count);
+      File& f = files[id];
+      if (f.fd < 0) {
+        f.fd = file_io().open(f.path, O_RDWR | O_CREAT, 0666);
+        check(f.fd >= 0, "open " + f.path);
+      }
+      write_at(f.fd, std::vector<std::uint8_t>(journal.begin() + static_cast<std::ptrdiff_t>(p),
+                                               journal.begin() + static_cast<std::ptrdiff_t>(p + count)),
+               offset, "write " + f.path);
+    } else {
+      at = start;
+      break;
+    }
+  }
+  for (auto& [id, f] : files) {
+    if (f.original < 0) {
+      if (f.fd >= 0) close_quietly(std::exchange(f.fd, -1));
+      if (::unlink(f.path.c_str()) != 0 && errno != ENOENT) throw IoError(errno, "remove " + f.path);
+      continue;
+    }
+    if (f.fd < 0) {
+      f.fd = file_io().open(f.path, O_RDWR | O_CREAT, 0666);
+      check(f.fd >= 0, "open " + f.path);
+    }
+    check(file_io().truncate(f.fd, static_cast<off_t>(f.original)) == 0, "cut " + f.path);
+    check(file_io().sync(f.fd) == 0, "sync " + f.path);
+  }
+  for (auto& [id, f] : files)
+    if (f.original < 0) sync_directory(f.path);
+  check(::unlink(path.c_str()) == 0, "remove " + path);
+  sync_directory(path);
+  return recovery;
+}
+
+std::string interrupted_run_message(const std::string& run) {
+  return "THE LAST " + run + " WAS INTERRUPTED - THE FILES HAVE BEEN RESTORED. RUN THE " + run + " AGAIN.";
+}
+
+std::string busy_run_message(const std::string& run) {
+  return "THE " + run + " IS RUNNING ON THESE FILES - START AGAIN WHEN IT HAS ENDED.";
+}
+
+}  // namespace bw

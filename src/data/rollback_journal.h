@@ -1,0 +1,103 @@
+// The rollback journal: a run over several record files is all or nothing.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "data/record.h"
+#include "data/record_file.h"
+
+namespace bw {
+
+// The journal's name in the data directory.
+inline constexpr const char* kJournalName = "k7journl.dta";
+
+// Another process holds the journal: its run is still going on.
+struct JournalBusy : std::runtime_error {
+  explicit JournalBusy(const std::string& run);
+  std::string run;  // what that run is, as it named itself ("UPDATE")
+};
+
+// A run that must change its files all or not at all. Before the first change, the
+// journal records the length of every file the run opens (or that the file did not exist);
+// before the first change of each record that was in a file, it saves that record's bytes.
+// While the run lasts the process holds the journal's lock. Writes of the files under the
+// journal wait in memory and reach the files in batches, each only after the journal that
+// covers it is on the disk. At the end, commit() writes what waits, syncs every file and
+// removes the journal. A run that ends otherwise leaves the journal behind, and
+// recover_interrupted_run() at the next program start puts every file back as it was.
+class RollbackJournal {
+ public:
+  // Starts the journal of run `run` in the data directory `data_prefix` (used as written).
+  // Throws JournalBusy when a journal is already there. Without `keep_journal` (only for
+  // measuring what the journal costs) the writes wait and are read as ever, but no journal
+  // is written, nothing is synced and nothing could be put back.
+  RollbackJournal(const std::string& data_prefix, const std::string& run, bool keep_journal = true);
+  ~RollbackJournal();
+  RollbackJournal(const RollbackJournal&) = delete;
+  RollbackJournal& operator=(const RollbackJournal&) = delete;
+
+  // Opens (or creates) `path` as RecordFile does, with the file under this journal.
+  RecordFile open(const std::string& path, int record_length);
+
+  // Writes what waits once this much is waiting; keeps this much of the files read.
+  static constexpr std::size_t kBatchBytes = 8u << 20;
+  static constexpr std::size_t kBlockBytes = 4096, kCachedBlocks = 2048;
+
+  // The journal's view of a file under it (RecordFile asks these). Nothing else writes the
+  // files while the run lasts, so what was read of them is kept.
+  // The bytes of `record` when it waits, else nullptr.
+  const std::uint8_t* waiting(const JournalFile& file, long long record) const;
+  // The records that wait from `first` on, laid over `run` (records of `file` from `first`).
+  void overlay(const JournalFile& file, long long first, Record& run) const;
+  long long length(const JournalFile& file) const;  // with the records that wait
+  // Up to `count` bytes from `offset` as the file holds them (without the records that
+  // wait); fewer at the file's end.
+  std::size_t read(JournalFile& file, long long offset, std::uint8_t* out, std::size_t count);
+  void stage(JournalFile& file, long long record, const Record& bytes);
+
+  // Journals the records that wait, syncs the journal, then writes them to their files.
+  void flush();
+  // flush(), syncs every file, removes the journal and releases its lock.
+  void commit();
+
+ private:
+  JournalFile& tracked(const std::string& path);
+  void append_entry(const std::vector<std::uint8_t>& entry);
+  // The journal entry of the bytes [offset, offset + count) as the file holds them.
+  void append_image(JournalFile& file, long long offset, std::size_t count);
+  void write_pending();
+
+  std::string path_;
+  bool keep_;
+  int fd_ = -1;
+  long long end_ = 0;  // bytes of the journal written
+  std::vector<std::uint8_t> pending_;
+  std::vector<std::unique_ptr<JournalFile>> files_;
+  std::map<std::string, JournalFile*> by_path_;
+  std::size_t waiting_bytes_ = 0;
+  std::deque<std::pair<JournalFile*, long long>> cached_;  // blocks in the order they were read
+};
+
+// What the start of a program found.
+struct Recovery {
+  bool restored = false;
+  std::string run;  // the interrupted run's name
+};
+
+// Looks for the journal of an interrupted run in `data_prefix` and, when one is there and
+// no process holds it, puts back every recorded record, cuts every file back to its
+// recorded length (removes one that did not exist), syncs, and removes the journal.
+// Throws JournalBusy when a running process holds the journal.
+Recovery recover_interrupted_run(const std::string& data_prefix);
+
+// "THE LAST UPDATE WAS INTERRUPTED - THE FILES HAVE BEEN RESTORED. RUN THE UPDATE AGAIN."
+std::string interrupted_run_message(const std::string& run);
+// The reason a program does not start while a run is going on.
+std::string busy_run_message(const std::string& run);
+
+}  // namespace bw

@@ -1,0 +1,37 @@
+// Loading the ledger chain as work entries, running the shared engine, writing back what changed.
+#include "update/ledger_netting.h"
+
+#include <vector>
+
+#include "aging/credit_netting.h"
+#include "aging/payment_application.h"
+#include "aging/work_entries.h"
+#include "data/ledger_file.h"
+
+namespace bw {
+
+void net_and_apply(PostingFiles& files, const PostingSettings& settings, const Client& client,
+                   ProducerTable& producers) {
+  std::vector<long long> records;
+  std::vector<Record> stored;
+  std::vector<WorkEntry> entries;
+  walk_ledger(files.ledger, client.ledger_first, [&](long long record, const Record& entry) {
+    records.push_back(record);
+    stored.push_back(entry);
+    entries.push_back(read_work_entry(entry));
+  });
+  net_credits(entries);
+  const char method = effective_method(client.opt_alloc.empty() ? ' ' : client.opt_alloc[0]);
+  apply_payments(entries, method,
+                 {tax_rate_of(settings.tax_rates, client.opt_fee_tax), tax_rate_of(settings.tax_rates, client.opt_exp_tax),
+                  tax_rate_of(settings.tax_rates, client.opt_adv_tax)},
+                 posting_rules(),
+                 [&](WorkEntry& payment, const AppliedAmounts& applied) { producers.share_payment(payment, applied); });
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    Record entry = stored[i];
+    store_work_entry(entries[i], entry, 0);
+    if (entry != stored[i]) files.ledger.write(records[i], entry);
+  }
+}
+
+}  // namespace bw

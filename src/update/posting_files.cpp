@@ -1,0 +1,68 @@
+// Opening the posting run's files, filling new production files, storing the run's counts.
+#include "update/posting_files.h"
+
+#include "data/archive_file.h"
+#include "data/client_file.h"
+#include "data/code_files.h"
+#include "data/description_file.h"
+#include "data/expense_file.h"
+#include "data/fee_file.h"
+#include "data/ledger_file.h"
+#include "data/producer_file.h"
+#include "data/production_file.h"
+
+namespace bw {
+
+namespace {
+// A new production-by-code or by-category file gets a zero record for every pair.
+void fill_when_empty(RecordFile& file, long long records) {
+  if (file.length() != 0 || records <= 0) return;
+  file.write_run(1, Record(static_cast<int>(records * ProductionTotal::kLength), 0));
+}
+
+Record allocation_header() { return Record(AllocationRecord::kLength); }
+}  // namespace
+
+PostingFiles::PostingFiles(const FileNames& names, const PostingSettings& settings, RollbackJournal* journal)
+    : names_(names),
+      journal_(journal),
+      pymalc(open(names.pymalc, AllocationRecord::kLength)),
+      client(open(names.client, Client::kLength)),
+      fee(open(names.fee, FeeTransaction::kLength)),
+      exp(open(names.exp, ExpenseTransaction::kLength)),
+      emplpr(open(names.emplpr, MonthlyProduction::kLength)),
+      catpr(open(names.catpr, MonthlyProduction::kLength)),
+      tprod(settings.production_by_code ? open(names.tprod, ProductionTotal::kLength) : RecordFile()),
+      cprod(settings.production_by_category ? open(names.cprod, ProductionTotal::kLength) : RecordFile()),
+      ledger(open(names.ledger, kLedgerEntryLength)),
+      tcode(open(names.tcode, TransactionCode::kLength)),
+      tcdesc(open(names.tcdesc, CodeContinuation::kLength)),
+      pymt(open(names.pymt, ProducerRecord::kLength)),
+      fee_desc(open(names.fee_desc, DescriptionLine::kLength)),
+      exp_desc(open(names.exp_desc, DescriptionLine::kLength)),
+      ledger_entries(ledger, HeaderAppender::Mode::Run),
+      producers(pymt, HeaderAppender::Mode::Run),
+      allocations(pymalc, HeaderAppender::Mode::Run, HeaderRenewal::Always, allocation_header()) {
+  if (tprod.is_open()) fill_when_empty(tprod, 1LL * settings.timekeepers * settings.transaction_codes);
+  if (cprod.is_open()) fill_when_empty(cprod, 1LL * settings.timekeepers * settings.categories);
+}
+
+RecordFile PostingFiles::open(const std::string& path, int record_length) {
+  return journal_ ? journal_->open(path, record_length) : RecordFile(path, record_length);
+}
+
+RecordFile& PostingFiles::archive(std::optional<RecordFile>& file, const std::string& path) {
+  if (!file) file = open(path, ArchiveLine::kLength);
+  return *file;
+}
+
+void PostingFiles::finish() {
+  // Written at the end of every run, whether it added records or not; the allocation
+  // file's header is written whole, 19 blanks with the count.
+  for (HeaderAppender* counts : {&allocations, &ledger_entries, &producers}) {
+    counts->start();
+    counts->finish();
+  }
+}
+
+}  // namespace bw

@@ -1,0 +1,92 @@
+// Crediting a posted fee to the production files.
+#include "update/production.h"
+
+#include <cmath>
+
+#include "data/production_file.h"
+
+namespace bw {
+
+namespace {
+
+bool in_range(double n, long long highest) { return n >= 1 && n <= static_cast<double>(highest) && n == std::floor(n); }
+
+// Record `n` of a file without a header; past the end it starts as zeros.
+Record read_or_zeros(const RecordFile& file, long long n, int length) {
+  return n <= file.count_from_length() ? file.read(n) : Record(length, 0);
+}
+
+// A field of a month slot, added to in place (a whole record is 720 bytes; one fee changes
+// at most eight of its fields).
+struct SlotField {
+  int offset;
+  bool single;
+};
+constexpr SlotField kBilledUnits{0, true}, kBilledAmount{4, false}, kWriteups{12, false}, kWritedowns{20, false},
+    kWorkedUnits{36, true}, kWorkedValue{40, false}, kNochargeUnits{48, true}, kNochargeAmount{52, false};
+
+void add(Record& record, int slot, SlotField field, double amount) {
+  if (amount == 0) return;
+  const int at = slot * ProductionSlot::kLength + field.offset;
+  const double sum = round_half_up((field.single ? record.get_single(at) : record.get_double(at)) + amount);
+  if (field.single)
+    record.put_single(at, sum);
+  else
+    record.put_double(at, sum);
+}
+
+void credit_month(RecordFile& file, long long n, const PostingSettings& s, const FeeTransaction& fee, bool billable,
+                  double difference) {
+  Record p = read_or_zeros(file, n, MonthlyProduction::kLength);
+  const int worked = fiscal_slot(static_cast<int>(parse_number(fee.tr_date.substr(0, 2))), s.fiscal.first_month);
+  const double month = month_number(fee.tr_date);
+  const bool in_year = month >= s.fiscal.first && month <= s.fiscal.last;
+  if (billable) {
+    if (in_year) {
+      add(p, worked, kWorkedUnits, fee.units);
+      add(p, worked, kWorkedValue, standard_value(fee));
+    }
+    const int reporting = s.fiscal.month;
+    add(p, reporting, kBilledUnits, fee.units);
+    add(p, reporting, kBilledAmount, fee.amount);
+    add(p, reporting, kWriteups, difference >= 0 ? difference : 0);
+    add(p, reporting, kWritedowns, difference < 0 ? -difference : 0);
+  } else if (in_year) {
+    add(p, worked, kNochargeUnits, fee.units);
+    add(p, worked, kNochargeAmount, fee.amount);
+  }
+  file.write(n, p);
+}
+
+void add(double& field, double amount) { field = round_half_up(field + amount); }
+void credit_total(RecordFile& file, long long n, const FeeTransaction& fee) {
+  auto total = decode<ProductionTotal>(read_or_zeros(file, n, ProductionTotal::kLength));
+  add(total.units, fee.units);
+  add(total.amount, fee.amount);
+  file.write(n, encode(total));
+}
+
+}  // namespace
+
+double standard_value(const FeeTransaction& fee) { return round_half_up(fee.rate * fee.units / 100); }
+
+void credit_fee_production(PostingFiles& files, const PostingSettings& s, const FeeTransaction& fee,
+                           double difference) {
+  const bool billable = fee.bill_flag != "1" && fee.bill_flag != "2";
+  const double tk = parse_number(fee.tk_no), category = parse_number(fee.category), code = parse_number(fee.tcode);
+  // A number outside the firm's counts has no record of its own: it would land on another's.
+  const bool tk_known = in_range(tk, s.timekeepers), category_known = in_range(category, s.categories);
+  if (tk_known) credit_month(files.emplpr, static_cast<long long>(tk), s, fee, billable, difference);
+  if (category_known) credit_month(files.catpr, static_cast<long long>(category), s, fee, billable, difference);
+  if (!billable || !tk_known) return;
+  if (files.tprod.is_open() && in_range(code, s.transaction_codes))
+    credit_total(files.tprod, code_production_record(static_cast<long long>(tk), static_cast<long long>(code),
+                                                     s.transaction_codes),
+                 fee);
+  if (files.cprod.is_open() && category_known)
+    credit_total(files.cprod, category_production_record(static_cast<long long>(tk), static_cast<long long>(category),
+                                                         s.categories),
+                 fee);
+}
+
+}  // namespace bw

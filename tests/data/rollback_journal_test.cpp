@@ -1,0 +1,214 @@
+// The rollback journal: records put back, files cut back or removed, a torn tail, a held lock.
+#include "data/rollback_journal.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "data/file_io.h"
+#include "data/io_error.h"
+#include "support/temp_dir.h"
+
+namespace bw {
+namespace {
+
+std::string bytes_of(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+Record text_record(const std::string& text) {
+  Record r(8);
+  r.put_text(0, 8, text);
+  return r;
+}
+
+struct JournalTest : ::testing::Test {
+  test::TempDir dir;
+  std::string path(const std::string& name) const { return dir.file(name); }
+  void write_file(const std::string& name, const std::string& bytes) const { std::ofstream(path(name), std::ios::binary) << bytes; }
+};
+
+TEST_F(JournalTest, AnInterruptedRunIsPutBackRecordForRecord) {
+  write_file("a.dta", "AAAAAAAABBBBBBBBCCC");  // two records and a tail that is no whole record
+  write_file("b.dta", "");
+  {
+    RollbackJournal journal(dir.prefix(), "UPDATE");
+    RecordFile a = journal.open(path("a.dta"), 8);
+    RecordFile b = journal.open(path("b.dta"), 8);
+    RecordFile made = journal.open(path("new.dta"), 8);
+    a.write(2, text_record("XXXXXXXX"));
+    a.write(2, text_record("YYYYYYYY"));  // the first image is the one kept
+    a.write(3, text_record("ZZZZZZZZ"));  // over the tail and past the old end
+    a.write(5, text_record("PAST END"));
+    b.write(1, text_record("NEW"));
+    made.write(1, text_record("MADE"));
+    // What waits is what the files read as.
+    EXPECT_EQ(a.read(2), text_record("YYYYYYYY"));
+    EXPECT_EQ(a.length(), 40);
+    EXPECT_EQ(a.read_run(1, 5).get_text(0, 24), "AAAAAAAAYYYYYYYYZZZZZZZZ");
+    journal.flush();
+    EXPECT_EQ(bytes_of(path("a.dta")).substr(0, 24), "AAAAAAAAYYYYYYYYZZZZZZZZ");
+    a.write(1, text_record("LATER"));
+  }  // the run ends without its commit
+  EXPECT_TRUE(std::filesystem::exists(path(kJournalName)));
+
+  const Recovery recovery = recover_interrupted_run(dir.prefix());
+  EXPECT_TRUE(recovery.restored);
+  EXPECT_EQ(recovery.run, "UPDATE");
+  EXPECT_EQ(bytes_of(path("a.dta")), "AAAAAAAABBBBBBBBCCC");
+  EXPECT_EQ(bytes_of(path("b.dta")), "");
+  EXPECT_FALSE(std::filesystem::exists(path("new.dta")));
+  EXPECT_FALSE(std::filesystem::exists(path(kJournalName)));
+  EXPECT_FALSE(recover_interrupted_run(dir.prefix()).restored);
+  EXPECT_EQ(interrupted_run_message(recovery.run),
+            "THE LAST UPDATE WAS INTERRUPTED - THE FILES HAVE BEEN RESTORED. RUN THE UPDATE AGAIN.");
+}
+
+TEST_F(JournalTest, ACommittedRunKeepsItsChangesAndLeavesNoJournal) {
+  write_file("a.dta", "AAAAAAAA");
+  {
+    RollbackJournal journal(dir.prefix(), "UPDATE");
+    RecordFile a = journal.open(path("a.dta"), 8);
+    a.write(1, text_record("CHANGED"));
+    a.write(2, text_record("ADDED"));
+    journal.commit();
+  }
+  EXPECT_FALSE(std::filesystem::exists(path(kJournalName)));
+  EXPECT_FALSE(recover_interrupted_run(dir.prefix()).restored);
+  EXPECT_EQ(bytes_of(path("a.dta")), "CHANGED ADDED   ");
+}
+
+TEST_F(JournalTest, AnEntryCutShortOrDamagedEndsTheJournal) {
+  write_file("a.dta", "AAAAAAAABBBBBBBB");
+  {
+    RollbackJournal journal(dir.prefix(), "UPDATE");
+    RecordFile a = journal.open(path("a.dta"), 8);
+    a.write(1, text_record("ONE"));
+    journal.flush();
+    a.write(2, text_record("TWO"));
+    journal.flush();
+  }
+  // The second image's last bytes never reached the disk: the change it covers was never
+  // written either, so the records before it are put back and the rest is left.
+  std::filesystem::resize_file(path(kJournalName), std::filesystem::file_size(path(kJournalName)) - 3);
+  write_file("a.dta", "ONE     BBBBBBBB");
+  EXPECT_TRUE(recover_interrupted_run(dir.prefix()).restored);
+  EXPECT_EQ(bytes_of(path("a.dta")), "AAAAAAAABBBBBBBB");
+}
+
+TEST_F(JournalTest, AJournalHeldByARunningProcessIsLeftAloneAndNoSecondRunStarts) {
+  write_file("a.dta", "AAAAAAAA");
+  RollbackJournal journal(dir.prefix(), "UPDATE");
+  RecordFile a = journal.open(path("a.dta"), 8);
+  a.write(1, text_record("CHANGED"));
+  journal.flush();
+  EXPECT_THROW(RollbackJournal(dir.prefix(), "UPDATE"), JournalBusy);
+  // Another process, as every program start does.
+  const pid_t child = ::fork();
+  if (child == 0) {
+    try {
+      recover_interrupted_run(dir.prefix());
+    } catch (const JournalBusy& busy) {
+      ::_exit(busy.run == "UPDATE" ? 7 : 8);
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_EQ(WEXITSTATUS(status), 7);
+  EXPECT_EQ(bytes_of(path("a.dta")), "CHANGED ");
+  EXPECT_EQ(busy_run_message("UPDATE"), "THE UPDATE IS RUNNING ON THESE FILES - START AGAIN WHEN IT HAS ENDED.");
+}
+
+TEST_F(JournalTest, ARecordIsOnTheDiskInTheJournalBeforeItsChangeIsWritten) {
+  write_file("a.dta", "AAAAAAAA");
+  RollbackJournal journal(dir.prefix(), "UPDATE");
+  RecordFile a = journal.open(path("a.dta"), 8);
+  a.write(1, text_record("CHANGED"));
+  // Failing the write of the journal's entry leaves the data file unchanged.
+  FaultInjectingFileIo faults;
+  {
+    ScopedFileIo seam(faults);
+    faults.fail_nth(FaultInjectingFileIo::Op::Write, 1, EIO);
+    EXPECT_THROW(journal.flush(), IoError);
+  }
+  EXPECT_EQ(bytes_of(path("a.dta")), "AAAAAAAA");
+  // A failed sync of it too.
+  {
+    ScopedFileIo seam(faults);
+    faults.fail_nth(FaultInjectingFileIo::Op::Sync, 1, EIO);
+    EXPECT_THROW(journal.flush(), IoError);
+  }
+  EXPECT_EQ(bytes_of(path("a.dta")), "AAAAAAAA");
+}
+
+// Passes everything to the file system, but kills its own process at the n-th write.
+class KillAtWrite : public PosixFileIo {
+ public:
+  explicit KillAtWrite(int n) : n_(n) {}
+  ssize_t pwrite(int fd, const void* buffer, std::size_t count, off_t offset) override {
+    if (++seen_ == n_) ::kill(::getpid(), SIGKILL);
+    return PosixFileIo::pwrite(fd, buffer, count, offset);
+  }
+  int seen() const { return seen_; }
+
+ private:
+  int n_, seen_ = 0;
+};
+
+// Rewrites and appends records of two files in batches.
+void rewrite_in_batches(const test::TempDir& dir) {
+  RollbackJournal journal(dir.prefix(), "REINDEX");
+  RecordFile a = journal.open(dir.file("a.dta"), 8), b = journal.open(dir.file("b.dta"), 8);
+  for (int i = 1; i <= 30; ++i) {
+    a.write(i % 12 + 1, text_record("A" + std::to_string(i)));
+    b.write(i, text_record("B" + std::to_string(i)));
+    if (i % 7 == 0) journal.flush();
+  }
+  journal.commit();
+}
+
+TEST_F(JournalTest, AProcessKilledAtAnyWriteOfItsRunIsPutBack) {
+  const std::string a(96, 'a'), b(40, 'b');
+  write_file("a.dta", a);
+  write_file("b.dta", b);
+  KillAtWrite counting(0);
+  {
+    ScopedFileIo seam(counting);
+    rewrite_in_batches(dir);
+  }
+  const int writes = counting.seen();
+  ASSERT_GT(writes, 10);
+  for (int n = 1; n <= writes; ++n) {
+    write_file("a.dta", a);
+    write_file("b.dta", b);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      KillAtWrite killer(n);
+      ScopedFileIo seam(killer);
+      rewrite_in_batches(dir);
+      ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "write " << n;
+    const Recovery recovery = recover_interrupted_run(dir.prefix());
+    EXPECT_TRUE(!recovery.restored || recovery.run == "REINDEX");
+    ASSERT_EQ(bytes_of(path("a.dta")), a) << "write " << n;
+    ASSERT_EQ(bytes_of(path("b.dta")), b) << "write " << n;
+    ASSERT_FALSE(std::filesystem::exists(path(kJournalName)));
+    ASSERT_FALSE(std::filesystem::exists(path(std::string(kJournalName) + ".new")));
+  }
+}
+
+}  // namespace
+}  // namespace bw
