@@ -171,32 +171,23 @@ bool post_opening_balances(OpeningFiles& files, long long record, const OpeningB
   if (!entries.ledger.empty()) {
     tell(OpeningStep::Ledger);
     c.ledger_last = 0;
+    HeaderAppender ledger(files.ledger, HeaderAppender::Mode::Shared);
+    HeaderAppender allocations(files.pymalc, HeaderAppender::Mode::Shared);
     for (std::size_t i = 0; i < entries.ledger.size(); ++i) {
       Record entry = entries.ledger[i];
       if (static_cast<int>(i) == entries.allocated_entry) {
         auto payment = decode<PaymentEntry>(entry);
-        append_allocation(files.pymalc, payment, "FT", entries.fee_tax_paid);
+        append_allocation(allocations, payment.alloc_record, "FT", entries.fee_tax_paid);
         entry = encode(payment);
       }
-      append_ledger_entry(files.ledger, c, entry);
+      append_ledger_entry(ledger, c, entry);
     }
   }
   if (producers) {
     tell(OpeningStep::Producers);
     c.pymt_last = 0;
-    for (ProducerRecord p : entries.producers) {
-      const long long n = append_producer(files.pymt, p.client_no, p.producer_code);
-      p.raw = files.pymt.read(n + 1);
-      files.pymt.write(n + 1, encode(p));
-      if (c.pymt_last != 0) {
-        auto previous = decode<ProducerRecord>(files.pymt.read(static_cast<long long>(c.pymt_last) + 1));
-        previous.next_producer = static_cast<double>(n);
-        files.pymt.write(static_cast<long long>(c.pymt_last) + 1, encode(previous));
-      } else {
-        c.pymt_first = static_cast<double>(n);
-      }
-      c.pymt_last = static_cast<double>(n);
-    }
+    HeaderAppender pymt(files.pymt, HeaderAppender::Mode::Shared);
+    for (const ProducerRecord& p : entries.producers) append_to_producer_chain(pymt, c, p);
   }
   write_client(files.clients.master, record, c);
   return true;
