@@ -1,6 +1,8 @@
 // Turning the opening balances of a new client into its ledger, producer and allocation records.
 #include "client/opening_balances.h"
 
+#include <cstdlib>
+
 #include "data/ledger_file.h"
 
 namespace bw {
@@ -46,7 +48,9 @@ OpeningEntries opening_entries(const OpeningBalances& in, const Client& client, 
   // Negative amounts due are credits: fee payments (unapplied), expense and advance credits.
   long long fee_credit = 0, fee_unapplied = 0, expense_credit = 0, advance_credit = 0;
   auto credit = [](long long& due, long long& into) {
-    if (due < 0) into += -due, due = 0;
+    if (due >= 0) return;
+    into -= due;
+    due = 0;
   };
   credit(fees, fee_credit);
   credit(fee_tax, fee_credit);
@@ -103,7 +107,7 @@ OpeningEntries opening_entries(const OpeningBalances& in, const Client& client, 
         fee_credit += progress + progress_tax;
       } else {
         e.fees_billed = e.fees_due = d(-progress);
-        e.fee_tax_billed = e.fee_tax_due = d(progress_tax < 0 ? -progress_tax : progress_tax);
+        e.fee_tax_billed = e.fee_tax_due = d(std::llabs(progress_tax));
       }
       e.expenses_billed = e.expenses_due = d(expenses);
       e.advances_billed = e.advances_due = d(advances);
