@@ -2,6 +2,7 @@
 // the figures worked out by hand from the ledger and the transactions of the fixture.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fstream>
 #include <sstream>
 
@@ -11,6 +12,7 @@
 #include "client/client_screens.h"
 #include "client_install.h"
 #include "data/expense_file.h"
+#include "data/file_io.h"
 #include "data/fee_file.h"
 #include "data/ledger_file.h"
 #include "shared/script_console.h"
@@ -309,6 +311,25 @@ TEST(ClientSheet, PrintsEveryFieldWithItsPromptOnOnePage) {
       EXPECT_TRUE(has_line(lines, "BILL TO ADDRESS LINE 1: ATTN: BILLING"));
     }
   }
+}
+
+TEST(ClientSheet, APrinterOutOfPaperIsAskedForAgainAndTheSheetGoesOn) {
+  ClientInstall install;
+  install.settings.printer.device = install.file("printer.out");
+  install.settings.printer.sheet_top_lines = 1;
+  install.add(fixture_client(300001, "SHEET, S"));
+  std::string whole;
+  {
+    FaultInjectingFileIo io;
+    ScopedFileIo seam(io);
+    // The top line after the set-up codes finds the printer out of paper; "x" answers.
+    io.fail_nth(FaultInjectingFileIo::Op::SequentialWrite, 2, ENOSPC);
+    ASSERT_EQ(install.run_in_this_process(std::string("300.001{Enter}{F5}x{Wait}") + kDrop + kLeave), 0);
+  }
+  EXPECT_TRUE(install.shown(22, 1, "PRINTER NOT READY... DEPRESS ANY KEY TO CONTINUE"));
+  const std::string bytes = file_text(install.file("printer.out"));
+  EXPECT_TRUE(bytes.starts_with("\x1B@\r\nDATE PRINTED: 12/15/26\r\n")) << bytes;
+  EXPECT_EQ(bytes.find('\f'), bytes.size() - 1);
 }
 
 TEST(ClientSheet, EscWhilePrintingEndsTheSheetWithItsFormFeed) {

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "client/client_program.h"
 #include "data/code_files.h"
 #include "support/screen_log.h"
 
@@ -118,6 +119,23 @@ int ClientInstall::finish(pid_t pid) {
 }
 
 int ClientInstall::run(const std::string& keys) { return finish(start("", keys, settings)); }
+
+int ClientInstall::run_in_this_process(const std::string& keys) {
+  write_block("", settings);
+  std::ofstream(dir_.file("keys.txt")) << keys;
+  fs::remove(dir_.file("screen.log"));
+  const fs::path previous = fs::current_path();
+  fs::current_path(dir_.path());
+  std::vector<std::string> arguments = {"bwedclnt", "--block", "block.toml", "--keys", "keys.txt",
+                                        "--screen-log", "screen.log", "--no-chain"};
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  const int status = run_program(static_cast<int>(arguments.size()), argv.data(), "bwedclnt", ProgramKind::Billing,
+                                 [](ProgramContext& context) { return ClientProgram(context).run(); });
+  fs::current_path(previous);
+  return status;
+}
 
 std::vector<std::vector<std::string>> ClientInstall::screens(const std::string& name) const {
   return read_screen_log(dir_.file(name + "screen.log"));

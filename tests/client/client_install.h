@@ -51,6 +51,8 @@ class ClientInstall {
 
   // Writes the block, runs bwedclnt with the keys and a screen log, returns its exit status.
   int run(const std::string& keys);
+  // The same inside the test's own process, so that the file seam of the test is used.
+  int run_in_this_process(const std::string& keys);
   // The same in the background (the station's own block, keys and log, by `name`).
   pid_t start(const std::string& name, const std::string& keys, const MenuCommon& station);
   static int finish(pid_t pid);
