@@ -14,10 +14,12 @@ std::string aging_date_of(const std::string& mmddyy) {
 namespace {
 
 ClientAging aged(const Client& client, const AgingSettings& settings, const std::string& aging_date,
-                 const RecordFile& ledger, RecordFile* work_file, ScratchCopy* work_copy, const RecordFile& exp) {
+                 const RecordFile& ledger, RecordFile* work_file, ScratchCopy* work_copy, const RecordFile& exp,
+                 const std::string& payment_cutoff) {
   ExpFileChain transactions(exp);
   ClientAging out;
   out.block.aging_date = aging_date_of(aging_date);
+  out.block.payment_cutoff = payment_cutoff;
   out.block.ledger_file = &ledger;
   out.block.work_file = work_file;
   out.block.work_copy = work_copy;
@@ -38,13 +40,15 @@ ClientAging aged(const Client& client, const AgingSettings& settings, const std:
 }  // namespace
 
 ClientAging age_client(const Client& client, const AgingSettings& settings, const std::string& aging_date,
-                       const RecordFile& ledger, RecordFile& work, const RecordFile& exp) {
-  return aged(client, settings, aging_date, ledger, &work, nullptr, exp);
+                       const RecordFile& ledger, RecordFile& work, const RecordFile& exp,
+                       const std::string& payment_cutoff) {
+  return aged(client, settings, aging_date, ledger, &work, nullptr, exp, payment_cutoff);
 }
 
 ClientAging age_client(const Client& client, const AgingSettings& settings, const std::string& aging_date,
-                       const RecordFile& ledger, ScratchCopy& work, const RecordFile& exp) {
-  return aged(client, settings, aging_date, ledger, nullptr, &work, exp);
+                       const RecordFile& ledger, ScratchCopy& work, const RecordFile& exp,
+                       const std::string& payment_cutoff) {
+  return aged(client, settings, aging_date, ledger, nullptr, &work, exp, payment_cutoff);
 }
 
 std::vector<std::pair<std::string, AgingValue>> named_outputs(const ClientAging& a) {
