@@ -147,17 +147,20 @@ long long RecordFile::read_through_block(long long first, long long count, std::
   Block& b = block_;
   if (b.epoch != lock_epoch) b = Block{.epoch = lock_epoch};
   if (b.first == 0 || first < b.first || first + count > b.first + b.count) {
-    // Reads that go on where the block ends take ever larger blocks; a jump starts small.
+    // Reads that go on where the block ends take ever larger blocks; a jump starts at a page.
     const long long largest = std::max<long long>(count, static_cast<long long>(kLargestBlockBytes) / record_length_);
     const bool onward = b.first != 0 && first >= b.first && first <= b.first + b.count;
-    const long long least = std::max<long long>(count, static_cast<long long>(kLeastBlockBytes) / record_length_);
-    b.next_size = onward ? std::min(largest, std::max(least, 2 * b.next_size)) : least;
+    const long long least = std::max<long long>(1, static_cast<long long>(kLeastBlockBytes) / record_length_);
+    // A jump reads the records around the one asked for: a client's records are read in
+    // an order of their own (printed order, a chain that runs backwards) close together.
+    const long long start = onward ? first : std::max(1LL, first - least / 2);
+    b.next_size = std::max(first + count - start, onward ? std::min(largest, 2 * b.next_size) : least);
     b.bytes.resize(static_cast<std::size_t>(b.next_size * record_length_));
-    const std::size_t got = read_bytes(offset_of(first, "read"), b.bytes.data(), b.bytes.size());
-    b.first = first;
+    const std::size_t got = read_bytes(offset_of(start, "read"), b.bytes.data(), b.bytes.size());
+    b.first = start;
     b.count = static_cast<long long>(got) / record_length_;
   }
-  const long long taken = std::min(count, b.first + b.count - first);
+  const long long taken = std::max(0LL, std::min(count, b.first + b.count - first));
   std::memcpy(out, b.bytes.data() + (first - b.first) * record_length_,
               static_cast<std::size_t>(taken * record_length_));
   return taken;
