@@ -40,7 +40,6 @@ Measured run(const std::vector<std::string>& arguments) {
   std::vector<char*> argv;
   for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
-  // Spawned, not forked: a forked child would count this process's memory as its own.
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
@@ -102,6 +101,25 @@ std::vector<std::string> files_of(const std::string& dir) {
 
 bool ledger_installed() { return run({"ledger", "--version"}).ok; }
 
+// A report directory generated in a child process: a process's peak memory counts that of
+// the process it was started from, so this one stays small.
+std::string generated(int clients, bw::bench::NumberOrder numbers) {
+  int fds[2];
+  if (::pipe(fds) != 0) return {};
+  if (::fork() == 0) {
+    const std::string dir = bw::bench::make_report_directory(clients, kEntriesEach, numbers);
+    (void)!::write(fds[1], dir.data(), dir.size());
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  std::string dir;
+  char buffer[256];
+  for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) dir.append(buffer, static_cast<std::size_t>(n));
+  ::close(fds[0]);
+  ::wait(nullptr);
+  return dir;
+}
+
 // The report, the floor and ledger-cli over one data directory, best of three runs each.
 void side_by_side(const std::string& bwdata, const std::string& dir, bool with_ledger) {
   std::vector<std::string> cat = {"cat"};
@@ -120,7 +138,11 @@ void side_by_side(const std::string& bwdata, const std::string& dir, bool with_l
     return;
   }
   const std::string journal = dir + ".journal";
-  write_journal(dir, journal);
+  if (::fork() == 0) {
+    write_journal(dir, journal);
+    ::_exit(0);
+  }
+  ::wait(nullptr);
   const Measured ledger = best_of(3, {"ledger", "-f", journal, "balance", "Receivable"});
   if (!ledger.ok) std::fprintf(stderr, "ledger balance failed\n");
   std::printf("  ledger balance      %8.3f s   bwdata aging --json is %.0f times faster\n", ledger.seconds,
@@ -135,17 +157,17 @@ int main() {
   const std::string bwdata = BWDATA_PATH;
   std::printf("aged receivables of 10,000 clients with %d ledger entries each, each run a new process\n", kEntriesEach);
   std::printf("clients taken on in number order (the file in the order of the number chain):\n");
-  std::string dir = bw::bench::make_report_directory(10000, kEntriesEach, NumberOrder::Ascending);
+  std::string dir = generated(10000, NumberOrder::Ascending);
   side_by_side(bwdata, dir, true);
   fs::remove_all(dir);
   std::printf("client numbers in no order in the file (each client's records a jump away):\n");
-  dir = bw::bench::make_report_directory(10000, kEntriesEach, NumberOrder::Random);
+  dir = generated(10000, NumberOrder::Random);
   side_by_side(bwdata, dir, false);
   fs::remove_all(dir);
 
   std::printf("peak memory of bwdata aging (--json, and the report)\n");
   for (int clients : {1000, 10000, 100000}) {
-    const std::string d = bw::bench::make_report_directory(clients, kEntriesEach, NumberOrder::Ascending);
+    const std::string d = generated(clients, NumberOrder::Ascending);
     const Measured m = run({bwdata, "aging", d, "--date", "040226", "--json"});
     const Measured t = run({bwdata, "aging", d, "--date", "040226"});
     std::printf("  %7d clients: %6.1f MiB (report %6.1f MiB), %.3f s\n", clients, m.peak_kib / 1024.0,
