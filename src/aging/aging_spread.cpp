@@ -1,7 +1,7 @@
 // The aging step: buckets by age, credits moved to older buckets and back, payments spread.
 #include "aging/aging_spread.h"
 
-#include <vector>
+#include <array>
 
 #include "aging/aging_dates.h"
 
@@ -43,28 +43,23 @@ void book_leftover(AgingGrid& grid, double money, int column) {
 }
 
 void spread_receipts(AgingGrid& grid, double& money, char method) {
-  // Columns taken bucket by bucket (oldest first, both in one bucket before the next),
-  // then columns taken over all buckets.
-  std::vector<int> by_bucket, over_all;
+  // Columns taken bucket by bucket (oldest first, all of them in one bucket before the
+  // next), then the rest, each over all buckets.
+  struct Order {
+    std::array<int, 4> columns;
+    int by_bucket;  // the first this many
+  };
+  Order order{{kFinanceColumn, kAdvanceColumn, kExpenseColumn, kFeeColumn}, 4};
   switch (method) {
-    case '5': over_all = {kExpenseColumn, kAdvanceColumn, kFinanceColumn, kFeeColumn}; break;
-    case '4':
-      by_bucket = {kAdvanceColumn, kFinanceColumn};
-      over_all = {kExpenseColumn, kFeeColumn};
-      break;
-    case '3':
-      by_bucket = {kFinanceColumn, kAdvanceColumn};
-      over_all = {kExpenseColumn, kFeeColumn};
-      break;
-    case '2':
-      by_bucket = {kFinanceColumn, kAdvanceColumn, kExpenseColumn};
-      over_all = {kFeeColumn};
-      break;
-    default: by_bucket = {kFinanceColumn, kAdvanceColumn, kExpenseColumn, kFeeColumn}; break;
+    case '5': order = {{kExpenseColumn, kAdvanceColumn, kFinanceColumn, kFeeColumn}, 0}; break;
+    case '4': order = {{kAdvanceColumn, kFinanceColumn, kExpenseColumn, kFeeColumn}, 2}; break;
+    case '3': order.by_bucket = 2; break;
+    case '2': order.by_bucket = 3; break;
+    default: break;
   }
   for (int b = 6; b >= 1; --b)
-    for (int j : by_bucket) take(grid, money, j, b, b);
-  for (int j : over_all) take(grid, money, j, 6, 1);
+    for (int k = 0; k < order.by_bucket; ++k) take(grid, money, order.columns[static_cast<std::size_t>(k)], b, b);
+  for (int k = order.by_bucket; k < 4; ++k) take(grid, money, order.columns[static_cast<std::size_t>(k)], 6, 1);
 }
 
 }  // namespace

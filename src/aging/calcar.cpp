@@ -17,7 +17,7 @@ namespace {
 namespace f = ledger_field;
 
 struct Copied {
-  ScratchCopy scratch;
+  ScratchCopy& scratch;
   bool credit_bearing = false;  // some entry copied has a negative due amount
 };
 
@@ -133,11 +133,14 @@ void CALCAR(const AgingLimits& aging_limits, const TaxRates& tax_rates, const Mo
     throw std::invalid_argument("CALCAR needs the ledger, the scratch copy and the transaction file open");
   reset(block, billed_wip, billed_wip_tax);
 
-  Copied copied;
+  // A caller that only reads keeps its copy from client to client, and with it the room.
+  ScratchCopy for_the_file;
+  ScratchCopy& scratch = block.work_file ? for_the_file : *block.work_copy;
+  scratch.clear();
+  Copied copied{scratch};
   copy_ledger(*block.ledger_file, first_ledger_entry, block, billed_wip, billed_wip_tax, copied);
   if (pending) add_pending_payments(*block.transaction_file, first_pending_payment, block, copied);
 
-  ScratchCopy& scratch = copied.scratch;
   char method = effective_method(alloc_method.empty() ? ' ' : alloc_method[0]);
   if (block.net_and_age == "Y" && copied.credit_bearing) net_credits(scratch.entries);
   apply_payments(scratch.entries, method,
@@ -153,7 +156,6 @@ void CALCAR(const AgingLimits& aging_limits, const TaxRates& tax_rates, const Mo
                    block.book_leftover_receipts != "N"};
     age_scratch(scratch, in, aging_grid);
   }
-  if (!block.work_file) *block.work_copy = std::move(scratch);
 }
 
 }  // namespace bw

@@ -11,9 +11,20 @@ std::string aging_date_of(const std::string& mmddyy) {
   return mmddyy.substr(4, 2) + mmddyy.substr(0, 4);
 }
 
+AgingAccount AgingAccount::of(const Client& c) {
+  return {c.ledger_first, c.exp_first, c.opt_alloc, c.opt_fee_tax, c.opt_exp_tax, c.opt_adv_tax};
+}
+
+AgingAccount AgingAccount::of(const ClientView& c) {
+  namespace f = client_field;
+  return {c.ledger_first(),          c.exp_first(),
+          std::string(c.option(f::opt_alloc)), std::string(c.option(f::opt_fee_tax)),
+          std::string(c.option(f::opt_exp_tax)), std::string(c.option(f::opt_adv_tax))};
+}
+
 namespace {
 
-ClientAging aged(const Client& client, const AgingSettings& settings, const std::string& aging_date,
+ClientAging aged(const AgingAccount& client, const AgingSettings& settings, const std::string& aging_date,
                  const RecordFile& ledger, RecordFile* work_file, ScratchCopy* work_copy, const RecordFile& exp,
                  const std::string& payment_cutoff) {
   ExpFileChain transactions(exp);
@@ -26,8 +37,8 @@ ClientAging aged(const Client& client, const AgingSettings& settings, const std:
   out.block.transaction_file = &transactions;
   AgingGrid grid{};
   CALCAR(settings.aging_limits, settings.tax_rates, kMonthTable, grid, out.billed_wip, out.billed_wip_tax,
-         client.ledger_first, client.opt_alloc, client.exp_first, client.opt_fee_tax, client.opt_exp_tax,
-         client.opt_adv_tax, out.block);
+         client.ledger_first, client.alloc, client.exp_first, client.fee_tax, client.exp_tax, client.adv_tax,
+         out.block);
   out.block.ledger_file = nullptr;
   out.block.work_file = nullptr;
   out.block.work_copy = nullptr;
@@ -42,36 +53,25 @@ ClientAging aged(const Client& client, const AgingSettings& settings, const std:
 ClientAging age_client(const Client& client, const AgingSettings& settings, const std::string& aging_date,
                        const RecordFile& ledger, RecordFile& work, const RecordFile& exp,
                        const std::string& payment_cutoff) {
-  return aged(client, settings, aging_date, ledger, &work, nullptr, exp, payment_cutoff);
+  return aged(AgingAccount::of(client), settings, aging_date, ledger, &work, nullptr, exp, payment_cutoff);
 }
 
 ClientAging age_client(const Client& client, const AgingSettings& settings, const std::string& aging_date,
+                       const RecordFile& ledger, ScratchCopy& work, const RecordFile& exp,
+                       const std::string& payment_cutoff) {
+  return aged(AgingAccount::of(client), settings, aging_date, ledger, nullptr, &work, exp, payment_cutoff);
+}
+
+ClientAging age_client(const AgingAccount& client, const AgingSettings& settings, const std::string& aging_date,
                        const RecordFile& ledger, ScratchCopy& work, const RecordFile& exp,
                        const std::string& payment_cutoff) {
   return aged(client, settings, aging_date, ledger, nullptr, &work, exp, payment_cutoff);
 }
 
 std::vector<std::pair<std::string, AgingValue>> named_outputs(const ClientAging& a) {
-  const AgingBlock& b = a.block;
-  return {
-      {"billed_wip", a.billed_wip},
-      {"billed_wip_tax", a.billed_wip_tax},
-      {"fees_due_total", b.fees_due_total},
-      {"expenses_due_total", b.expenses_due_total},
-      {"advances_due_total", b.advances_due_total},
-      {"finance_due_total", b.finance_due_total},
-      {"fee_tax_due_total", b.fee_tax_due_total},
-      {"expense_tax_due_total", b.expense_tax_due_total},
-      {"advance_tax_due_total", b.advance_tax_due_total},
-      {"unapplied_receipts", b.unapplied_receipts},
-      {"unapplied_fee_payments", b.unapplied_fee_payments},
-      {"unapplied_expense_credits", b.unapplied_expense_credits},
-      {"unapplied_advance_credits", b.unapplied_advance_credits},
-      {"work_count", b.work_count},
-      {"last_billing_date", b.last_billing_date},
-      {"last_payment_date", b.last_payment_date},
-      {"last_payment_amount", b.last_payment_amount},
-  };
+  std::vector<std::pair<std::string, AgingValue>> outputs;
+  visit_outputs(a, [&](const char* name, const auto& value) { outputs.emplace_back(name, value); });
+  return outputs;
 }
 
 }  // namespace bw

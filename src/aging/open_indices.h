@@ -12,29 +12,34 @@ namespace bw {
 class OpenIndices {
  public:
   // Every position open.
-  explicit OpenIndices(std::size_t n) : after_(n + 1), before_(n + 1) {
-    for (std::size_t i = 0; i <= n; ++i) after_[i] = before_[i] = static_cast<std::uint32_t>(i);
+  explicit OpenIndices(std::size_t n) : n_(n), parent_(2 * (n + 1)) {
+    for (std::size_t i = 0; i <= n; ++i) parent_[i] = parent_[n + 1 + i] = static_cast<std::uint32_t>(i);
   }
 
   // The first open position at or after `i`, or n when there is none.
-  std::size_t next(std::size_t i) { return find(after_, i); }
+  std::size_t next(std::size_t i) { return find(parent_.data(), i); }
   // The last open position at or before `i`, or -1 when there is none.
-  long long previous(long long i) { return static_cast<long long>(find(before_, static_cast<std::size_t>(i + 1))) - 1; }
+  long long previous(long long i) {
+    return static_cast<long long>(find(before(), static_cast<std::size_t>(i + 1))) - 1;
+  }
   void close(std::size_t i) {
-    after_[i] = static_cast<std::uint32_t>(i + 1);
-    before_[i + 1] = static_cast<std::uint32_t>(i);
+    parent_[i] = static_cast<std::uint32_t>(i + 1);
+    before()[i + 1] = static_cast<std::uint32_t>(i);
   }
 
  private:
-  static std::size_t find(std::vector<std::uint32_t>& parent, std::size_t i) {
+  static std::size_t find(std::uint32_t* parent, std::size_t i) {
     while (parent[i] != i) {
       parent[i] = parent[parent[i]];
       i = parent[i];
     }
     return i;
   }
-  std::vector<std::uint32_t> after_;   // position i
-  std::vector<std::uint32_t> before_;  // position i - 1; slot 0 stands for "none"
+  // The forest of `next` (position i) and, after it, that of `previous` (position i - 1;
+  // slot 0 stands for "none"), in one buffer.
+  std::uint32_t* before() { return parent_.data() + n_ + 1; }
+  std::size_t n_;
+  std::vector<std::uint32_t> parent_;
 };
 
 }  // namespace bw

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 #include <vector>
 
 #include "aging/open_indices.h"
@@ -54,13 +53,14 @@ class Application {
       : e_(entries),
         method_(effective_method(method)),
         tax_rates_(tax_rates),
-        open_(kCategoryCount, OpenIndices(e_.size())) {
-    for (std::size_t i = e_.size(); i-- > 0;) {
+        open_{OpenIndices(e_.size()), OpenIndices(e_.size()), OpenIndices(e_.size()), OpenIndices(e_.size())} {
+    for (std::size_t i = 0; i < e_.size(); ++i) {
       for (int c = 0; c < kCategoryCount; ++c)
         if (!is_open(i, static_cast<ChargeCategory>(c))) open_[static_cast<std::size_t>(c)].close(i);
       if (e_[i].is_target() && e_[i].stmt_no == std::floor(e_[i].stmt_no))
-        first_with_stmt_no_[static_cast<long long>(e_[i].stmt_no)] = i;
+        with_stmt_no_.emplace_back(static_cast<long long>(e_[i].stmt_no), i);
     }
+    std::sort(with_stmt_no_.begin(), with_stmt_no_.end());
   }
 
   // The payment's money is its `unapplied`, or a converted entry's finance credit.
@@ -70,8 +70,10 @@ class Application {
     applied_ = {};
     const Rule& rule = rule_for(payment, method_);
     if (payment.reference > 0) {
-      auto found = first_with_stmt_no_.find(static_cast<long long>(payment.reference));
-      if (found != first_with_stmt_no_.end())
+      // The first target that carries the statement number.
+      const long long reference = static_cast<long long>(payment.reference);
+      auto found = std::lower_bound(with_stmt_no_.begin(), with_stmt_no_.end(), std::pair{reference, std::size_t{0}});
+      if (found != with_stmt_no_.end() && found->first == reference)
         for (const Pass& pass : rule)
           for (ChargeCategory c : pass) apply_category(found->second, c, amount, payment.entry_date);
     }
@@ -162,8 +164,8 @@ class Application {
   AppliedAmounts applied_;
   char method_;
   std::array<TaxRate, 3> tax_rates_;
-  std::vector<OpenIndices> open_;
-  std::unordered_map<long long, std::size_t> first_with_stmt_no_;
+  std::array<OpenIndices, kCategoryCount> open_;
+  std::vector<std::pair<long long, std::size_t>> with_stmt_no_;  // statement number and target, in order
 };
 
 bool aging_payment(const WorkEntry& e) {

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <stdexcept>
 
 #include "aging/number_text.h"
@@ -58,38 +57,36 @@ void store_work_entry(const WorkEntry& w, Record& entries, int base) {
   }
 }
 
+void ScratchCopy::clear() {
+  records.resize(0);
+  entries.clear();
+}
+
 void ScratchCopy::add(const Record& record, WorkEntry entry, double next_entry) {
-  if (runs.empty() || runs.back().full()) {
-    std::size_t room = std::clamp<std::size_t>(entries.size(), 16, kLongestRun);
-    runs.push_back({entries.size(), 0, Record(static_cast<int>(room) * kLedgerEntryLength)});
-  }
-  Run& run = runs.back();
-  int base = static_cast<int>(run.count++) * kLedgerEntryLength;
-  std::copy(record.bytes().begin(), record.bytes().end(), run.records.data() + base);
-  run.records.put_double(base + f::next_entry, next_entry);
+  const int base = records.length();
+  records.resize(base + kLedgerEntryLength);
+  std::copy(record.bytes().begin(), record.bytes().end(), records.data() + base);
+  records.put_double(base + f::next_entry, next_entry);
   entries.push_back(std::move(entry));
 }
 
 void ScratchCopy::store() {
-  for (Run& run : runs)
-    for (std::size_t i = 0; i < run.count; ++i)
-      store_work_entry(entries[run.first + i], run.records, static_cast<int>(i) * kLedgerEntryLength);
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    store_work_entry(entries[i], records, static_cast<int>(i) * kLedgerEntryLength);
 }
 
 void ScratchCopy::write(RecordFile& work) const {
-  for (const Run& run : runs) {
-    auto begin = run.records.bytes().begin();
-    auto end = begin + static_cast<std::ptrdiff_t>(run.count * kLedgerEntryLength);
-    work.write_run(static_cast<long long>(run.first) + 1, run.full() ? run.records : Record({begin, end}));
+  for (std::size_t first = 0; first < size(); first += kLongestRun) {
+    const std::size_t count = std::min(kLongestRun, size() - first);
+    work.write_run(static_cast<long long>(first) + 1,
+                   records.data() + first * kLedgerEntryLength, count * kLedgerEntryLength);
   }
 }
 
 Record ScratchCopy::record(long long n) const {
   const std::size_t index = static_cast<std::size_t>(n - 1);
   if (n < 1 || index >= size()) throw std::out_of_range("no scratch record " + std::to_string(n));
-  const Run& run = *std::prev(std::upper_bound(runs.begin(), runs.end(), index,
-                                               [](std::size_t i, const Run& r) { return i < r.first; }));
-  auto begin = run.records.bytes().begin() + static_cast<std::ptrdiff_t>((index - run.first) * kLedgerEntryLength);
+  auto begin = records.bytes().begin() + static_cast<std::ptrdiff_t>(index * kLedgerEntryLength);
   return Record({begin, begin + kLedgerEntryLength});
 }
 

@@ -62,19 +62,14 @@ void store_work_entry(const WorkEntry& work, Record& entries, int base);
 double stored_due(int due, double value);
 
 // The scratch records and their decoded entries, index i being record i + 1. The records
-// are kept in runs that grow with the copy up to kLongestRun records, each written to the
-// file in one transfer.
+// lie in one buffer, which a caller that ages client after client keeps: clear() empties
+// the copy and keeps the room. The file takes them kLongestRun records per transfer.
 struct ScratchCopy {
   static constexpr std::size_t kLongestRun = 4096;
-  struct Run {
-    std::size_t first = 0;  // index of its first entry
-    std::size_t count = 0;
-    Record records;
-    bool full() const { return count * kLedgerEntryLength == static_cast<std::size_t>(records.length()); }
-  };
-  std::vector<Run> runs;
+  Record records;
   std::vector<WorkEntry> entries;
   std::size_t size() const { return entries.size(); }
+  void clear();
   // Appends an entry whose `next_entry` is to read `next_entry`.
   void add(const Record& record, WorkEntry entry, double next_entry);
   // Stores what changed into the records.

@@ -406,15 +406,25 @@ void change_search_name(ClientFiles& files, long long record, std::string_view n
   write_client(files.master, record, c);
 }
 
-void walk_clients(const ClientFiles& files, ClientOrder order, const std::function<void(long long, const Client&)>& visit) {
+void walk_client_records(const ClientFiles& files, ClientOrder order,
+                         const std::function<void(long long, const ClientView&)>& visit) {
   ChainAccess chains(files);
   ChainCursor cursor = chains.cursor(order);
-  const double Client::*next = links_of(order).next;
+  Record raw;
+  const ClientView c(raw);
   for (long long record = chains.head(order); record != 0;) {
-    const Client c = chains.client(record);
+    files.master.read(record, raw);
     visit(record, c);
-    record = cursor.follow(c.*next);
+    record = cursor.follow(order == ClientOrder::Number ? c.number_next() : c.name_next());
   }
+}
+
+void walk_clients(const ClientFiles& files, ClientOrder order, const std::function<void(long long, const Client&)>& visit) {
+  Client c;  // one record decoded after the other, its strings keeping their room
+  walk_client_records(files, order, [&](long long record, const ClientView& view) {
+    decode_into(c, view.raw());
+    visit(record, c);
+  });
 }
 
 long long step(const ClientFiles& files, long long record, StepDirection direction, ClientOrder order) {

@@ -77,6 +77,9 @@ void change_search_name(ClientFiles& files, long long record, std::string_view n
 // client)`, as stepping from client to client would. A link past the file or a loop raises
 // IoError.
 void walk_clients(const ClientFiles& files, ClientOrder order, const std::function<void(long long, const Client&)>& visit);
+// The same with each record read in place, for a pass that reads only a few fields.
+void walk_client_records(const ClientFiles& files, ClientOrder order,
+                         const std::function<void(long long, const ClientView&)>& visit);
 
 enum class StepDirection { Next, Previous };
 // The next or previous client in `order` from `record`, 0 past the end of the chain. From

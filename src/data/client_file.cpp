@@ -9,12 +9,14 @@ namespace bw {
 #define N(m, off, w) BW_TEXT(Client, m, off, w, Enc::N)
 #define D(m, off) BW_NUMBER(Client, m, off, 8, Enc::D)
 
+namespace cf = client_field;
+
 const Layout<Client>& Client::layout() {
   static const Layout<Client> layout{
       kLength,
       {
-          D(client_no, 0),
-          T(name, 8, 50), T(search_name, 58, 8), T(addr1, 66, 35), T(addr2, 101, 35), T(addr3, 136, 35),
+          D(client_no, cf::client_no),
+          T(name, cf::name, cf::name_width), T(search_name, 58, 8), T(addr1, 66, 35), T(addr2, 101, 35), T(addr3, 136, 35),
           T(city, 171, 20), T(state, 191, 3), T(zip, 194, 10), T(contact, 204, 25), T(phone, 229, 12),
           T(work_desc, 241, 50), T(misc1, 291, 35), T(misc2, 326, 35), T(misc3, 361, 35),
           BW_TEXT(Client, date_opened, 396, 6, Enc::Y),
@@ -27,17 +29,17 @@ const Layout<Client>& Client::layout() {
           D(budget_hours, 505), D(budget_amount, 513),
           T(opt_progress, 521, 1), T(opt_cover, 522, 1), T(opt_frequency, 523, 1), T(opt_archive, 524, 1),
           T(opt_past_due_msg, 525, 1), T(opt_finance, 526, 3), T(opt_initials, 529, 1),
-          T(opt_fee_tax, 530, 1), T(opt_invoice, 531, 1), T(opt_exp_tax, 532, 1), T(opt_alloc, 533, 1),
-          T(opt_adv_tax, 534, 1), T(opt_fee_dates, 535, 1), T(opt_combine, 536, 1),
+          T(opt_fee_tax, cf::opt_fee_tax, 1), T(opt_invoice, 531, 1), T(opt_exp_tax, cf::opt_exp_tax, 1), T(opt_alloc, cf::opt_alloc, 1),
+          T(opt_adv_tax, cf::opt_adv_tax, 1), T(opt_fee_dates, 535, 1), T(opt_combine, 536, 1),
           T(opt_billable, 537, 1), T(opt_trust, 538, 1), T(opt_bill_to, 539, 1), T(fmt_fee, 540, 1),
           T(fmt_fee_subtotal, 541, 1), T(fmt_paragraph, 542, 1), T(fmt_fee_recap, 543, 1),
           T(fmt_expense, 544, 1), T(fmt_advance, 545, 1),
           D(pending_fee_tax, 546), D(pending_exp_tax, 554), D(pending_adv_tax, 562), D(pending_finance, 570),
           T(update_status, 578, 6),
-          D(number_next, 584), D(number_prev, 592), D(name_next, 600), D(name_prev, 608),
-          D(fee_first, 616), D(fee_last, 624), D(exp_first, 632), D(exp_last, 640),
+          D(number_next, cf::number_next), D(number_prev, 592), D(name_next, cf::name_next), D(name_prev, 608),
+          D(fee_first, 616), D(fee_last, 624), D(exp_first, cf::exp_first), D(exp_last, 640),
           N(counter_a, 648, 5), N(counter_b, 653, 5),
-          D(pymt_first, 658), D(pymt_last, 666), D(ledger_first, 674), D(ledger_last, 682),
+          D(pymt_first, 658), D(pymt_last, 666), D(ledger_first, cf::ledger_first), D(ledger_last, 682),
           N(stmt_counter, 690, 4), D(reserved_694, 694), D(billto_rec, 702),
       }};
   return layout;

@@ -49,6 +49,31 @@ struct Client {
   static const Layout<Client>& layout();
 };
 
+// Offsets of the fields that a pass over many clients reads in place (the layout uses them too).
+namespace client_field {
+inline constexpr int client_no = 0, name = 8, name_width = 50;
+inline constexpr int opt_fee_tax = 530, opt_exp_tax = 532, opt_alloc = 533, opt_adv_tax = 534;
+inline constexpr int number_next = 584, name_next = 600, exp_first = 632, ledger_first = 674;
+}  // namespace client_field
+
+// A client record read in place: the fields a pass over every client reads, without
+// decoding the others. Valid while the record it views lives unchanged.
+class ClientView {
+ public:
+  explicit ClientView(const Record& raw) : raw_(raw) {}
+  const Record& raw() const { return raw_; }
+  double client_no() const { return raw_.get_double(client_field::client_no); }
+  std::string_view name() const { return raw_.text_view(client_field::name, client_field::name_width); }
+  double number_next() const { return raw_.get_double(client_field::number_next); }
+  double name_next() const { return raw_.get_double(client_field::name_next); }
+  double ledger_first() const { return raw_.get_double(client_field::ledger_first); }
+  double exp_first() const { return raw_.get_double(client_field::exp_first); }
+  std::string_view option(int offset) const { return raw_.text_view(offset, 1); }  // a client_field::opt_*
+
+ private:
+  const Record& raw_;
+};
+
 // The byte blocks a new record is built from, and what the client program saves.
 constexpr int kClientDataEnd = 584;  // bytes 0-583 are the client's data; 584-709 links and heads
 

@@ -37,22 +37,28 @@ struct Layout {
 // Each record struct has `Record raw` (the bytes as read) and `static const Layout<R>&
 // layout()`. decode fills the fields from the bytes; encode writes the fields back over
 // the bytes as read, so bytes that no field names survive untouched, and a binary field
-// whose value did not change keeps its stored bytes exactly.
+// whose value did not change keeps its stored bytes exactly. decode_into decodes into a
+// record kept from one read to the next, whose buffers keep their room.
 template <class R>
-R decode(const Record& raw) {
-  R r;
+void decode_into(R& r, const Record& raw) {
   r.raw = raw;
   for (const auto& f : R::layout().fields) {
     for (int i = 0; i < f.count; ++i) {
       int off = f.element_offset(i);
       switch (f.enc) {
-        case Enc::T: case Enc::N: case Enc::Y: f.text(r, i) = raw.get_text(off, f.width); break;
+        case Enc::T: case Enc::N: case Enc::Y: f.text(r, i).assign(raw.text_view(off, f.width)); break;
         case Enc::C: f.number(r, i) = raw.get_counter(off); break;
         case Enc::D: f.number(r, i) = raw.get_double(off); break;
         case Enc::S: f.number(r, i) = raw.get_single(off); break;
       }
     }
   }
+}
+
+template <class R>
+R decode(const Record& raw) {
+  R r;
+  decode_into(r, raw);
   return r;
 }
 

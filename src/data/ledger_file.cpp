@@ -15,26 +15,6 @@ namespace bw {
 
 namespace f = ledger_field;
 
-bool is_payment_entry(const Record& entry) {
-  switch (entry.data()[ledger_field::entry_type]) {
-    case 'R': case 'F': case 'C': case 'W': return true;
-    default: return false;
-  }
-}
-
-double get_due(const Record& entries, int due, int base) {
-  int at = base + kDueOffsets[due];
-  return kDueIsSingle[due] ? entries.get_single(at) : entries.get_double(at);
-}
-
-void put_due(Record& entries, int due, double value, int base) {
-  int at = base + kDueOffsets[due];
-  if (kDueIsSingle[due])
-    entries.put_single(at, value);
-  else
-    entries.put_double(at, value);
-}
-
 const Layout<LedgerEntryCommon>& LedgerEntryCommon::layout() {
   using R = LedgerEntryCommon;
   static const Layout<R> layout{

@@ -31,12 +31,26 @@ inline constexpr int kUnapplied = kExpensesDue;
 inline constexpr std::array<int, kDueCount> kDueOffsets{57, 173, 97, 181, 137, 189, 201};
 inline constexpr std::array<bool, kDueCount> kDueIsSingle{false, true, false, true, false, true, false};
 // `base` is where the entry starts when `entries` holds several in a row.
-double get_due(const Record& entries, int due, int base = 0);
-void put_due(Record& entries, int due, double value, int base = 0);
+inline double get_due(const Record& entries, int due, int base = 0) {
+  const int at = base + kDueOffsets[due];
+  return kDueIsSingle[due] ? entries.get_single(at) : entries.get_double(at);
+}
+inline void put_due(Record& entries, int due, double value, int base = 0) {
+  const int at = base + kDueOffsets[due];
+  if (kDueIsSingle[due])
+    entries.put_single(at, value);
+  else
+    entries.put_double(at, value);
+}
 
 // An entry is a payment entry exactly when byte 33 is "R", "F", "C" or "W"; on a billing
 // entry it is the lowest byte of `fee_units`, which is 0.
-bool is_payment_entry(const Record& entry);
+inline bool is_payment_entry(const Record& entry) {
+  switch (entry.data()[ledger_field::entry_type]) {
+    case 'R': case 'F': case 'C': case 'W': return true;
+    default: return false;
+  }
+}
 
 // The bytes both kinds of entry read alike.
 struct LedgerEntryCommon {

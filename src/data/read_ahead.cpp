@@ -7,13 +7,20 @@
 namespace bw {
 
 const Record& ReadAhead::record(long long n) {
+  if (file_.reads_in_blocks()) {
+    file_.read(n, current_);
+    return current_;
+  }
   if (n < run_first_ || n >= run_first_ + run_count_) {
     bool just_ahead = run_count_ > 0 && n >= run_first_ + run_count_ && n < run_first_ + run_count_ + run_size_;
     run_size_ = just_ahead ? std::min(run_size_ * 2, kLongestRun) : kLeastRun;
-    run_ = file_.read_run(n, run_size_);
+    file_.read_run(n, run_size_, run_);
     run_first_ = n;
     run_count_ = run_.length() / file_.record_length();
-    if (run_count_ == 0) return current_ = file_.read(n);  // raises the past-the-end error
+    if (run_count_ == 0) {
+      file_.read(n, current_);  // raises the past-the-end error
+      return current_;
+    }
   }
   std::memcpy(current_.data(), run_.data() + (n - run_first_) * file_.record_length(),
               static_cast<std::size_t>(file_.record_length()));

@@ -7,7 +7,6 @@
 
 #include <fmt/format.h>
 
-#include "data/float_layouts.h"
 #include "data/text.h"
 
 namespace bw {
@@ -40,15 +39,11 @@ std::string right_aligned(long long value, int width, char fill) {
   return fit_right(fmt::format("{}", value), width, fill);
 }
 
-void Record::check(int offset, int width) const {
-  if (offset < 0 || width < 0 || offset + width > length())
-    throw std::out_of_range(fmt::format("field {}+{} outside a record of {} bytes", offset, width, length()));
+void Record::out_of_range(int offset, int width) const {
+  throw std::out_of_range(fmt::format("field {}+{} outside a record of {} bytes", offset, width, length()));
 }
 
-std::string Record::get_text(int offset, int width) const {
-  check(offset, width);
-  return std::string(reinterpret_cast<const char*>(bytes_.data()) + offset, static_cast<std::size_t>(width));
-}
+std::string Record::get_text(int offset, int width) const { return std::string(text_view(offset, width)); }
 
 void Record::put_text(int offset, int width, std::string_view value) {
   check(offset, width);
@@ -57,38 +52,12 @@ void Record::put_text(int offset, int width, std::string_view value) {
   std::memset(bytes_.data() + offset + n, ' ', static_cast<std::size_t>(width) - n);
 }
 
-double Record::get_number_text(int offset, int width) const { return parse_number(get_text(offset, width)); }
+double Record::get_number_text(int offset, int width) const { return parse_number(text_view(offset, width)); }
 
 void Record::put_number_text(int offset, int width, long long value, char fill) {
   put_text(offset, width, right_aligned(value, width, fill));
 }
 
 void Record::put_counter(int offset, long long value) { put_number_text(offset, 8, value, ' '); }
-
-double Record::get_double(int offset) const {
-  check(offset, 8);
-  DoubleBytes b;
-  std::memcpy(b.data(), bytes_.data() + offset, 8);
-  return decode_double(b);
-}
-
-void Record::put_double(int offset, double value) {
-  check(offset, 8);
-  DoubleBytes b = encode_double(value);
-  std::memcpy(bytes_.data() + offset, b.data(), 8);
-}
-
-double Record::get_single(int offset) const {
-  check(offset, 4);
-  SingleBytes b;
-  std::memcpy(b.data(), bytes_.data() + offset, 4);
-  return decode_single(b);
-}
-
-void Record::put_single(int offset, double value) {
-  check(offset, 4);
-  SingleBytes b = encode_single(value);
-  std::memcpy(bytes_.data() + offset, b.data(), 4);
-}
 
 }  // namespace bw

@@ -2,9 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "data/float_layouts.h"
 
 namespace bw {
 
@@ -27,10 +30,17 @@ class Record {
   std::uint8_t* data() { return bytes_.data(); }
   const std::uint8_t* data() const { return bytes_.data(); }
   const std::vector<std::uint8_t>& bytes() const { return bytes_; }
+  // A longer record gets `fill` bytes at its end; the room it had is kept when it shrinks.
+  void resize(int length, std::uint8_t fill = ' ') { bytes_.resize(static_cast<std::size_t>(length), fill); }
   bool operator==(const Record&) const = default;
 
   // T and Y: the stored text with its padding.
   std::string get_text(int offset, int width) const;
+  // The same text in place, valid while the record lives unchanged.
+  std::string_view text_view(int offset, int width) const {
+    check(offset, width);
+    return {reinterpret_cast<const char*>(bytes_.data()) + offset, static_cast<std::size_t>(width)};
+  }
   // Pads with spaces on the right or cuts to the field's width.
   void put_text(int offset, int width, std::string_view value);
 
@@ -42,13 +52,28 @@ class Record {
   void put_counter(int offset, long long value);
 
   // D and S; a value the layout cannot hold throws IoError and leaves the bytes alone.
-  double get_double(int offset) const;
-  void put_double(int offset, double value);
-  double get_single(int offset) const;
-  void put_single(int offset, double value);
+  double get_double(int offset) const { return decode_double(get<8>(offset)); }
+  void put_double(int offset, double value) { put(offset, encode_double(value)); }
+  double get_single(int offset) const { return decode_single(get<4>(offset)); }
+  void put_single(int offset, double value) { put(offset, encode_single(value)); }
 
  private:
-  void check(int offset, int width) const;
+  void check(int offset, int width) const {
+    if (offset < 0 || width < 0 || offset + width > length()) out_of_range(offset, width);
+  }
+  [[noreturn]] void out_of_range(int offset, int width) const;
+  template <std::size_t N>
+  std::array<std::uint8_t, N> get(int offset) const {
+    check(offset, static_cast<int>(N));
+    std::array<std::uint8_t, N> b;
+    std::memcpy(b.data(), bytes_.data() + offset, N);
+    return b;
+  }
+  template <std::size_t N>
+  void put(int offset, const std::array<std::uint8_t, N>& b) {
+    check(offset, static_cast<int>(N));
+    std::memcpy(bytes_.data() + offset, b.data(), N);
+  }
   std::vector<std::uint8_t> bytes_;
 };
 

@@ -112,18 +112,26 @@ off_t RecordFile::offset_of(long long record_number, const char* op) const {
 }
 
 Record RecordFile::read(long long record_number) const {
+  Record record;
+  read(record_number, record);
+  return record;
+}
+
+void RecordFile::read(long long record_number, Record& out) const {
   if (journal_) {
     offset_of(record_number, "read");
-    if (const std::uint8_t* waiting = journal_->waiting(*journaled_, record_number))
-      return Record(std::vector<std::uint8_t>(waiting, waiting + record_length_));
+    if (const std::uint8_t* waiting = journal_->waiting(*journaled_, record_number)) {
+      out = Record(std::vector<std::uint8_t>(waiting, waiting + record_length_));
+      return;
+    }
   } else if (in_blocks_) {
     offset_of(record_number, "read");
-    Record record(record_length_);
-    if (read_through_block(record_number, 1, record.data()) != 1)
+    out.resize(record_length_);
+    if (read_through_block(record_number, 1, out.data()) != 1)
       throw IoError(kErrPastEnd, "read " + path_, "record " + std::to_string(record_number));
-    return record;
+    return;
   }
-  return read_from_disk(record_number);
+  read_from_disk(record_number, out);
 }
 
 std::size_t RecordFile::read_bytes(off_t offset, std::uint8_t* out, std::size_t count) const {
@@ -135,12 +143,11 @@ std::size_t RecordFile::read_bytes(off_t offset, std::uint8_t* out, std::size_t 
   return static_cast<std::size_t>(n);
 }
 
-Record RecordFile::read_from_disk(long long record_number) const {
+void RecordFile::read_from_disk(long long record_number, Record& out) const {
   off_t offset = offset_of(record_number, "read");
-  Record record(record_length_);
-  if (read_bytes(offset, record.data(), record.bytes().size()) != record.bytes().size())
+  out.resize(record_length_);
+  if (read_bytes(offset, out.data(), out.bytes().size()) != out.bytes().size())
     throw IoError(kErrPastEnd, "read " + path_, "record " + std::to_string(record_number));
-  return record;
 }
 
 long long RecordFile::read_through_block(long long first, long long count, std::uint8_t* out) const {
@@ -188,42 +195,52 @@ Record RecordFile::read_all() const {
 }
 
 Record RecordFile::read_run(long long first, long long count) const {
+  Record run;
+  read_run(first, count, run);
+  return run;
+}
+
+void RecordFile::read_run(long long first, long long count, Record& out) const {
   off_t offset = offset_of(first, "read");
   if (journal_) {
     // What the file holds of the run, then the records that wait in the journal over it.
     long long available = (length() - offset) / record_length_;
-    Record run(static_cast<int>(std::max(0LL, std::min(count, available)) * record_length_));
-    if (run.length() == 0) return run;
-    journal_->read(*journaled_, offset, run.data(), run.bytes().size());
-    journal_->overlay(*journaled_, first, run);
-    return run;
+    out.resize(static_cast<int>(std::max(0LL, std::min(count, available)) * record_length_));
+    if (out.length() == 0) return;
+    journal_->read(*journaled_, offset, out.data(), out.bytes().size());
+    journal_->overlay(*journaled_, first, out);
+    return;
   }
   // The file's end is where the read stops: no need to ask the system for it first.
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::max(0LL, count) * record_length_));
-  const long long records = in_blocks_ ? read_through_block(first, std::max(0LL, count), bytes.data())
-                                       : static_cast<long long>(read_bytes(offset, bytes.data(), bytes.size())) /
+  out.resize(static_cast<int>(std::max(0LL, count) * record_length_));
+  const long long records = in_blocks_ ? read_through_block(first, std::max(0LL, count), out.data())
+                                       : static_cast<long long>(read_bytes(offset, out.data(), out.bytes().size())) /
                                              record_length_;
-  bytes.resize(static_cast<std::size_t>(records * record_length_));
-  return Record(std::move(bytes));
+  out.resize(static_cast<int>(records * record_length_));
 }
 
 void RecordFile::write_run(long long first, const Record& records) {
+  write_run(first, records.data(), records.bytes().size());
+}
+
+void RecordFile::write_run(long long first, const std::uint8_t* records, std::size_t bytes) {
   off_t offset = offset_of(first, "write");
-  if (records.length() % record_length_ != 0)
+  const std::size_t length = static_cast<std::size_t>(record_length_);
+  if (bytes % length != 0)
     throw IoError(kErrBadRecordNumber, "write " + path_, "a run that is not whole records");
-  if (records.length() == 0) return;
+  if (bytes == 0) return;
   block_.first = 0;
   if (journal_) {
-    for (int r = 0; r * record_length_ < records.length(); ++r) {
-      auto begin = records.bytes().begin() + r * record_length_;
-      write(first + r, Record({begin, begin + record_length_}));
+    for (std::size_t r = 0; r * length < bytes; ++r) {
+      const std::uint8_t* begin = records + r * length;
+      write(first + static_cast<long long>(r), Record({begin, begin + length}));
     }
     return;
   }
-  ssize_t n = file_io().pwrite(fd_, records.data(), static_cast<std::size_t>(records.length()), offset);
-  if (n != records.length())
+  ssize_t n = file_io().pwrite(fd_, records, bytes, offset);
+  if (n != static_cast<ssize_t>(bytes))
     throw IoError(n < 0 ? errno : EIO, "write " + path_, "record " + std::to_string(first));
-  reached(offset + records.length());
+  reached(offset + static_cast<long long>(bytes));
 }
 
 RecordFile open_existing(const std::string& path, int record_length, Access access) {

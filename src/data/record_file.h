@@ -44,6 +44,8 @@ class RecordFile {
   // Throws IoError(kErrPastEnd) for a record that is not wholly in the file. A record read
   // while this process holds a lock always comes from the file.
   Record read(long long record_number) const;
+  // The same into `out`, whose room is reused.
+  void read(long long record_number, Record& out) const;
   // Writes straight to the file; a record past the end extends it.
   void write(long long record_number, const Record& record);
   // The whole file as one buffer (for a record-length-0 file).
@@ -51,8 +53,10 @@ class RecordFile {
   // Up to `count` whole records from `first` in one transfer, as one buffer; a run that
   // reaches past the end of the file is cut to the whole records there (empty past it).
   Record read_run(long long first, long long count) const;
+  void read_run(long long first, long long count, Record& out) const;
   // Writes a buffer of whole records from `first` in one transfer.
   void write_run(long long first, const Record& records);
+  void write_run(long long first, const std::uint8_t* records, std::size_t bytes);
 
   void close();
 
@@ -61,6 +65,7 @@ class RecordFile {
   // through this handle and a lock taken drop the block, so nothing older than the lock is
   // read under it.
   void read_in_blocks() { in_blocks_ = true; }
+  bool reads_in_blocks() const { return in_blocks_ && !journal_; }
 
   // Puts the file under a rollback journal (RollbackJournal::open does): writes wait in
   // the journal, and reads see them.
@@ -75,7 +80,7 @@ class RecordFile {
   void learn_length() const;
   // Bytes at `offset` were read or written: the file is at least that long.
   void reached(long long end) const;
-  Record read_from_disk(long long record_number) const;
+  void read_from_disk(long long record_number, Record& out) const;
   // Up to `count` bytes from `offset` into `out`, as the file holds them (fewer at its end).
   std::size_t read_bytes(off_t offset, std::uint8_t* out, std::size_t count) const;
   // The block mode's copy of up to `count` records from `first`: the records there are.

@@ -125,10 +125,10 @@ class ReportSpool {
  public:
   explicit ReportSpool(const std::string& path) : file_(path, sizeof(ReportRow)) { file_.read_in_blocks(); }
 
-  void add(const Client& client, const ClientAging& aging) {
+  void add(const ClientView& client, const ClientAging& aging) {
     ReportRow row;
-    row.client_no = client.client_no;
-    const std::string name = fit_left(trimmed_right(client.name), 28);
+    row.client_no = client.client_no();
+    const std::string name = fit_left(trimmed_right(client.name()), 28);
     std::copy(name.begin(), name.end(), row.name.begin());
     for (std::size_t b = 0; b < 6; ++b) {
       const auto& cells = aging.aging_grid[b];
@@ -193,30 +193,57 @@ void write_report(ReportSpool& spool, const MenuCommon& settings, const AgingLim
   out << line << amount(totals.back(), 13) << "\n";
 }
 
-// One line per client, written field by field as one JSON object would dump it: the names
-// need no escaping, and building the object first costs more than the calculation.
-void write_json(const Client& client, const ClientAging& aging, std::ostream& out) {
-  std::string line = "{\"client_no\":" + number_json_text(client.client_no);
-  line += ",\"name\":" + Json(bytes_to_utf8(trimmed_right(client.name))).dump();
-  for (const auto& [name, value] : named_outputs(aging)) {
-    line += ",\"" + name + "\":";
-    std::visit([&](const auto& v) {
-      if constexpr (std::is_same_v<std::decay_t<decltype(v)>, double>)
-        line += number_json_text(v);
-      else
-        line += Json(v).dump();
-    }, value);
-  }
-  line += ",\"aging_grid\":[";
+// One line per client, written field by field as one JSON object would dump it, into a
+// buffer that the report writes out in large pieces.
+void write_json(const ClientView& client, const ClientAging& aging, std::string& out) {
+  out += "{\"client_no\":";
+  append_number_json_text(out, client.client_no());
+  out += ",\"name\":";
+  append_json_string(out, bytes_to_utf8(trimmed_right(client.name())));
+  visit_outputs(aging, [&](const char* name, const auto& value) {
+    out += ",\"";
+    out += name;
+    out += "\":";
+    if constexpr (std::is_same_v<std::decay_t<decltype(value)>, double>)
+      append_number_json_text(out, value);
+    else
+      append_json_string(out, value);
+  });
+  out += ",\"aging_grid\":[";
   for (std::size_t b = 0; b < aging.aging_grid.size(); ++b) {
-    line += b == 0 ? "[" : ",[";
-    for (std::size_t c = 0; c < aging.aging_grid[b].size(); ++c)
-      line += (c == 0 ? "" : ",") + number_json_text(aging.aging_grid[b][c]);
-    line += "]";
+    out += b == 0 ? "[" : ",[";
+    for (std::size_t c = 0; c < aging.aging_grid[b].size(); ++c) {
+      if (c != 0) out += ',';
+      append_number_json_text(out, aging.aging_grid[b][c]);
+    }
+    out += ']';
   }
-  line += "]}\n";
-  out << line;
+  out += "]}\n";
 }
+
+// Lines gathered in memory and written to the stream in large pieces; the whole lines
+// gathered when the report stops on an error are written too.
+class OutputBuffer {
+ public:
+  explicit OutputBuffer(std::ostream& out) : out_(out) { text_.reserve(kPiece + 4096); }
+  ~OutputBuffer() { write(); }
+  std::string& text() { return text_; }
+  void line_done() {
+    whole_ = text_.size();
+    if (whole_ >= kPiece) write();
+  }
+
+ private:
+  void write() {
+    out_.write(text_.data(), static_cast<std::streamsize>(whole_));
+    text_.clear();
+    whole_ = 0;
+  }
+  static constexpr std::size_t kPiece = 1 << 16;
+  std::ostream& out_;
+  std::string text_;
+  std::size_t whole_ = 0;
+};
 
 }  // namespace
 
@@ -243,27 +270,32 @@ void write_aging(const AgingRequest& request, std::ostream& out) {
   const bool ledger_on_file = std::filesystem::is_regular_file(prefix + "k7ledger.dta");
   const bool exp_on_file = std::filesystem::is_regular_file(prefix + "k7exp.dta");
   ScratchCopy work;
+  OutputBuffer json(out);
   std::optional<ReportSpool> spool;
   if (!request.json) spool.emplace(scratch.file("report"));
-  auto age = [&](const Client& c) {
-    for (const auto& [file, first, on_file] : {std::tuple{"k7ledger.dta", c.ledger_first, ledger_on_file},
-                                               std::tuple{"k7exp.dta", c.exp_first, exp_on_file}})
+  auto age = [&](const ClientView& c) {
+    const AgingAccount account = AgingAccount::of(c);
+    for (const auto& [file, first, on_file] : {std::tuple{"k7ledger.dta", account.ledger_first, ledger_on_file},
+                                               std::tuple{"k7exp.dta", account.exp_first, exp_on_file}})
       if (first != 0 && !on_file)
         throw IoError(ENOENT, "open " + prefix + file,
-                      "client " + ClientNumber(c.client_no).printed(settings.client_number_format) + " links into it");
-    const ClientAging aging = age_client(c, aging_settings, request.date, ledger, work, exp);
+                      "client " + ClientNumber(c.client_no()).printed(settings.client_number_format) + " links into it");
+    const ClientAging aging = age_client(account, aging_settings, request.date, ledger, work, exp);
     if (spool)
       spool->add(c, aging);
-    else
-      write_json(c, aging, out);
+    else {
+      write_json(c, aging, json.text());
+      json.line_done();
+    }
   };
   if (!request.client.empty()) {
     const ClientNumber target = client_number(request.client, settings.client_number_format);
     NumberSearch found = find_by_number(clients, target.stored(), settings.client_number_format.matter);
     if (!found.found) throw std::invalid_argument("client " + request.client + " is not on file");
-    age(read_client(clients.master, found.record));
+    const Record raw = clients.master.read(found.record);
+    age(ClientView(raw));
   } else {
-    walk_clients(clients, ClientOrder::Number, [&](long long, const Client& c) { age(c); });
+    walk_client_records(clients, ClientOrder::Number, [&](long long, const ClientView& c) { age(c); });
   }
   if (spool) write_report(*spool, settings, aging_settings.aging_limits, request.date, out);
 }

@@ -1,7 +1,10 @@
 // Byte <-> UTF-8 and hex conversions of the data tool's JSON lines.
 #include "tools/json_text.h"
 
+#include <algorithm>
 #include <stdexcept>
+
+#include "tools/record_shape.h"
 
 namespace bw {
 
@@ -17,6 +20,17 @@ std::string bytes_to_utf8(std::string_view bytes) {
     }
   }
   return out;
+}
+
+void append_json_string(std::string& out, std::string_view text) {
+  const bool plain = std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; });
+  if (!plain) {
+    out += Json(std::string(text)).dump();
+    return;
+  }
+  out += '"';
+  out += text;
+  out += '"';
 }
 
 std::string utf8_to_bytes(std::string_view text) {

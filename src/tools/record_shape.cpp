@@ -143,8 +143,18 @@ Json number_json(double v) {
 }
 
 std::string number_json_text(double v) {
-  if (is_whole(v)) return fmt::format_int(static_cast<long long>(v)).str();
-  return Json(v).dump();
+  std::string text;
+  append_number_json_text(text, v);
+  return text;
+}
+
+void append_number_json_text(std::string& out, double v) {
+  if (!is_whole(v)) {
+    out += Json(v).dump();
+    return;
+  }
+  const fmt::format_int whole(static_cast<long long>(v));
+  out.append(whole.data(), whole.size());
 }
 
 static const FieldDesc& named(const RecordShape& shape, std::string_view name) {

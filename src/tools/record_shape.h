@@ -66,6 +66,8 @@ RecordShape shape_of(Record blank) {
 Json number_json(double value);
 // The same number as JSON text, as number_json(value).dump() writes it.
 std::string number_json_text(double value);
+// The same text appended to `out`.
+void append_number_json_text(std::string& out, double value);
 
 // The value of a one-element number field (C, D or S) of `record`, by field name.
 double number_field(const RecordShape& shape, const Record& record, std::string_view name);
