@@ -7,12 +7,21 @@
 namespace bw {
 
 void ExpFileChain::walk(double first, const std::function<void(const PaymentTransaction&)>& visit) const {
+  if (first == 0) return;
+  // One record decoded after the other into the same buffers.
   ExpenseTransaction tr;
+  PaymentTransaction payment;
   walk_chain(exp_, first, 0, false, "transaction chain of " + exp_.path(), [&](const Record&) { return tr.next_tr; },
              [&](long long, const Record& raw) {
-               tr = decode<ExpenseTransaction>(raw);
-               visit(PaymentTransaction{tr.client_no, tr.tr_date, tr.tr_type, tr.amount, tr.tr_status, tr.alloc_ref,
-                                        tr.credit_kind});
+               decode_into(tr, raw);
+               payment.client_no = tr.client_no;
+               payment.tr_date = tr.tr_date;
+               payment.tr_type = tr.tr_type;
+               payment.amount = tr.amount;
+               payment.tr_status = tr.tr_status;
+               payment.alloc_ref = tr.alloc_ref;
+               payment.credit_kind = tr.credit_kind;
+               visit(payment);
              });
 }
 

@@ -27,6 +27,11 @@ const Layout<FeeTransaction>& FeeTransaction::layout() {
 
 FeeTransaction read_fee(const RecordFile& file, long long record) { return decode<FeeTransaction>(file.read(record)); }
 
+void read_fee(const RecordFile& file, long long record, FeeTransaction& out) {
+  file.read(record, out.raw);
+  decode_into(out, out.raw);
+}
+
 void write_fee(RecordFile& file, long long record, const FeeTransaction& fee) { file.write(record, encode(fee)); }
 
 std::vector<Linked<FeeTransaction>> walk_fee_chain(const RecordFile& file, const Client& client) {

@@ -37,6 +37,8 @@ struct FeeTransaction {
 };
 
 FeeTransaction read_fee(const RecordFile& file, long long record);
+// The same into a fee kept from one read to the next.
+void read_fee(const RecordFile& file, long long record, FeeTransaction& out);
 void write_fee(RecordFile& file, long long record, const FeeTransaction& fee);
 
 // The client's fees from `fee_first` along `next_fee`, in the order they were entered.

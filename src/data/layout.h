@@ -1,6 +1,7 @@
 // Record layouts as field tables: one table per record kind drives decode, encode and dump.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -46,7 +47,16 @@ void decode_into(R& r, const Record& raw) {
     for (int i = 0; i < f.count; ++i) {
       int off = f.element_offset(i);
       switch (f.enc) {
-        case Enc::T: case Enc::N: case Enc::Y: f.text(r, i).assign(raw.text_view(off, f.width)); break;
+        case Enc::T: case Enc::N: case Enc::Y: {
+          // A field decoded before has its width already: its bytes are copied over.
+          std::string& text = f.text(r, i);
+          const std::string_view stored = raw.text_view(off, f.width);
+          if (text.size() == stored.size())
+            std::copy(stored.begin(), stored.end(), text.begin());
+          else
+            text.assign(stored);
+          break;
+        }
         case Enc::C: f.number(r, i) = raw.get_counter(off); break;
         case Enc::D: f.number(r, i) = raw.get_double(off); break;
         case Enc::S: f.number(r, i) = raw.get_single(off); break;

@@ -10,17 +10,26 @@
 namespace bw {
 
 std::string picture_digits(long long units, const Picture& picture) {
-  const int d = std::max(picture.size.decimals, 0);
-  // The magnitude's digits with enough leading zeros for "0." before the decimals.
-  const unsigned long long magnitude = units < 0 ? 0ULL - static_cast<unsigned long long>(units) : units;
-  std::string digits = std::to_string(magnitude);
-  if (static_cast<int>(digits.size()) <= d) digits.insert(0, static_cast<std::size_t>(d + 1) - digits.size(), '0');
-  std::string whole = digits.substr(0, digits.size() - static_cast<std::size_t>(d));
-  if (picture.commas)
-    for (auto at = static_cast<long long>(whole.size()) - 3; at > 0; at -= 3) whole.insert(static_cast<std::size_t>(at), ",");
-  std::string text = (units < 0 ? "-" : "") + std::string(picture.dollar_sign ? "$" : "") + whole;
-  if (d > 0) text += "." + digits.substr(digits.size() - static_cast<std::size_t>(d));
-  return text;
+  // Written from the right: the decimals, the point, the whole part (at least one digit,
+  // so 5 cents are "0.05") with its separators, then "$" and "-". Fields have at most a
+  // few decimals; the buffer holds 32 and the 20 digits of any whole part.
+  const int d = std::clamp(picture.size.decimals, 0, 32);
+  unsigned long long magnitude = units < 0 ? 0ULL - static_cast<unsigned long long>(units) : units;
+  char buffer[64];
+  char* const end = buffer + sizeof buffer;
+  char* p = end;
+  for (int i = 0; i < d; ++i, magnitude /= 10) *--p = static_cast<char>('0' + magnitude % 10);
+  if (d > 0) *--p = '.';
+  int whole_digits = 0;
+  do {
+    if (picture.commas && whole_digits > 0 && whole_digits % 3 == 0) *--p = ',';
+    *--p = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+    ++whole_digits;
+  } while (magnitude > 0);
+  if (picture.dollar_sign) *--p = '$';
+  if (units < 0) *--p = '-';
+  return std::string(p, end);
 }
 
 std::string format_picture(long long units, const Picture& picture) {

@@ -31,7 +31,14 @@ double parse_number(std::string_view text) {
   }
   if (!digits) return 0;
   double value = 0;
-  std::from_chars(text.data() + i, text.data() + end, value, std::chars_format::fixed);
+  if (!point && end - i <= 15) {
+    // A whole number of up to 15 digits is exact as a double: no need for the general read.
+    long long whole = 0;
+    for (std::size_t k = i; k < end; ++k) whole = whole * 10 + (text[k] - '0');
+    value = static_cast<double>(whole);
+  } else {
+    std::from_chars(text.data() + i, text.data() + end, value, std::chars_format::fixed);
+  }
   return negative && value != 0 ? -value : value;
 }
 

@@ -5,7 +5,8 @@ namespace bw {
 
 const Layout<SortEntry>& SortEntry::layout() {
   static const Layout<SortEntry> layout{
-      kLength, {BW_NUMBER(SortEntry, sort_key, 0, 8, Enc::D), BW_NUMBER(SortEntry, entry_record, 8, 8, Enc::D)}};
+      kLength,
+      {BW_NUMBER(SortEntry, sort_key, kKeyOffset, 8, Enc::D), BW_NUMBER(SortEntry, entry_record, kRecordOffset, 8, Enc::D)}};
   return layout;
 }
 

@@ -12,6 +12,7 @@ namespace bw {
 // k7sortNN.dta: a sort key and the record number of the entry it sorts.
 struct SortEntry {
   static constexpr int kLength = 16;
+  static constexpr int kKeyOffset = 0, kRecordOffset = 8;  // a run is read and written field by field
   Record raw{kLength};
   double sort_key = 0;
   double entry_record = 0;

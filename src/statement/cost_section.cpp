@@ -126,12 +126,11 @@ bool CostSection::start_statement() {
 
 void CostSection::select() {
   long long sequence = 0;
-  double next = 0;
+  ExpenseTransaction tr;  // each record decoded into the same one
   walk_chain(in_.costs, run_.client.exp_first, 0, false, "cost chain in " + in_.costs.path(),
-             [&](const Record&) { return next; },
+             [&](const Record&) { return tr.next_tr; },
              [&](long long record, const Record& raw) {
-               ExpenseTransaction tr = decode<ExpenseTransaction>(raw);
-               next = tr.next_tr;
+               decode_into(tr, raw);
                select_entry(record, ++sequence, tr);  // every record read counts, selected or not
              });
   run_.progress.count = sorted_.finish();
@@ -190,7 +189,7 @@ bool CostSection::hidden(const Entry& e) const {
 bool CostSection::print_entry(const SortedRuns::Entry& sorted) {
   Entry e;
   e.record = sorted.record;
-  e.sequence = static_cast<long long>(std::fmod(sorted.key, 1e4));
+  e.sequence = sequence_of(sorted.key);
   e.tr = read_tr(in_.costs, e.record);
   e.amount = Money::from_stored(e.tr.amount);
   e.credit = e.amount < Money();

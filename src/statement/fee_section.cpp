@@ -121,6 +121,7 @@ class FeeSection {
   FeeParagraph paragraph_;
   FeeRecap recap_;
   SortedRuns sorted_;
+  Entry entry_;  // the one being printed
   FeeResults r_;
 
   Money billable_total_;
@@ -200,13 +201,12 @@ bool FeeSection::taxes_base(const FeeTransaction& fee) const {
 void FeeSection::select() {
   const bool grouped = format_.subtotal != 'N';
   long long sequence = 0;
-  double next = 0;
+  FeeTransaction fee;  // each record decoded into the same one
   walk_chain(in_.fees, run_.client.fee_first, 0, false, "fee chain in " + in_.fees.path(),
-             [&](const Record&) { return next; },
+             [&](const Record&) { return fee.next_fee; },
              [&](long long record, const Record& raw) {
                ++sequence;  // every record read counts, selected or not
-               FeeTransaction fee = decode<FeeTransaction>(raw);
-               next = fee.next_fee;
+               decode_into(fee, raw);
                if (fee.fee_status == "D" || fee.fee_status == "H") return;
                // A final run first turns earlier final marks back into open entries.
                if (final_run() && fee.fee_status == "U" &&
@@ -253,10 +253,10 @@ bool FeeSection::hidden(const Entry& e) const {
 }
 
 bool FeeSection::print_entry(const SortedRuns::Entry& sorted) {
-  Entry e;
+  Entry& e = entry_;  // every field set anew, the fee's buffers kept
   e.record = sorted.record;
-  e.sequence = static_cast<long long>(std::fmod(sorted.key, 1e4));
-  e.fee = read_fee(in_.fees, e.record);
+  e.sequence = sequence_of(sorted.key);
+  read_fee(in_.fees, e.record, e.fee);
   e.hours = e.fee.units;
   e.amount = Money::from_stored(e.fee.amount);
   if (!e.kind('6')) {

@@ -81,13 +81,12 @@ bool PaymentsSection::start_statement() {
 
 void PaymentsSection::select() {
   long long sequence = 0;
-  double next = 0;
+  ExpenseTransaction tr;  // each record decoded into the same one
   walk_chain(in_.costs, run_.client.exp_first, 0, false, "cost chain in " + in_.costs.path(),
-             [&](const Record&) { return next; },
+             [&](const Record&) { return tr.next_tr; },
              [&](long long record, const Record& raw) {
                ++sequence;  // every record read counts, payment or not
-               ExpenseTransaction tr = decode<ExpenseTransaction>(raw);
-               next = tr.next_tr;
+               decode_into(tr, raw);
                if (!is_payment(tr)) return;
                // A final run first turns earlier final marks back into open payments.
                if (final_run() && tr.tr_status == "U" && run_.bill_selection != BillSelection::PreviousBalanceOnly) {
@@ -115,7 +114,7 @@ bool PaymentsSection::print_payment(const SortedRuns::Entry& sorted) {
       if (!print_description(c_, entry_description(c_, in_.descriptions, tr.desc_first, code))) return false;
       printer_.print_amount(kAmountColumn, 9.2, amount.stored());
       if (c_.config.run_mode.draft && run_.print_ref_no)
-        printer_.print_right(kReferenceEnd, std::to_string(static_cast<long long>(std::fmod(sorted.key, 1e4))));
+        printer_.print_right(kReferenceEnd, std::to_string(sequence_of(sorted.key)));
       printer_.end_line();
     }
   }

@@ -18,6 +18,11 @@ double dated_sort_key(const std::string& date_key, long long sequence) {
   return parse_number(date_key) * 1e4 + static_cast<double>(sequence);
 }
 
+long long sequence_of(double key) {
+  // The keys are whole numbers well inside a long long; the remainder is then exact.
+  return key >= 0 && key < 9e15 ? static_cast<long long>(key) % 10000 : static_cast<long long>(std::fmod(key, 1e4));
+}
+
 std::string dash_run(double value) {
   const long long whole = static_cast<long long>(std::fabs(round_half_up(value)));
   return std::string(std::max<std::size_t>(std::to_string(whole).size() + 1, 4), '-');

@@ -21,6 +21,8 @@ std::string entry_date_key(const std::string& mmddyy);
 
 // A sort key's date part and place in the chain: value(date key) × 10^4 + sequence.
 double dated_sort_key(const std::string& date_key, long long sequence);
+// The sequence number a sort key ends in: its last four digits.
+long long sequence_of(double key);
 
 // One longer than the value's digits (of its whole cents or hundredths), at least 4.
 std::string dash_run(double value);

@@ -1,7 +1,6 @@
 // Sorting a section's entries in runs of a hundred through the sort file and merging them.
 #include "statement/sorted_runs.h"
 
-#include "data/layout.h"
 #include "data/work_files.h"
 #include "shared/key_sort.h"
 
@@ -33,14 +32,14 @@ void SortedRuns::write_run() {
   }
   BWSTSORT(buffered_, keys, places, stack);
   // The run goes to the file in one write.
-  Record run(buffered_ * SortEntry::kLength);
+  run_.resize(buffered_ * SortEntry::kLength);
   for (int i = 1; i <= buffered_; ++i) {
-    SortEntry entry;
-    entry.sort_key = keys[static_cast<std::size_t>(i)];
-    entry.entry_record = static_cast<double>(buffer_[static_cast<std::size_t>(places[static_cast<std::size_t>(i)])].record);
-    std::copy_n(encode(entry).data(), SortEntry::kLength, run.data() + (i - 1) * SortEntry::kLength);
+    const int at = (i - 1) * SortEntry::kLength;
+    run_.put_double(at + SortEntry::kKeyOffset, keys[static_cast<std::size_t>(i)]);
+    run_.put_double(at + SortEntry::kRecordOffset,
+                    static_cast<double>(buffer_[static_cast<std::size_t>(places[static_cast<std::size_t>(i)])].record));
   }
-  file_.write_run(written_ + 1, run);
+  file_.write_run(written_ + 1, run_);
   heads_.push_back({written_ + 1, buffered_, 0, {}, 0});
   written_ += buffered_;
   buffered_ = 0;
@@ -56,13 +55,13 @@ int SortedRuns::finish() {
 void SortedRuns::refill(Head& head) const {
   const long long share = std::max<long long>(1, kRunLength / static_cast<long long>(heads_.size()));
   const long long count = std::min(share, head.length - head.position);
-  const Record run = file_.read_run(head.first + head.position, count);
+  file_.read_run(head.first + head.position, count, run_);
   head.read.clear();
   head.read_from = head.position;
   for (long long i = 0; i < count; ++i) {
-    const std::uint8_t* at = run.data() + i * SortEntry::kLength;
-    const SortEntry entry = decode<SortEntry>(Record(std::vector<std::uint8_t>(at, at + SortEntry::kLength)));
-    head.read.push_back({entry.sort_key, static_cast<long long>(entry.entry_record)});
+    const int at = static_cast<int>(i) * SortEntry::kLength;
+    head.read.push_back({run_.get_double(at + SortEntry::kKeyOffset),
+                         static_cast<long long>(run_.get_double(at + SortEntry::kRecordOffset))});
   }
 }
 

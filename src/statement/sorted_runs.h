@@ -54,6 +54,7 @@ class SortedRuns {
   int written_ = 0;
   std::vector<Head> heads_;
   bool merging_ = false;
+  mutable Record run_;  // a run's bytes as written or read
 };
 
 }  // namespace bw

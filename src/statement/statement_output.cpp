@@ -18,12 +18,6 @@ void StatementOutput::close() {
   file_.close();
 }
 
-void StatementOutput::write(std::string_view bytes) {
-  if (!file_.is_open()) return;
-  waiting_.append(bytes);
-  if (waiting_.size() >= kGathered) flush();
-}
-
 void StatementOutput::flush() {
   errors_.write_all(file_, waiting_, printer_);
   waiting_.clear();

@@ -27,7 +27,11 @@ class StatementOutput {
   // Bytes to the channel as they are (nothing when no channel is open). They are gathered
   // and go out once a few kilobytes wait, and at flush() and close(), so that a run makes
   // few writes; the caller flushes before the operator is asked to handle the paper.
-  void write(std::string_view bytes);
+  void write(std::string_view bytes) {
+    if (!file_.is_open()) return;
+    waiting_.append(bytes);
+    if (waiting_.size() >= kGathered) flush();
+  }
   // Everything waiting goes out now; a printer that is not ready (or a full disk) is
   // retried through the error handler from the first byte it did not take.
   void flush();

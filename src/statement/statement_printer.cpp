@@ -13,6 +13,13 @@ namespace {
 constexpr std::string_view kLineEnd = "\r\n";
 
 std::string blanks(int count) { return std::string(static_cast<std::size_t>(std::max(count, 0)), ' '); }
+
+// `count` blanks to the channel, without building them first.
+void write_blanks(StatementOutput& output, int count) {
+  static constexpr std::string_view kBlanks = "                                                                ";
+  for (; count > 0; count -= static_cast<int>(kBlanks.size()))
+    output.write(kBlanks.substr(0, static_cast<std::size_t>(std::min<int>(count, static_cast<int>(kBlanks.size())))));
+}
 }  // namespace
 
 StatementPrinter::StatementPrinter(Screen& screen, StatementOutput& output) : screen_(screen), output_(output) {}
@@ -48,7 +55,7 @@ void StatementPrinter::print_text(int column, std::string_view text) {
     // Blanks go out only in front of something printed, so no line ends in blanks.
     const auto last = text.find_last_not_of(' ');
     if (last != std::string_view::npos) {
-      output_.write(blanks(position - written_position_));
+      write_blanks(output_, position - written_position_);
       output_.write(text.substr(0, last + 1));
       written_position_ = position + static_cast<int>(last) + 1;
     }
@@ -80,16 +87,15 @@ void StatementPrinter::send_codes(std::string_view codes) {
 
 void StatementPrinter::print_amount(int column, FieldSize size, double units, AmountStyle style) {
   const Picture picture{.size = size, .dollar_sign = style.dollar_sign, .commas = style.commas};
-  const long long value = Money::from_stored(units).cents();
-  const int needed = static_cast<int>(picture_digits(value, picture).size());
-  Picture field = picture;
+  const std::string digits = picture_digits(Money::from_stored(units).cents(), picture);
+  const int needed = static_cast<int>(digits.size());
   if (size.width <= needed) {
     // No blank would be left in front of it: alone on the next line, at the same right edge.
     end_line();
-    column -= needed - size.width;
-    field.size.width = needed;
+    print_text(column - (needed - size.width), digits);
+    return;
   }
-  print_text(column, format_picture(value, field));
+  print_text(column, pad_left(digits, size.width));
 }
 
 void StatementPrinter::poll_abort() { screen_.poll_abort(key_wait_message()); }
