@@ -66,7 +66,8 @@ ClientChoice Prompt::ask(std::string text) {
     const FieldResult result = input_field(s_.screen, request);
     if (result.aborted) return {ClientChoice::Leave};
     if (result.clear) {
-      const std::optional<ClientNumber> typed = typed_client_number(trimmed(result.value), s_.settings.client_number_format);
+      // F5 works at the first position: the number the prompt holds goes to the client program.
+      const std::optional<ClientNumber> typed = typed_client_number(trimmed(text), s_.settings.client_number_format);
       return {ClientChoice::ClientProgram, typed ? typed->stored() : 0};
     }
     if (result.back) continue;
