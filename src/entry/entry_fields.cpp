@@ -22,7 +22,7 @@ void add_description_fields(Form& form, std::array<std::string, kDescriptionLine
     FormField field;
     field.number = first + k;
     const int row = kFirstDescriptionRow + k;
-    field.row = {k == 0 ? row * 100 : 0, k == 0 ? "DESCRIPTION:" : "", row * 100 + kDescriptionColumn - 1, "A", 50};
+    field.row = {k == 0 ? row * 100 : 0, k == 0 ? "DESCRIPTION:" : "", row * 100 + kDescriptionEntryColumn - 1, "A", 50};
     field.value = bind_slot(lines[static_cast<std::size_t>(k)]);
     field.keys = {.escape = true};
     if (k > 0)

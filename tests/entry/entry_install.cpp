@@ -1,9 +1,6 @@
 // Building the entry installation of a test and running the entry programs on it.
 #include "entry_install.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +11,7 @@
 #include "data/code_files.h"
 #include "data/description_file.h"
 #include "support/screen_log.h"
+#include "support/station_process.h"
 
 namespace bw::test {
 
@@ -132,29 +130,11 @@ pid_t EntryInstall::start(const std::string& program, const std::string& keys, c
                           const std::string& name) {
   station.save(dir_.file(name + "block.toml"));
   std::ofstream(dir_.file(name + "keys.txt")) << keys;
-  fs::remove(dir_.file(name + "screen.log"));
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::chdir(dir_.path().c_str()) != 0) ::_exit(100);
-    const std::string path = BW_BIN_DIR "/" + program;
-    const std::string block = name + "block.toml", script = name + "keys.txt", log = name + "screen.log";
-    if (!std::freopen((name + "stderr.txt").c_str(), "w", stderr)) ::_exit(102);
-    const char* argv[] = {path.c_str(), "--block", block.c_str(), "--keys", script.c_str(),
-                          "--screen-log", log.c_str(), "--no-chain", nullptr};
-    ::execv(path.c_str(), const_cast<char* const*>(argv));
-    ::_exit(101);
-  }
-  return pid;
-}
-
-int EntryInstall::finish(pid_t pid) {
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return start_station(dir_.path(), program, name);
 }
 
 int EntryInstall::run(const std::string& program, const std::string& keys, const std::string& name) {
-  return finish(start(program, keys, settings, name));
+  return finish_station(start(program, keys, settings, name));
 }
 
 bool EntryInstall::shown(int row, int column, const std::string& text, const std::string& name) const {

@@ -44,8 +44,8 @@ class EntryInstall {
   // Runs `program` with the keys; returns its exit status. `name` tells the runs of
   // several stations apart (their block, keys, screen log and standard error).
   int run(const std::string& program, const std::string& keys, const std::string& name = "");
+  // The same in the background, as station `station`; finish_station (support/station_process.h) waits for it.
   pid_t start(const std::string& program, const std::string& keys, const MenuCommon& station, const std::string& name);
-  static int finish(pid_t pid);
   bool shown(int row, int column, const std::string& text, const std::string& name = "") const;
   std::vector<std::string> last_screen(const std::string& name = "") const;
   std::string errors(const std::string& name = "") const;

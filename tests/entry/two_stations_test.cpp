@@ -8,6 +8,8 @@
 
 #include "data/text.h"
 #include "entry_install.h"
+#include "shared/network_lock.h"
+#include "support/station_process.h"
 
 namespace bw::test {
 namespace {
@@ -24,14 +26,20 @@ TEST(TwoStations, EnteringFeesForTheSameClientAtOnceLosesNone) {
     return keys + "{Esc}{Esc}";
   };
   std::vector<pid_t> stations;
-  for (int n = 1; n <= 2; ++n) {
-    MenuCommon station = install.settings;
-    station.station = n;
-    station.network_kind = 1;
-    stations.push_back(install.start("bwfee", script(n), station, fmt::format("s{}", n)));
+  {
+    // Both stations reach their first save while this process holds the lock, so the
+    // entries of the two runs go in side by side from then on.
+    ScopedLock held(1, 1, install.data());
+    for (int n = 1; n <= 2; ++n) {
+      MenuCommon station = install.settings;
+      station.station = n;
+      station.network_kind = 1;
+      stations.push_back(install.start("bwfee", script(n), station, fmt::format("s{}", n)));
+    }
+    ASSERT_EQ(await_waiting(install.data() + "BWLOCK.DTA", 2), 2);
   }
-  for (int n = 1; n <= 2; ++n) EXPECT_EQ(EntryInstall::finish(stations[static_cast<std::size_t>(n - 1)]), 0)
-                                   << install.errors(fmt::format("s{}", n));
+  for (int n = 1; n <= 2; ++n)
+    EXPECT_EQ(finish_station(stations[static_cast<std::size_t>(n - 1)]), 0) << install.errors(fmt::format("s{}", n));
 
   std::set<std::string> entered;
   for (const FeeTransaction& f : install.fees(1)) {
