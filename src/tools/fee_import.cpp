@@ -275,9 +275,13 @@ std::vector<PlannedFee> Importer::check(const std::vector<CsvRow>& rows) {
       planned.push_back(check_row(row.fields));
       planned.back().row = row.number;
     } catch (const BadValue& bad) {
-      problems.push_back(fmt::format("{}: row {}, column {} ({}): \"{}\" {}", request_.file, row.number, at_[bad.column],
-                                     kColumnNames[bad.column], trimmed(row.fields[static_cast<std::size_t>(at_[bad.column] - 1)]),
-                                     bad.reason));
+      const int column = at_[bad.column];
+      if (column == 0)  // an optional column the file does not have
+        problems.push_back(fmt::format("{}: row {} ({}): {}", request_.file, row.number, kColumnNames[bad.column], bad.reason));
+      else
+        problems.push_back(fmt::format("{}: row {}, column {} ({}): \"{}\" {}", request_.file, row.number, column,
+                                       kColumnNames[bad.column], trimmed(row.fields[static_cast<std::size_t>(column - 1)]),
+                                       bad.reason));
     }
   }
   if (!problems.empty()) {
