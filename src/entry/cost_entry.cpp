@@ -121,7 +121,7 @@ void CostEntry::build_form() {
   const std::size_t bill = field(7, kBillColumn, "bill_flag", "A", 1);
   const std::size_t tax = field(8, kTaxColumn, "tax_code", "N", 1);
   const std::size_t statement = field(9, kStatementColumn, "alloc_ref", "N", 4);
-  add_description_fields(form_, lines_);
+  add_description_fields(form_, lines_, draft_.tcode);
 
   form_.fields[date].check = [](std::string& v) {
     return is_calendar_date(v) ? Verdict::accept() : Verdict::refuse("ENTER THE DATE OF THE ENTRY");

@@ -16,7 +16,7 @@ FormField entry_field(int number, int column, const std::string& type, FieldSize
   return field;
 }
 
-void add_description_fields(Form& form, std::array<std::string, kDescriptionLines>& lines) {
+void add_description_fields(Form& form, std::array<std::string, kDescriptionLines>& lines, const std::string& code) {
   const int first = static_cast<int>(form.fields.size()) + 1;
   for (int k = 0; k < kDescriptionLines; ++k) {
     FormField field;
@@ -25,7 +25,12 @@ void add_description_fields(Form& form, std::array<std::string, kDescriptionLine
     field.row = {k == 0 ? row * 100 : 0, k == 0 ? "DESCRIPTION:" : "", row * 100 + kDescriptionEntryColumn - 1, "A", 50};
     field.value = bind_slot(lines[static_cast<std::size_t>(k)]);
     field.keys = {.escape = true};
-    if (k > 0)
+    if (k == 0)
+      field.check = [&code](std::string& v) {
+        return is_blank(v) && parse_number(code) == 0 ? Verdict::refuse("ENTER A DESCRIPTION OR A TRANSACTION CODE")
+                                                       : Verdict::accept();
+      };
+    else
       field.entered = [&lines, k] {
         return !is_blank(lines[static_cast<std::size_t>(k - 1)]) || !is_blank(lines[static_cast<std::size_t>(k)]);
       };

@@ -16,8 +16,9 @@ FormField entry_field(int number, int column, const std::string& type, FieldSize
 
 // The description lines at rows 9-13, the first with "DESCRIPTION:"; a line is entered
 // while the one before it holds text (or it does itself), so Enter on an empty line ends
-// the entry.
-void add_description_fields(Form& form, std::array<std::string, kDescriptionLines>& lines);
+// the entry. An entry whose transaction `code` is 0 has no description but its own, so its
+// first line may not stay empty.
+void add_description_fields(Form& form, std::array<std::string, kDescriptionLines>& lines, const std::string& code);
 
 // Billing flags: blank (billed and printed), 1 (no charge), 2 (printed, not billed), 3
 // (billed, not printed).

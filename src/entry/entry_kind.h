@@ -95,8 +95,7 @@ class TransactionEntries : public EntryKind {
     EntryFiles files{s_.clients.master, s_.transactions, s_.descriptions};
     if (editing_ == 0)
       return append_transaction(files, s_.client_record, draft_, lines) != 0 ? EntryWrite::Written : EntryWrite::ClientGone;
-    std::vector<std::string> kept = loaded_lines_;
-    return rewrite_transaction(files, editing_, loaded_, draft_, lines != kept ? &lines : nullptr)
+    return rewrite_transaction(files, editing_, loaded_, draft_, lines != loaded_lines_ ? &lines : nullptr)
                ? EntryWrite::Written
                : EntryWrite::EntryChanged;
   }

@@ -154,17 +154,17 @@ void EntryProgram::edit() {
       continue;
     }
     switch (ask_ok()) {
-      case Answer::Save: return write(false);
-      case Answer::Delete:
+      case OkAnswer::Save: return write(false);
+      case OkAnswer::Delete:
         if (confirm_delete()) return write(true);
         [[fallthrough]];
-      case Answer::Again: start = 0; continue;
-      case Answer::Drop: return;
+      case OkAnswer::Again: start = 0; continue;
+      case OkAnswer::Drop: return;
     }
   }
 }
 
-EntryProgram::Answer EntryProgram::ask_ok() {
+EntryProgram::OkAnswer EntryProgram::ask_ok() {
   Screen& screen = context_.screen;
   const bool changing = kind_.changing();
   show_hint_line(screen, changing ? "Y-Save the changes, N-Enter again, D-Delete the entry, Esc-Drop the changes"
@@ -173,11 +173,11 @@ EntryProgram::Answer EntryProgram::ask_ok() {
   message("");
   show_prompt(screen, kMessageRow, 1, question);
   std::string answer = "Y";
-  const bw::Answer result =
+  const Answer result =
       ask_letter(screen, kMessageRow, static_cast<int>(question.size()) + 2, answer, changing ? "YND" : "YN", true);
   message("");
-  if (result != bw::Answer::Accepted) return Answer::Drop;
-  return answer == "Y" ? Answer::Save : answer == "D" ? Answer::Delete : Answer::Again;
+  if (result != Answer::Accepted) return OkAnswer::Drop;
+  return answer == "Y" ? OkAnswer::Save : answer == "D" ? OkAnswer::Delete : OkAnswer::Again;
 }
 
 bool EntryProgram::confirm_delete() {
@@ -185,9 +185,9 @@ bool EntryProgram::confirm_delete() {
   const std::string question = "DELETE THIS ENTRY? (Y/N):";
   show_prompt(screen, kMessageRow, 1, question);
   bool yes = false;
-  const bw::Answer result = ask_yes_no(screen, kMessageRow, static_cast<int>(question.size()) + 2, yes, true);
+  const Answer result = ask_yes_no(screen, kMessageRow, static_cast<int>(question.size()) + 2, yes, true);
   message("");
-  return result == bw::Answer::Accepted && yes;
+  return result == Answer::Accepted && yes;
 }
 
 void EntryProgram::write(bool deleting) {

@@ -25,10 +25,10 @@ class EntryProgram {
   void message(const std::string& text);
   // The client's entries one after the other, until Esc at the number.
   void work_on_client();
-  // Enters the draft; true when it was saved or deleted.
+  // Enters the draft, then saves it, deletes it or drops it.
   void edit();
-  enum class Answer { Save, Again, Delete, Drop };
-  Answer ask_ok();
+  enum class OkAnswer { Save, Again, Delete, Drop };
+  OkAnswer ask_ok();
   bool confirm_delete();
   void write(bool deleting);
   // Chooses the client handed back by the client program; false when it is not on file.

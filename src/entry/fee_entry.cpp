@@ -1,8 +1,6 @@
 // The fee entry line: timekeeper, date, code, category, hours, rate, amount, flags, description.
 #include "entry/fee_entry.h"
 
-#include <cmath>
-
 #include <fmt/format.h>
 
 #include "data/code_files.h"
@@ -115,7 +113,7 @@ void FeeEntry::build_form() {
   const std::size_t bill = field(8, kBillColumn, "bill_flag", "A", 1);
   const std::size_t tax = field(9, kTaxColumn, "tax_code", "N", 1);
   field(10, kKindColumn, "entry_kind", "N", 1);
-  add_description_fields(form_, lines_);
+  add_description_fields(form_, lines_, draft_.tcode);
 
   EntrySession& s = s_;
   const NumberList timekeepers{s.settings.timekeepers,

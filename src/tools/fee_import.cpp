@@ -3,10 +3,7 @@
 
 #include <array>
 #include <cerrno>
-#include <cmath>
-#include <filesystem>
 #include <fstream>
-#include <map>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -152,7 +149,6 @@ class Importer {
 
   std::vector<PlannedFee> check(const std::vector<CsvRow>& rows);
   void enter(std::vector<PlannedFee>& planned);
-  const ClientFiles& clients() const { return clients_; }
 
  private:
   PlannedFee check_row(const std::vector<std::string>& values);
