@@ -12,8 +12,10 @@ namespace bw {
 class OpenIndices {
  public:
   // Every position open.
-  explicit OpenIndices(std::size_t n) : n_(n), parent_(2 * (n + 1)) {
-    for (std::size_t i = 0; i <= n; ++i) parent_[i] = parent_[n + 1 + i] = static_cast<std::uint32_t>(i);
+  explicit OpenIndices(std::size_t n) : n_(n), parent_(2 * (n + 1)) { open_all(); }
+  // Every position open again.
+  void open_all() {
+    for (std::size_t i = 0; i <= n_; ++i) parent_[i] = parent_[n_ + 1 + i] = static_cast<std::uint32_t>(i);
   }
 
   // The first open position at or after `i`, or n when there is none.

@@ -134,7 +134,10 @@ std::vector<std::pair<int, int>> RecordShape::unnamed_ranges() const {
 }
 
 namespace {
-bool is_whole(double v) { return v == std::floor(v) && std::fabs(v) < 9007199254740992.0; }
+bool is_whole(double v) {
+  // Inside ±2^53 a double is whole exactly when converting it to an integer keeps it.
+  return std::fabs(v) < 9007199254740992.0 && static_cast<double>(static_cast<long long>(v)) == v;
+}
 }  // namespace
 
 Json number_json(double v) {
