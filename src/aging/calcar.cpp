@@ -147,8 +147,10 @@ void CALCAR(const AgingLimits& aging_limits, const TaxRates& tax_rates, const Mo
                  {tax_rate_of(tax_rates, fee_tax_code), tax_rate_of(tax_rates, expense_tax_code),
                   tax_rate_of(tax_rates, advance_tax_code)},
                  aging_rules());
-  scratch.store();
-  if (block.work_file) scratch.write(*block.work_file);
+  if (block.work_file) {
+    scratch.store();
+    scratch.write(*block.work_file);
+  }
   block.work_count = static_cast<double>(scratch.size());
 
   if (block.net_and_age != "N") {

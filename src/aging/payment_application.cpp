@@ -54,6 +54,7 @@ class Application {
         method_(effective_method(method)),
         tax_rates_(tax_rates),
         open_{OpenIndices(e_.size()), OpenIndices(e_.size()), OpenIndices(e_.size()), OpenIndices(e_.size())} {
+    with_stmt_no_.reserve(e_.size());
     for (std::size_t i = 0; i < e_.size(); ++i) {
       for (int c = 0; c < kCategoryCount; ++c)
         if (!is_open(i, static_cast<ChargeCategory>(c))) open_[static_cast<std::size_t>(c)].close(i);

@@ -87,7 +87,9 @@ Record ScratchCopy::record(long long n) const {
   const std::size_t index = static_cast<std::size_t>(n - 1);
   if (n < 1 || index >= size()) throw std::out_of_range("no scratch record " + std::to_string(n));
   auto begin = records.bytes().begin() + static_cast<std::ptrdiff_t>(index * kLedgerEntryLength);
-  return Record({begin, begin + kLedgerEntryLength});
+  Record stored({begin, begin + kLedgerEntryLength});
+  store_work_entry(entries[index], stored, 0);  // storing twice changes nothing
+  return stored;
 }
 
 }  // namespace bw

@@ -66,7 +66,7 @@ double stored_due(int due, double value);
 // the copy and keeps the room. The file takes them kLongestRun records per transfer.
 struct ScratchCopy {
   static constexpr std::size_t kLongestRun = 4096;
-  Record records;
+  Record records;  // as copied, until store()
   std::vector<WorkEntry> entries;
   std::size_t size() const { return entries.size(); }
   void clear();
@@ -76,7 +76,8 @@ struct ScratchCopy {
   void store();
   // Writes records 1 to size() (stored first).
   void write(RecordFile& work) const;
-  // Record `n` (1 to size()) as stored.
+  // Record `n` (1 to size()) as stored, whether store() ran or not: a caller that only
+  // reads pays for the records it looks at.
   Record record(long long n) const;
 };
 

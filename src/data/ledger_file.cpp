@@ -2,7 +2,6 @@
 #include "data/ledger_file.h"
 
 #include "data/chain.h"
-#include "data/read_ahead.h"
 
 namespace bw {
 
@@ -79,11 +78,6 @@ Record blank_ledger_entry() {
   r.put_text(f::paid_date, 6, "MMDDYY");
   r.put_text(f::progress_flag, 1, " ");
   return r;
-}
-
-void walk_ledger(const RecordFile& ledger, double first, const std::function<void(long long, const Record&)>& visit) {
-  walk_chain(ledger, first, 0, true, "ledger chain of " + ledger.path(),
-             [](const Record& r) { return r.get_double(ledger_field::next_entry); }, visit);
 }
 
 long long append_ledger_entry(HeaderAppender& ledger, Client& client, const Record& entry) {

@@ -8,6 +8,7 @@
 #include "data/client_file.h"
 #include "data/header_append.h"
 #include "data/layout.h"
+#include "data/read_ahead.h"
 #include "data/record_file.h"
 
 namespace bw {
@@ -104,7 +105,12 @@ Record blank_ledger_entry();
 
 // Calls `visit(record_number, entry)` for each entry from `first` (a client's
 // `ledger_first`) along `next_entry`. The entry's bytes are valid during the call.
-void walk_ledger(const RecordFile& ledger, double first, const std::function<void(long long, const Record&)>& visit);
+template <class Visit>
+void walk_ledger(const RecordFile& ledger, double first, Visit visit) {
+  if (first == 0) return;  // no chain
+  walk_chain(ledger, first, 0, true, "ledger chain of " + ledger.path(),
+             [](const Record& r) { return r.get_double(ledger_field::next_entry); }, visit);
+}
 
 // Writes `entry` after the last entry counted and links it behind the client's last entry
 // (`ledger_first`/`ledger_last` of `client` change in memory; the caller writes the client

@@ -31,7 +31,9 @@ std::string fit_left(std::string_view text, int width, char fill) {
 std::string fit_right(std::string_view text, int width, char fill) {
   const std::size_t w = length_of(width);
   if (text.size() >= w) return std::string(text.substr(text.size() - w));
-  return std::string(w - text.size(), fill) + std::string(text);
+  std::string out(w, fill);
+  std::copy(text.begin(), text.end(), out.end() - static_cast<std::ptrdiff_t>(text.size()));
+  return out;
 }
 
 std::string pad_left(std::string_view text, int width, char fill) {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <filesystem>
 #include <stdexcept>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -133,10 +134,10 @@ class ReportSpool {
     waiting_ = 0;
   }
   long long rows() const { return rows_; }
-  ReportRow row(long long n) const {
+  ReportRow row(long long n) {
     ReportRow row;
-    const Record r = file_.read(n);
-    std::memcpy(&row, r.data(), sizeof row);
+    file_.read(n, read_);
+    std::memcpy(&row, read_.data(), sizeof row);
     return row;
   }
   const std::array<bool, 6>& used() const { return used_; }
@@ -144,70 +145,12 @@ class ReportSpool {
  private:
   static constexpr std::size_t kBatch = 1024;
   RecordFile file_;
+  Record read_;
   std::vector<std::uint8_t> batch_ = std::vector<std::uint8_t>(kBatch * sizeof(ReportRow));
   std::size_t waiting_ = 0;
   long long rows_ = 0;
   std::array<bool, 6> used_{};
 };
-
-void write_report(ReportSpool& spool, const MenuCommon& settings, const AgingLimits& limits, const std::string& date,
-                  std::ostream& out) {
-  spool.flush();
-  const std::vector<Column> columns = bucket_columns(limits, spool.used());
-  out << fmt::format("AGED ACCOUNTS RECEIVABLE AS OF {}/{}/{}\n\n", date.substr(0, 2), date.substr(2, 2), date.substr(4, 2));
-  const ClientNumberFormat format = settings.client_number_format;
-  int width = std::max(format.width, 6);
-  std::string line = fmt::format("{:<{}}  {:<28}", "CLIENT", width, "NAME");
-  for (const Column& c : columns) line += fmt::format("{:>12}", c.label);
-  out << line << fmt::format("{:>13}\n", "TOTAL");
-  std::vector<double> totals(columns.size() + 1, 0);
-  for (long long n = 1; n <= spool.rows(); ++n) {
-    const ReportRow r = spool.row(n);
-    // The name is padded as stored bytes, one column each, and shown as the PC shows them.
-    line = fmt::format("{}  {}", ClientNumber(r.client_no).printed(format, width),
-                       cp437_to_utf8(std::string(r.name.data(), r.name.size())));
-    double sum = 0;
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-      const double bucket = r.buckets[static_cast<std::size_t>(columns[i].bucket)];
-      line += amount(bucket, 12);
-      totals[i] += bucket;
-      sum += bucket;
-    }
-    totals.back() += sum;
-    out << line << amount(sum, 13) << "\n";
-  }
-  line = fmt::format("{:<{}}  {:<28}", "TOTAL", width, fmt::format("{} CLIENTS", spool.rows()));
-  for (std::size_t i = 0; i < columns.size(); ++i) line += amount(totals[i], 12);
-  out << line << amount(totals.back(), 13) << "\n";
-}
-
-// One line per client, written field by field as one JSON object would dump it, into a
-// buffer that the report writes out in large pieces.
-void write_json(const ClientView& client, const ClientAging& aging, std::string& out) {
-  out += "{\"client_no\":";
-  append_number_json_text(out, client.client_no());
-  out += ",\"name\":";
-  append_json_string(out, bytes_to_utf8(trimmed_right(client.name())));
-  visit_outputs(aging, [&](const char* name, const auto& value) {
-    out += ",\"";
-    out += name;
-    out += "\":";
-    if constexpr (std::is_same_v<std::decay_t<decltype(value)>, double>)
-      append_number_json_text(out, value);
-    else
-      append_json_string(out, value);
-  });
-  out += ",\"aging_grid\":[";
-  for (std::size_t b = 0; b < aging.aging_grid.size(); ++b) {
-    out += b == 0 ? "[" : ",[";
-    for (std::size_t c = 0; c < aging.aging_grid[b].size(); ++c) {
-      if (c != 0) out += ',';
-      append_number_json_text(out, aging.aging_grid[b][c]);
-    }
-    out += ']';
-  }
-  out += "]}\n";
-}
 
 // Lines gathered in memory and written to the stream in large pieces; the whole lines
 // gathered when the report stops on an error are written too.
@@ -232,6 +175,78 @@ class OutputBuffer {
   std::string text_;
   std::size_t whole_ = 0;
 };
+
+void write_report(ReportSpool& spool, const MenuCommon& settings, const AgingLimits& limits, const std::string& date,
+                  OutputBuffer& out) {
+  spool.flush();
+  const std::vector<Column> columns = bucket_columns(limits, spool.used());
+  std::string& text = out.text();
+  text += fmt::format("AGED ACCOUNTS RECEIVABLE AS OF {}/{}/{}\n\n", date.substr(0, 2), date.substr(2, 2), date.substr(4, 2));
+  const ClientNumberFormat format = settings.client_number_format;
+  int width = std::max(format.width, 6);
+  text += fmt::format("{:<{}}  {:<28}", "CLIENT", width, "NAME");
+  for (const Column& c : columns) text += fmt::format("{:>12}", c.label);
+  text += fmt::format("{:>13}\n", "TOTAL");
+  out.line_done();
+  std::vector<double> totals(columns.size() + 1, 0);
+  for (long long n = 1; n <= spool.rows(); ++n) {
+    const ReportRow r = spool.row(n);
+    // The name is padded as stored bytes, one column each, and shown as the PC shows them.
+    text += ClientNumber(r.client_no).printed(format, width);
+    text += "  ";
+    text += cp437_to_utf8(std::string_view(r.name.data(), r.name.size()));
+    double sum = 0;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      const double bucket = r.buckets[static_cast<std::size_t>(columns[i].bucket)];
+      text += amount(bucket, 12);
+      totals[i] += bucket;
+      sum += bucket;
+    }
+    totals.back() += sum;
+    text += amount(sum, 13);
+    text += '\n';
+    out.line_done();
+  }
+  text += fmt::format("{:<{}}  {:<28}", "TOTAL", width, fmt::format("{} CLIENTS", spool.rows()));
+  for (std::size_t i = 0; i < columns.size(); ++i) text += amount(totals[i], 12);
+  text += amount(totals.back(), 13);
+  text += '\n';
+  out.line_done();
+}
+
+// One line per client, written field by field as one JSON object would dump it, into a
+// buffer that the report writes out in large pieces.
+void write_json(const ClientView& client, const ClientAging& aging, std::string& out) {
+  // The text before each output's value, made once: ,"name":
+  static const std::vector<std::string> keys = [] {
+    std::vector<std::string> made;
+    visit_outputs(ClientAging{}, [&](const char* name, const auto&) { made.push_back(fmt::format(",\"{}\":", name)); });
+    return made;
+  }();
+  out += "{\"client_no\":";
+  append_number_json_text(out, client.client_no());
+  out += ",\"name\":";
+  append_json_string(out, bytes_to_utf8(trimmed_right(client.name())));
+  std::size_t key = 0;
+  visit_outputs(aging, [&](const char*, const auto& value) {
+    out += keys[key++];
+    if constexpr (std::is_same_v<std::decay_t<decltype(value)>, double>)
+      append_number_json_text(out, value);
+    else
+      append_json_string(out, value);
+  });
+  out += ",\"aging_grid\":[";
+  for (std::size_t b = 0; b < aging.aging_grid.size(); ++b) {
+    out += b == 0 ? "[" : ",[";
+    for (std::size_t c = 0; c < aging.aging_grid[b].size(); ++c) {
+      if (c != 0) out += ',';
+      append_number_json_text(out, aging.aging_grid[b][c]);
+    }
+    out += ']';
+  }
+  out += "]}\n";
+}
+
 
 }  // namespace
 
@@ -258,7 +273,7 @@ void write_aging(const AgingRequest& request, std::ostream& out) {
   const bool ledger_on_file = std::filesystem::is_regular_file(prefix + "k7ledger.dta");
   const bool exp_on_file = std::filesystem::is_regular_file(prefix + "k7exp.dta");
   ScratchCopy work;
-  OutputBuffer json(out);
+  OutputBuffer buffered(out);
   std::optional<ReportSpool> spool;
   if (!request.json) spool.emplace(scratch.file("report"));
   auto age = [&](const ClientView& c) {
@@ -272,8 +287,8 @@ void write_aging(const AgingRequest& request, std::ostream& out) {
     if (spool)
       spool->add(c, aging);
     else {
-      write_json(c, aging, json.text());
-      json.line_done();
+      write_json(c, aging, buffered.text());
+      buffered.line_done();
     }
   };
   if (!request.client.empty()) {
@@ -285,7 +300,7 @@ void write_aging(const AgingRequest& request, std::ostream& out) {
   } else {
     walk_client_records(clients, ClientOrder::Number, [&](long long, const ClientView& c) { age(c); });
   }
-  if (spool) write_report(*spool, settings, aging_settings.aging_limits, request.date, out);
+  if (spool) write_report(*spool, settings, aging_settings.aging_limits, request.date, buffered);
 }
 
 }  // namespace bw
