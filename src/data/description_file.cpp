@@ -1,7 +1,7 @@
 // Description line layout and the walk along a transaction's description chain.
 #include "data/description_file.h"
 
-#include "data/linked_records.h"
+#include "data/read_ahead.h"
 
 namespace bw {
 
@@ -17,9 +17,20 @@ const Layout<DescriptionLine>& DescriptionLine::layout() {
 
 std::vector<std::string> description_lines(const RecordFile& file, double first) {
   std::vector<std::string> lines;
-  for (auto& line : walk_linked(file, first, &DescriptionLine::next_desc, "description chain"))
-    lines.push_back(std::move(line.value.text));
+  description_lines(file, first, lines);
   return lines;
+}
+
+void description_lines(const RecordFile& file, double first, std::vector<std::string>& lines) {
+  std::size_t count = 0;
+  DescriptionLine line;  // each record decoded into the same one
+  walk_chain(file, first, 0, false, "description chain in " + file.path(), [&](const Record&) { return line.next_desc; },
+             [&](long long, const Record& raw) {
+               decode_into(line, raw);
+               if (count == lines.size()) lines.emplace_back();
+               lines[count++] = line.text;
+             });
+  lines.resize(count);
 }
 
 }  // namespace bw

@@ -19,5 +19,7 @@ struct DescriptionLine {
 
 // The texts along a description chain starting at `first` (0 gives none).
 std::vector<std::string> description_lines(const RecordFile& file, double first);
+// The same into `lines`, whose strings keep their room.
+void description_lines(const RecordFile& file, double first, std::vector<std::string>& lines);
 
 }  // namespace bw

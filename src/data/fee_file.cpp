@@ -7,14 +7,17 @@ namespace bw {
 #define N(m, off, w) BW_TEXT(FeeTransaction, m, off, w, Enc::N)
 #define D(m, off) BW_NUMBER(FeeTransaction, m, off, 8, Enc::D)
 
+namespace ff = fee_field;
+
 const Layout<FeeTransaction>& FeeTransaction::layout() {
   static const Layout<FeeTransaction> layout{
       kLength,
       {
-          D(client_no, 0), N(tk_no, 8, 3), BW_TEXT(FeeTransaction, tr_date, 11, 6, Enc::Y),
-          T(bill_flag, 17, 1), T(fee_mark18, 18, 1), N(tcode, 19, 3), N(entry_kind, 22, 1),
-          D(units, 23), D(amount, 31), T(fee_status, 39, 1), N(tax_code, 40, 1), D(rate, 41),
-          N(category, 49, 3), D(next_fee, 52), D(desc_first, 60),
+          D(client_no, 0), N(tk_no, ff::tk_no, 3), BW_TEXT(FeeTransaction, tr_date, ff::tr_date, 6, Enc::Y),
+          T(bill_flag, ff::bill_flag, 1), T(fee_mark18, 18, 1), N(tcode, ff::tcode, 3),
+          N(entry_kind, ff::entry_kind, 1), D(units, 23), D(amount, ff::amount), T(fee_status, ff::fee_status, 1),
+          N(tax_code, ff::tax_code, 1), D(rate, 41), N(category, ff::category, 3), D(next_fee, kNextOffset),
+          D(desc_first, 60),
           // bytes 68-71 are not used here and are kept as stored
           T(fee_deleted, 72, 1), T(fee_mark73, 73, 1),
       }};

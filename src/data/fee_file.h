@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/client_file.h"
@@ -35,6 +36,32 @@ struct FeeTransaction {
   std::string fee_mark73;   // the fee-entry program's; only copied to the archive
 
   static const Layout<FeeTransaction>& layout();
+};
+
+// Offsets of the fields that a pass over every fee reads in place (the layout uses them too).
+namespace fee_field {
+inline constexpr int tk_no = 8, tr_date = 11, bill_flag = 17, tcode = 19, entry_kind = 22, amount = 31;
+inline constexpr int fee_status = 39, tax_code = 40, category = 49;
+}  // namespace fee_field
+
+// A fee record read in place, for the selection of a statement's fees: what it tests,
+// without decoding the rest. Valid while the record it views lives unchanged.
+class FeeView {
+ public:
+  explicit FeeView(const Record& raw) : raw_(raw) {}
+  std::string_view tk_no() const { return raw_.text_view(fee_field::tk_no, 3); }
+  std::string_view tr_date() const { return raw_.text_view(fee_field::tr_date, 6); }
+  std::string_view bill_flag() const { return raw_.text_view(fee_field::bill_flag, 1); }
+  std::string_view tcode() const { return raw_.text_view(fee_field::tcode, 3); }
+  std::string_view entry_kind() const { return raw_.text_view(fee_field::entry_kind, 1); }
+  double amount() const { return raw_.get_double(fee_field::amount); }
+  std::string_view fee_status() const { return raw_.text_view(fee_field::fee_status, 1); }
+  std::string_view tax_code() const { return raw_.text_view(fee_field::tax_code, 1); }
+  std::string_view category() const { return raw_.text_view(fee_field::category, 3); }
+  double next_fee() const { return raw_.get_double(FeeTransaction::kNextOffset); }
+
+ private:
+  const Record& raw_;
 };
 
 FeeTransaction read_fee(const RecordFile& file, long long record);

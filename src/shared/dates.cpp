@@ -2,6 +2,7 @@
 #include "shared/dates.h"
 
 #include <algorithm>
+#include <array>
 
 #include "data/month_table.h"
 #include "data/record.h"
@@ -150,8 +151,12 @@ DateEntryResult date_entry(Screen& screen, int position, DateParts& date, DateEn
 std::string century_digit(std::string_view yy) { return two_digits(yy) < 70 ? "1" : "0"; }
 
 std::string comparison_form(std::string_view mmddyy) {
-  const DateParts date = DateParts::from_mmddyy(mmddyy);
-  return century_digit(date.yy) + date.yy + date.mm + date.dd;
+  // The parts as DateParts::from_mmddyy reads them (cut or padded to six), rearranged in place.
+  std::array<char, 6> date;
+  date.fill(' ');
+  std::copy_n(mmddyy.begin(), std::min(mmddyy.size(), date.size()), date.begin());
+  const std::string_view yy(date.data() + 4, 2);
+  return {two_digits(yy) < 70 ? '1' : '0', date[4], date[5], date[0], date[1], date[2], date[3]};
 }
 
 long day_number(std::string_view mmddyy) {

@@ -83,6 +83,7 @@ class CostSection {
   StatementPrinter& printer_;
   PageLayout& page_;
   SortedRuns sorted_;
+  std::vector<std::string> own_lines_;  // the description lines of the entry printed
   CostResults r_;
 
   std::array<Money, 10> tax_bases_{};
@@ -234,7 +235,7 @@ bool CostSection::print_lines(const Entry& e, bool first_credit) {
     if (!page_.room_for(1)) return false;
     printer_.print_text(0, slashed_date(e.tr.tr_date));
   }
-  if (!print_description(c_, entry_description(c_, in_.descriptions, e.tr.desc_first, e.code))) return false;
+  if (!print_description(c_, entry_description(c_, in_.descriptions, e.tr.desc_first, e.code, own_lines_))) return false;
   if (e.flag('2')) printer_.print_right(kAmountEnd, in_.no_charge_label);
   else if (e.amount != Money()) printer_.print_amount(kAmountColumn, 9.2, e.amount.stored());
   if (c_.config.run_mode.draft && run_.print_ref_no) printer_.print_right(kReferenceEnd, std::to_string(e.sequence));

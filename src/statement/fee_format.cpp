@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string_view>
 
+#include <fmt/format.h>
+
 #include "data/money.h"
 
 namespace bw {
@@ -32,10 +34,13 @@ FeeFormat FeeFormat::of(const Client& client) {
 std::string hours_text(double hundredths) {
   const double rounded = round_half_up(hundredths);
   const long long units = static_cast<long long>(std::fabs(rounded));
-  std::string fraction = std::to_string(units % 100);
-  if (fraction.size() < 2) fraction.insert(0, "0");
-  const std::string whole = units >= 100 ? std::to_string(units / 100) : "";
-  return (rounded < 0 ? "-" : "") + whole + "." + fraction;
+  // "-", the whole hours (none below one hour), "." and two digits.
+  std::string text = rounded < 0 ? "-" : "";
+  if (units >= 100) text += fmt::format_int(units / 100).c_str();
+  text += '.';
+  text += static_cast<char>('0' + units % 100 / 10);
+  text += static_cast<char>('0' + units % 10);
+  return text;
 }
 
 void print_hours(StatementPrinter& printer, double hundredths) {
@@ -46,7 +51,7 @@ void print_hours(StatementPrinter& printer, double hundredths) {
 
 std::string slashed_date(const std::string& mmddyy) {
   if (mmddyy.size() < 6) return mmddyy;
-  return mmddyy.substr(0, 2) + "/" + mmddyy.substr(2, 2) + "/" + mmddyy.substr(4, 2);
+  return {mmddyy[0], mmddyy[1], '/', mmddyy[2], mmddyy[3], '/', mmddyy[4], mmddyy[5]};
 }
 
 }  // namespace bw

@@ -46,7 +46,7 @@ namespace {
 
 constexpr int kHoursEnd = 64;
 
-int number_of(const std::string& text) { return static_cast<int>(parse_number(text)); }
+int number_of(std::string_view text) { return static_cast<int>(parse_number(text)); }
 
 // A fee entry as the printing loop holds it.
 struct Entry {
@@ -92,8 +92,8 @@ class FeeSection {
 
   bool start_statement();
   void select();
-  bool selects(const FeeTransaction& fee, const std::string& key) const;
-  bool taxes_base(const FeeTransaction& fee) const;
+  bool selects(const FeeView& fee, const std::string& key) const;
+  bool taxes_base(const FeeView& fee) const;
   void tax_the_bases();
   bool print_entry(const SortedRuns::Entry& sorted);
   bool hidden(const Entry& e) const;
@@ -122,6 +122,7 @@ class FeeSection {
   FeeRecap recap_;
   SortedRuns sorted_;
   Entry entry_;  // the one being printed
+  std::vector<std::string> own_lines_;  // the description lines of the entry printed
   FeeResults r_;
 
   Money billable_total_;
@@ -179,21 +180,21 @@ bool FeeSection::start_statement() {
   return !printer_.aborted();
 }
 
-bool FeeSection::selects(const FeeTransaction& fee, const std::string& key) const {
+bool FeeSection::selects(const FeeView& fee, const std::string& key) const {
   if (key > run_.dates.cutoff_key()) return false;
   if (run_.begin_requested && run_.begin_scope != BeginScope::Costs && key < run_.dates.begin_key()) return false;
   if (run_.bill_selection == BillSelection::PreviousBalanceOnly || format_.fee == 'N') return false;
-  const bool progress_amount = fee.entry_kind.starts_with('6');
+  const bool progress_amount = fee.entry_kind().starts_with('6');
   if (progress_amount && !format_.progress) return false;
   if (format_.progress && !format_.contingency_or_progress() && !progress_amount) return false;
   return true;
 }
 
-bool FeeSection::taxes_base(const FeeTransaction& fee) const {
-  const int code = number_of(fee.tax_code);
-  if (code < 1 || code > 9 || fee.bill_flag == "1" || fee.bill_flag == "2" || c_.settings.fee_tax == "N")
+bool FeeSection::taxes_base(const FeeView& fee) const {
+  const int code = number_of(fee.tax_code());
+  if (code < 1 || code > 9 || fee.bill_flag() == "1" || fee.bill_flag() == "2" || c_.settings.fee_tax == "N")
     return false;
-  const bool progress_amount = fee.entry_kind.starts_with('6');
+  const bool progress_amount = fee.entry_kind().starts_with('6');
   return (!format_.contingency_or_progress() && !progress_amount && !format_.progress) ||
          (progress_amount && format_.progress);
 }
@@ -201,28 +202,29 @@ bool FeeSection::taxes_base(const FeeTransaction& fee) const {
 void FeeSection::select() {
   const bool grouped = format_.subtotal != 'N';
   long long sequence = 0;
-  FeeTransaction fee;  // each record decoded into the same one
+  // The fields the selection tests are read in place; the printing decodes the fees it prints.
   walk_chain(in_.fees, run_.client.fee_first, 0, false, "fee chain in " + in_.fees.path(),
-             [&](const Record&) { return fee.next_fee; },
+             [&](const Record& raw) { return FeeView(raw).next_fee(); },
              [&](long long record, const Record& raw) {
                ++sequence;  // every record read counts, selected or not
-               decode_into(fee, raw);
-               if (fee.fee_status == "D" || fee.fee_status == "H") return;
+               const FeeView fee(raw);
+               if (fee.fee_status() == "D" || fee.fee_status() == "H") return;
                // A final run first turns earlier final marks back into open entries.
-               if (final_run() && fee.fee_status == "U" &&
+               if (final_run() && fee.fee_status() == "U" &&
                    (run_.bill_selection != BillSelection::PreviousBalanceOnly || format_.contingency_or_progress())) {
-                 fee.fee_status = "P";
-                 write_fee(in_.fees, record, fee);
+                 FeeTransaction reopened = decode<FeeTransaction>(raw);
+                 reopened.fee_status = "P";
+                 write_fee(in_.fees, record, reopened);
                }
-               const std::string key = entry_date_key(fee.tr_date);
+               const std::string key = entry_date_key(fee.tr_date());
                if (!selects(fee, key)) return;
-               const Money amount = Money::from_stored(fee.amount);
-               const int group = format_.subtotal == 'E'   ? number_of(fee.tk_no)
-                                 : format_.subtotal == 'T' ? number_of(fee.tcode)
-                                                           : number_of(fee.category);
+               const Money amount = Money::from_stored(fee.amount());
+               const int group = format_.subtotal == 'E'   ? number_of(fee.tk_no())
+                                 : format_.subtotal == 'T' ? number_of(fee.tcode())
+                                                           : number_of(fee.category());
                sorted_.add(fee_sort_key(amount < Money(), group, grouped, key, sequence), record);
-               if (fee.bill_flag != "1" && fee.bill_flag != "2") billable_total_ += amount;
-               if (taxes_base(fee)) tax_bases_[static_cast<std::size_t>(number_of(fee.tax_code))] += amount;
+               if (fee.bill_flag() != "1" && fee.bill_flag() != "2") billable_total_ += amount;
+               if (taxes_base(fee)) tax_bases_[static_cast<std::size_t>(number_of(fee.tax_code()))] += amount;
              });
   run_.progress.count = sorted_.finish();
 }
@@ -338,7 +340,7 @@ bool FeeSection::print_lines(const Entry& e, bool paragraph_mode, bool first_cre
 }
 
 bool FeeSection::print_description(const Entry& e, bool paragraph_mode) {
-  const std::vector<std::string> lines = entry_description(c_, in_.descriptions, e.fee.desc_first, e.code);
+  const std::vector<std::string>& lines = entry_description(c_, in_.descriptions, e.fee.desc_first, e.code, own_lines_);
   if (!paragraph_mode) return bw::print_description(c_, lines);
   for (const std::string& line : lines) paragraph_.queue(line);
   return true;

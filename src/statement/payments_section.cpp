@@ -41,6 +41,7 @@ class PaymentsSection {
   StatementPrinter& printer_;
   PageLayout& page_;
   SortedRuns sorted_;
+  std::vector<std::string> own_lines_;  // the description lines of the entry printed
   PaymentResults r_;
   Money total_;
 };
@@ -111,7 +112,7 @@ bool PaymentsSection::print_payment(const SortedRuns::Entry& sorted) {
       if (!page_.room_for(1)) return false;
       printer_.print_text(0, slashed_date(tr.tr_date));
       const auto code = static_cast<long long>(parse_number(tr.tcode));
-      if (!print_description(c_, entry_description(c_, in_.descriptions, tr.desc_first, code))) return false;
+      if (!print_description(c_, entry_description(c_, in_.descriptions, tr.desc_first, code, own_lines_))) return false;
       printer_.print_amount(kAmountColumn, 9.2, amount.stored());
       if (c_.config.run_mode.draft && run_.print_ref_no)
         printer_.print_right(kReferenceEnd, std::to_string(sequence_of(sorted.key)));

@@ -25,13 +25,20 @@ const Category& ReferenceCache::category(const RecordFile& cat, long long number
   return cached(categories_, cat, number);
 }
 
+void printable_lines(std::vector<std::string>& lines) {
+  std::erase_if(lines, [](const std::string& line) { return line.starts_with('*'); });
+  for (std::string& line : lines) line.erase(line.find_last_not_of(' ') + 1);  // all of a blank line
+}
+
 const std::vector<std::string>& ReferenceCache::code_description(const RecordFile& tcode, const RecordFile& tcdesc,
                                                                  long long code) {
   auto found = descriptions_.find(code);
-  if (found == descriptions_.end())
-    found = descriptions_.emplace(code, tcode.holds(code) ? read_code_description(tcode, tcdesc, code)
-                                                           : std::vector<std::string>{})
-                .first;
+  if (found == descriptions_.end()) {
+    std::vector<std::string> lines = tcode.holds(code) ? read_code_description(tcode, tcdesc, code)
+                                                       : std::vector<std::string>{};
+    printable_lines(lines);
+    found = descriptions_.emplace(code, std::move(lines)).first;
+  }
   return found->second;
 }
 

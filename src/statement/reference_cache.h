@@ -11,6 +11,10 @@
 
 namespace bw {
 
+// Description lines as a statement prints them: those that start with "*" left out, the
+// others without their trailing blanks.
+void printable_lines(std::vector<std::string>& lines);
+
 // A number the file does not hold (0, negative, or past its end) reads as an empty record:
 // blank texts, level 0, no description lines, so that an entry with a stray code prints
 // blank where its name would stand instead of stopping the run.
@@ -18,7 +22,7 @@ class ReferenceCache {
  public:
   const Timekeeper& timekeeper(const RecordFile& empl, long long number);
   const Category& category(const RecordFile& cat, long long number);
-  // The first line and the continuation lines, as stored.
+  // The first line and the continuation lines, as printable_lines() keeps them.
   const std::vector<std::string>& code_description(const RecordFile& tcode, const RecordFile& tcdesc,
                                                    long long code);
   // Forgets what was read (the files of a new run may differ).

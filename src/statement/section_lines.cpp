@@ -12,7 +12,7 @@
 
 namespace bw {
 
-std::string entry_date_key(const std::string& mmddyy) { return comparison_form(fit_left(mmddyy, 6)); }
+std::string entry_date_key(std::string_view mmddyy) { return comparison_form(mmddyy); }  // cut or padded to six
 
 double dated_sort_key(const std::string& date_key, long long sequence) {
   return parse_number(date_key) * 1e4 + static_cast<double>(sequence);
@@ -33,24 +33,18 @@ Money tax_of_base(Money base, double rate) {
   return base < Money() ? -magnitude : magnitude;
 }
 
-namespace {
-std::vector<std::string> printable(const std::vector<std::string>& lines) {
-  std::vector<std::string> kept;
-  for (const std::string& line : lines)
-    if (!line.starts_with('*')) kept.push_back(trimmed_right(line));
-  return kept;
-}
-}  // namespace
-
-std::vector<std::string> code_description(SectionContext& context, long long code) {
+const std::vector<std::string>& code_description(SectionContext& context, long long code) {
   StatementFiles& files = context.files;
-  return printable(files.references.code_description(files.tcode, files.tcdesc, code));
+  return files.references.code_description(files.tcode, files.tcdesc, code);
 }
 
-std::vector<std::string> entry_description(SectionContext& context, const RecordFile& descriptions,
-                                           double desc_first, long long code) {
-  if (desc_first > 0) return printable(description_lines(descriptions, desc_first));
-  return code_description(context, code);
+const std::vector<std::string>& entry_description(SectionContext& context, const RecordFile& descriptions,
+                                                  double desc_first, long long code,
+                                                  std::vector<std::string>& own_lines) {
+  if (!(desc_first > 0)) return code_description(context, code);
+  description_lines(descriptions, desc_first, own_lines);
+  printable_lines(own_lines);
+  return own_lines;
 }
 
 bool early_start_due(const StatementRun& run, bool statement_begun) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/money.h"
@@ -17,7 +18,7 @@ inline constexpr int kAmountEnd = 73;
 inline constexpr int kReferenceEnd = 78;
 
 // The date key of an entry dated MMDDYY: the century digit and YYMMDD, compared as text.
-std::string entry_date_key(const std::string& mmddyy);
+std::string entry_date_key(std::string_view mmddyy);
 
 // A sort key's date part and place in the chain: value(date key) × 10^4 + sequence.
 double dated_sort_key(const std::string& date_key, long long sequence);
@@ -32,11 +33,13 @@ std::string dash_run(double value);
 Money tax_of_base(Money base, double rate);
 
 // The description an entry prints: its own lines (from `desc_first` in the description
-// file) or else its transaction code's, without the lines that start with "*".
-std::vector<std::string> entry_description(SectionContext& context, const RecordFile& descriptions,
-                                           double desc_first, long long code);
+// file, read into `own_lines`) or else its transaction code's, without the lines that start
+// with "*". A section that keeps `own_lines` from entry to entry keeps their room.
+const std::vector<std::string>& entry_description(SectionContext& context, const RecordFile& descriptions,
+                                                  double desc_first, long long code,
+                                                  std::vector<std::string>& own_lines);
 // A transaction code's description lines without those that start with "*".
-std::vector<std::string> code_description(SectionContext& context, long long code);
+const std::vector<std::string>& code_description(SectionContext& context, long long code);
 
 // Lines at the description column, each after the page check for running text and the key
 // check, separated by line ends; the last one is left open for the figures. False when the

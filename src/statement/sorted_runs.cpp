@@ -13,6 +13,7 @@ void SortedRuns::clear() {
   written_ = 0;
   heads_.clear();
   merging_ = false;
+  held_ = taken_ = 0;
 }
 
 void SortedRuns::add(double key, long long record) {
@@ -20,8 +21,7 @@ void SortedRuns::add(double key, long long record) {
   buffer_[static_cast<std::size_t>(buffered_++)] = {key, record};
 }
 
-void SortedRuns::write_run() {
-  if (buffered_ == 0) return;
+void SortedRuns::sort_buffer() {
   // The key sort moves a single-precision companion with each key: the entry's place in
   // the buffer, so record numbers of any size keep every digit.
   std::array<double, kRunLength + 1> keys{};
@@ -31,13 +31,21 @@ void SortedRuns::write_run() {
     places[static_cast<std::size_t>(i + 1)] = static_cast<float>(i);
   }
   BWSTSORT(buffered_, keys, places, stack);
+  const std::array<Entry, kRunLength> unsorted = buffer_;
+  for (int i = 1; i <= buffered_; ++i)
+    buffer_[static_cast<std::size_t>(i - 1)] = {keys[static_cast<std::size_t>(i)],
+                                                unsorted[static_cast<std::size_t>(places[static_cast<std::size_t>(i)])].record};
+}
+
+void SortedRuns::write_run() {
+  if (buffered_ == 0) return;
+  sort_buffer();
   // The run goes to the file in one write.
   run_.resize(buffered_ * SortEntry::kLength);
-  for (int i = 1; i <= buffered_; ++i) {
-    const int at = (i - 1) * SortEntry::kLength;
-    run_.put_double(at + SortEntry::kKeyOffset, keys[static_cast<std::size_t>(i)]);
-    run_.put_double(at + SortEntry::kRecordOffset,
-                    static_cast<double>(buffer_[static_cast<std::size_t>(places[static_cast<std::size_t>(i)])].record));
+  for (int i = 0; i < buffered_; ++i) {
+    const int at = i * SortEntry::kLength;
+    run_.put_double(at + SortEntry::kKeyOffset, buffer_[static_cast<std::size_t>(i)].key);
+    run_.put_double(at + SortEntry::kRecordOffset, static_cast<double>(buffer_[static_cast<std::size_t>(i)].record));
   }
   file_.write_run(written_ + 1, run_);
   heads_.push_back({written_ + 1, buffered_, 0, {}, 0});
@@ -46,9 +54,17 @@ void SortedRuns::write_run() {
 }
 
 int SortedRuns::finish() {
+  merging_ = true;
+  if (heads_.empty()) {
+    // A hundred entries or fewer are one run: it is merged from memory, as it would be
+    // read back from the sort file.
+    sort_buffer();
+    held_ = written_ = buffered_;
+    buffered_ = 0;
+    return written_;
+  }
   write_run();
   for (Head& head : heads_) refill(head);
-  merging_ = true;
   return written_;
 }
 
@@ -67,6 +83,10 @@ void SortedRuns::refill(Head& head) const {
 
 std::optional<SortedRuns::Entry> SortedRuns::next() {
   if (!merging_) return std::nullopt;
+  if (held_ > 0) {
+    if (taken_ == held_) return std::nullopt;
+    return buffer_[static_cast<std::size_t>(taken_++)];
+  }
   Head* smallest = nullptr;
   for (Head& head : heads_)
     if (head.position < head.length && (smallest == nullptr || head.entry().key < smallest->entry().key))

@@ -1,6 +1,7 @@
 // The external merge of the statement sections: entries gathered a hundred at a time, each
 // hundred sorted and written to the sort file as one run, and the runs merged in key order
-// while the section prints.
+// while the section prints. A section of a hundred entries or fewer is one run, which the
+// merge takes from memory without the file.
 #pragma once
 
 #include <array>
@@ -25,7 +26,7 @@ class SortedRuns {
 
   // Gathers an entry; a full hundred is first sorted and written as a run.
   void add(double key, long long record);
-  // Writes the last run; returns the number of entries written.
+  // Writes the last run (a single run stays in memory); returns the number of entries.
   int finish();
   // The entries written, in ascending key order: each call takes the smallest head among
   // the runs not yet exhausted (the first such run on a tie) and moves that run's head to
@@ -44,6 +45,8 @@ class SortedRuns {
     long long read_from = 0;
     const Entry& entry() const { return read[static_cast<std::size_t>(position - read_from)]; }
   };
+  // Sorts the buffered entries in place, as a run is sorted.
+  void sort_buffer();
   void write_run();
   // Reads the head's next share of its run, from its position on.
   void refill(Head& head) const;
@@ -55,6 +58,8 @@ class SortedRuns {
   std::vector<Head> heads_;
   bool merging_ = false;
   mutable Record run_;  // a run's bytes as written or read
+  int held_ = 0;        // the entries of a single run, merged from the buffer
+  int taken_ = 0;
 };
 
 }  // namespace bw

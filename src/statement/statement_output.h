@@ -37,7 +37,7 @@ class StatementOutput {
   void flush();
 
  private:
-  static constexpr std::size_t kGathered = 16 * 1024;
+  static constexpr std::size_t kGathered = 64 * 1024;
 
   ErrorHandler& errors_;
   OutputFile file_;

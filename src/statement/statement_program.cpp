@@ -156,10 +156,17 @@ void StatementProgram::print_passes(ClientSelection& selection) {
       while (!screen_.aborted() && selection.next() != 0) {
         if (selection.park_for_later_pass()) continue;
         driver_.print_client(ctx);
-        printer_.flush();
+        if (flushes_each_statement()) printer_.flush();
       }
     } while (!screen_.aborted() && driver_.finish_open_statements(ctx));
   }
+}
+
+// A statement goes out whole before the next one where someone waits for it (the printer)
+// or where its client has just been written back (a final run); a draft run to a report
+// file gathers its statements into large writes.
+bool StatementProgram::flushes_each_statement() const {
+  return run_.destination != Destination::File || !config_.run_mode.draft;
 }
 
 StatementProgram::Next StatementProgram::end_of_single_statement() {

@@ -24,6 +24,7 @@ class StatementProgram {
   void show_searching();
   void open_output(bool append);
   void print_passes(ClientSelection& selection);
+  bool flushes_each_statement() const;
   Next end_of_single_statement();
   Next end_of_run(ClientSelection& selection, bool aborted);
   void eject();
