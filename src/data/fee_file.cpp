@@ -15,9 +15,9 @@ const Layout<FeeTransaction>& FeeTransaction::layout() {
       {
           D(client_no, 0), N(tk_no, ff::tk_no, 3), BW_TEXT(FeeTransaction, tr_date, ff::tr_date, 6, Enc::Y),
           T(bill_flag, ff::bill_flag, 1), T(fee_mark18, 18, 1), N(tcode, ff::tcode, 3),
-          N(entry_kind, ff::entry_kind, 1), D(units, 23), D(amount, ff::amount), T(fee_status, ff::fee_status, 1),
+          N(entry_kind, ff::entry_kind, 1), D(units, ff::units), D(amount, ff::amount), T(fee_status, ff::fee_status, 1),
           N(tax_code, ff::tax_code, 1), D(rate, 41), N(category, ff::category, 3), D(next_fee, kNextOffset),
-          D(desc_first, 60),
+          D(desc_first, ff::desc_first),
           // bytes 68-71 are not used here and are kept as stored
           T(fee_deleted, 72, 1), T(fee_mark73, 73, 1),
       }};
@@ -29,11 +29,6 @@ const Layout<FeeTransaction>& FeeTransaction::layout() {
 #undef D
 
 FeeTransaction read_fee(const RecordFile& file, long long record) { return decode<FeeTransaction>(file.read(record)); }
-
-void read_fee(const RecordFile& file, long long record, FeeTransaction& out) {
-  file.read(record, out.raw);
-  decode_into(out, out.raw);
-}
 
 void write_fee(RecordFile& file, long long record, const FeeTransaction& fee) { file.write(record, encode(fee)); }
 

@@ -40,12 +40,12 @@ struct FeeTransaction {
 
 // Offsets of the fields that a pass over every fee reads in place (the layout uses them too).
 namespace fee_field {
-inline constexpr int tk_no = 8, tr_date = 11, bill_flag = 17, tcode = 19, entry_kind = 22, amount = 31;
-inline constexpr int fee_status = 39, tax_code = 40, category = 49;
+inline constexpr int tk_no = 8, tr_date = 11, bill_flag = 17, tcode = 19, entry_kind = 22, units = 23, amount = 31;
+inline constexpr int fee_status = 39, tax_code = 40, category = 49, desc_first = 60;
 }  // namespace fee_field
 
-// A fee record read in place, for the selection of a statement's fees: what it tests,
-// without decoding the rest. Valid while the record it views lives unchanged.
+// A fee record read in place, for a statement's selection and printing of its fees: what
+// they read, without decoding the rest. Valid while the record it views lives unchanged.
 class FeeView {
  public:
   explicit FeeView(const Record& raw) : raw_(raw) {}
@@ -54,19 +54,19 @@ class FeeView {
   std::string_view bill_flag() const { return raw_.text_view(fee_field::bill_flag, 1); }
   std::string_view tcode() const { return raw_.text_view(fee_field::tcode, 3); }
   std::string_view entry_kind() const { return raw_.text_view(fee_field::entry_kind, 1); }
+  double units() const { return raw_.get_double(fee_field::units); }
   double amount() const { return raw_.get_double(fee_field::amount); }
   std::string_view fee_status() const { return raw_.text_view(fee_field::fee_status, 1); }
   std::string_view tax_code() const { return raw_.text_view(fee_field::tax_code, 1); }
   std::string_view category() const { return raw_.text_view(fee_field::category, 3); }
   double next_fee() const { return raw_.get_double(FeeTransaction::kNextOffset); }
+  double desc_first() const { return raw_.get_double(fee_field::desc_first); }
 
  private:
   const Record& raw_;
 };
 
 FeeTransaction read_fee(const RecordFile& file, long long record);
-// The same into a fee kept from one read to the next.
-void read_fee(const RecordFile& file, long long record, FeeTransaction& out);
 void write_fee(RecordFile& file, long long record, const FeeTransaction& fee);
 
 // The client's fees from `fee_first` along `next_fee`, in the order they were entered.

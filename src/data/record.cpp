@@ -17,28 +17,28 @@ double parse_number(std::string_view text) {
   bool negative = false;
   if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
   // The number's text: digits with at most one point, up to the first character that
-  // cannot continue it; from_chars reads it as the nearest double.
+  // cannot continue it. A whole number of up to 15 digits is read on the way (a double
+  // holds it exactly); any other is read by from_chars as the nearest double.
   std::size_t end = i;
-  bool point = false, digits = false;
+  bool point = false;
+  long long whole = 0;
+  int whole_digits = 0;
   for (; end < text.size(); ++end) {
-    char c = text[end];
-    if (c >= '0' && c <= '9')
-      digits = true;
-    else if (c == '.' && !point)
+    const char c = text[end];
+    if (c >= '0' && c <= '9') {
+      if (++whole_digits <= 15) whole = whole * 10 + (c - '0');
+    } else if (c == '.' && !point) {
       point = true;
-    else
+    } else {
       break;
+    }
   }
-  if (!digits) return 0;
+  if (end == i || (end == i + 1 && point)) return 0;  // no digit
   double value = 0;
-  if (!point && end - i <= 15) {
-    // A whole number of up to 15 digits is exact as a double: no need for the general read.
-    long long whole = 0;
-    for (std::size_t k = i; k < end; ++k) whole = whole * 10 + (text[k] - '0');
+  if (!point && whole_digits <= 15)
     value = static_cast<double>(whole);
-  } else {
+  else
     std::from_chars(text.data() + i, text.data() + end, value, std::chars_format::fixed);
-  }
   return negative && value != 0 ? -value : value;
 }
 

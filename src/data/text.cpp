@@ -11,11 +11,7 @@ std::size_t length_of(int width) { return static_cast<std::size_t>(std::max(widt
 
 bool is_blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
-std::string trimmed_right(std::string_view text) {
-  std::size_t end = text.size();
-  while (end > 0 && text[end - 1] == ' ') --end;
-  return std::string(text.substr(0, end));
-}
+std::string trimmed_right(std::string_view text) { return std::string(without_trailing_blanks(text)); }
 
 std::string trimmed(std::string_view text) {
   const auto first = text.find_first_not_of(' ');

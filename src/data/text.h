@@ -11,6 +11,12 @@ namespace bw {
 bool is_blank(std::string_view text);
 // The text without its trailing blanks.
 std::string trimmed_right(std::string_view text);
+// The same in place.
+inline std::string_view without_trailing_blanks(std::string_view text) {
+  std::size_t end = text.size();
+  while (end > 0 && text[end - 1] == ' ') --end;
+  return text.substr(0, end);
+}
 // The text without its leading and trailing blanks.
 std::string trimmed(std::string_view text);
 

@@ -49,8 +49,8 @@ void print_hours(StatementPrinter& printer, double hundredths) {
   printer.print_right(64, text);
 }
 
-std::string slashed_date(const std::string& mmddyy) {
-  if (mmddyy.size() < 6) return mmddyy;
+std::string slashed_date(std::string_view mmddyy) {
+  if (mmddyy.size() < 6) return std::string(mmddyy);
   return {mmddyy[0], mmddyy[1], '/', mmddyy[2], mmddyy[3], '/', mmddyy[4], mmddyy[5]};
 }
 

@@ -37,6 +37,6 @@ std::string hours_text(double hundredths);
 void print_hours(StatementPrinter& printer, double hundredths);
 
 // MMDDYY as MM/DD/YY.
-std::string slashed_date(const std::string& mmddyy);
+std::string slashed_date(std::string_view mmddyy);
 
 }  // namespace bw

@@ -48,18 +48,22 @@ constexpr int kHoursEnd = 64;
 
 int number_of(std::string_view text) { return static_cast<int>(parse_number(text)); }
 
-// A fee entry as the printing loop holds it.
+// A fee entry as the printing loop holds it: its record as stored (blank for the end of
+// the section) and the fields read from it.
 struct Entry {
+  Entry() = default;
+  Entry(const Entry&) = delete;  // `fee` views this entry's own record
   long long record = 0;
   long long sequence = 0;
-  FeeTransaction fee;
+  Record raw{FeeTransaction::kLength};
+  FeeView fee{raw};
   double hours = 0;
   Money amount;
   bool credit = false;
   int timekeeper = 0, code = 0, category = 0;
-  bool kind(char k) const { return fee.entry_kind.starts_with(k); }
-  bool flag(char f) const { return fee.bill_flag.starts_with(f); }
-  bool continuation() const { return fee.fee_status.starts_with('S'); }
+  bool kind(char k) const { return fee.entry_kind().starts_with(k); }
+  bool flag(char f) const { return fee.bill_flag().starts_with(f); }
+  bool continuation() const { return fee.fee_status().starts_with('S'); }
 };
 
 // The subtotal group an entry opened: its category, code, timekeeper and kind.
@@ -255,20 +259,20 @@ bool FeeSection::hidden(const Entry& e) const {
 }
 
 bool FeeSection::print_entry(const SortedRuns::Entry& sorted) {
-  Entry& e = entry_;  // every field set anew, the fee's buffers kept
+  Entry& e = entry_;  // every field set anew, the record's room kept
   e.record = sorted.record;
   e.sequence = sequence_of(sorted.key);
-  read_fee(in_.fees, e.record, e.fee);
-  e.hours = e.fee.units;
-  e.amount = Money::from_stored(e.fee.amount);
+  in_.fees.read(e.record, e.raw);
+  e.hours = e.fee.units();
+  e.amount = Money::from_stored(e.fee.amount());
   if (!e.kind('6')) {
     if (format_.fee == 'C') e.amount = Money();
     if (format_.fee == 'P') e.hours = 0, e.amount = Money();
   }
   e.credit = e.amount < Money();
-  e.timekeeper = number_of(e.fee.tk_no);
-  e.code = number_of(e.fee.tcode);
-  e.category = number_of(e.fee.category);
+  e.timekeeper = number_of(e.fee.tk_no());
+  e.code = number_of(e.fee.tcode());
+  e.category = number_of(e.fee.category());
   const bool paragraph_mode = !e.credit && format_.paragraph != 'N';
 
   if (!e.flag('1')) {
@@ -280,7 +284,7 @@ bool FeeSection::print_entry(const SortedRuns::Entry& sorted) {
       progress.fee_heading_done = true;
     }
     if (paragraph_.pending() && format_.paragraph != 'N' &&
-        (e.credit || (format_.paragraph != 'T' && e.fee.tr_date != previous_date_)) && !paragraph_.print())
+        (e.credit || (format_.paragraph != 'T' && e.fee.tr_date() != previous_date_)) && !paragraph_.print())
       return false;
     if (!previous_credit_ && format_.subtotal != 'N' && !test_group(e, paragraph_mode)) return false;
     if (!hidden(e)) {
@@ -305,7 +309,7 @@ bool FeeSection::print_entry(const SortedRuns::Entry& sorted) {
 }
 
 bool FeeSection::print_lines(const Entry& e, bool paragraph_mode, bool first_credit) {
-  const bool same_date = e.fee.tr_date == previous_date_;
+  const bool same_date = e.fee.tr_date() == previous_date_;
   if (!format_.summary() && !paragraph_mode && (e.continuation() || e.kind('4') || same_date) &&
       texts_.space_same_day && last_note_tk_ == 0)
     printer_.end_line();
@@ -316,9 +320,9 @@ bool FeeSection::print_lines(const Entry& e, bool paragraph_mode, bool first_cre
     if (new_date) {
       if (!first_entry_ && (format_.paragraph != 'T' || first_credit)) printer_.end_line();
       if (!page_.room_for(1)) return false;
-      paragraph_.set_date(slashed_date(e.fee.tr_date));
+      paragraph_.set_date(slashed_date(e.fee.tr_date()));
       if (paragraph_mode && format_.initials == 'N') initials = false;
-      else if (!paragraph_mode && format_.fee_dates != 'N') printer_.print_text(0, slashed_date(e.fee.tr_date));
+      else if (!paragraph_mode && format_.fee_dates != 'N') printer_.print_text(0, slashed_date(e.fee.tr_date()));
     }
     if (initials && !e.kind('4') && !(same_date && e.timekeeper == last_note_tk_) && format_.initials == 'Y') {
       const std::string text =
@@ -334,13 +338,13 @@ bool FeeSection::print_lines(const Entry& e, bool paragraph_mode, bool first_cre
   }
   if (!print_description(e, paragraph_mode)) return false;
   if (!paragraph_mode) print_figures(e);
-  previous_date_ = e.fee.tr_date;
+  previous_date_ = e.fee.tr_date();
   last_note_tk_ = e.hours == 0 && e.amount == Money() ? e.timekeeper : 0;
   return true;
 }
 
 bool FeeSection::print_description(const Entry& e, bool paragraph_mode) {
-  const std::vector<std::string>& lines = entry_description(c_, in_.descriptions, e.fee.desc_first, e.code, own_lines_);
+  const std::vector<std::string>& lines = entry_description(c_, in_.descriptions, e.fee.desc_first(), e.code, own_lines_);
   if (!paragraph_mode) return bw::print_description(c_, lines);
   for (const std::string& line : lines) paragraph_.queue(line);
   return true;
@@ -376,14 +380,15 @@ void FeeSection::accumulate(const Entry& e, bool paragraph_mode) {
 
 void FeeSection::mark_billed(Entry& e) {
   if (!final_run() || e.continuation() || (format_.contingency_or_progress() && !e.kind('6'))) return;
-  e.fee.fee_status = "U";
-  write_fee(in_.fees, e.record, e.fee);
+  FeeTransaction billed = decode<FeeTransaction>(e.raw);
+  billed.fee_status = "U";
+  write_fee(in_.fees, e.record, billed);
   r_.entries_marked = true;
 }
 
 bool FeeSection::test_group(const Entry& e, bool paragraph_mode) {
   if (!group_.set) {
-    group_ = {true, e.category, e.code, e.timekeeper, e.fee.entry_kind};
+    group_ = {true, e.category, e.code, e.timekeeper, std::string(e.fee.entry_kind())};
     return true;
   }
   const int remembered = format_.subtotal == 'T' ? group_.code : format_.subtotal == 'C' ? group_.category
@@ -395,7 +400,7 @@ bool FeeSection::test_group(const Entry& e, bool paragraph_mode) {
                         (group_.kind.starts_with('4') || (group_.kind.starts_with('5') && format_.summary())));
   if (titled && !close_group(paragraph_mode)) return false;
   if (!titled && !paragraph_.print()) return false;
-  group_ = {true, e.category, e.code, e.timekeeper, e.fee.entry_kind};
+  group_ = {true, e.category, e.code, e.timekeeper, std::string(e.fee.entry_kind())};
   sub_amount_ = Money();
   sub_hours_ = 0;
   previous_date_.clear();

@@ -204,7 +204,7 @@ void PageLayout::build_address_block() {
 
 void PageLayout::misc_line(const std::string& text) {
   if (!text.starts_with('*')) {
-    printer_.print_text(kHeadingColumn, trimmed_right(text));
+    printer_.print_text(kHeadingColumn, without_trailing_blanks(text));
     printer_.end_line();
   } else if (config_.texts.switch_on(header::kKeepBlankLines)) {
     printer_.end_line();
@@ -213,11 +213,11 @@ void PageLayout::misc_line(const std::string& text) {
 
 void PageLayout::matter_lines() {
   const Client& client = run_.client;
-  printer_.print_text(kHeadingColumn, trimmed_right(client.work_desc));
+  printer_.print_text(kHeadingColumn, without_trailing_blanks(client.work_desc));
   printer_.end_line();
   bool printed = false;
   if (!client.misc1.starts_with('*')) {
-    printer_.print_text(kHeadingColumn, trimmed_right(client.misc1));
+    printer_.print_text(kHeadingColumn, without_trailing_blanks(client.misc1));
     printed = true;
   }
   if (run_.combined_matter_count < 1) {
@@ -259,7 +259,7 @@ void PageLayout::continuation_page() {
   }
   right_line(client_number_part());
   if (const std::string number = statement_number_part(); !number.empty()) right_line(number);
-  printer_.print_text(kHeadingColumn, trimmed_right(client.work_desc));
+  printer_.print_text(kHeadingColumn, without_trailing_blanks(client.work_desc));
   printer_.end_line();
   misc_line(client.misc1);
   misc_line(client.misc2);

@@ -53,11 +53,11 @@ void StatementPrinter::print_text(int column, std::string_view text) {
       channel_position_ = written_position_ = 1;
     }
     // Blanks go out only in front of something printed, so no line ends in blanks.
-    const auto last = text.find_last_not_of(' ');
-    if (last != std::string_view::npos) {
+    const std::string_view printed = without_trailing_blanks(text);
+    if (!printed.empty()) {
       write_blanks(output_, position - written_position_);
-      output_.write(text.substr(0, last + 1));
-      written_position_ = position + static_cast<int>(last) + 1;
+      output_.write(printed);
+      written_position_ = position + static_cast<int>(printed.size());
     }
     channel_position_ = position + static_cast<int>(text.size());
   }
