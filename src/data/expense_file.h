@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/client_file.h"
@@ -14,6 +15,7 @@ namespace bw {
 struct ExpenseTransaction {
   static constexpr int kLength = 65;
   static constexpr int kNextOffset = 30;  // `next_tr`
+  static constexpr int kStatusOffset = 28;  // `tr_status`
   Record raw{kLength};
 
   double client_no = 0;
@@ -39,6 +41,9 @@ struct ExpenseTransaction {
 
 ExpenseTransaction read_tr(const RecordFile& file, long long record);
 void write_tr(RecordFile& file, long long record, const ExpenseTransaction& tr);
+// Record `record` written back as `stored` (its bytes as read) with the status `status`;
+// every other byte stays as it was.
+void write_tr_status(RecordFile& file, long long record, Record stored, std::string_view status);
 
 // The client's cost transactions from `exp_first` along `next_tr`.
 std::vector<Linked<ExpenseTransaction>> walk_tr_chain(const RecordFile& file, const Client& client);

@@ -32,6 +32,11 @@ FeeTransaction read_fee(const RecordFile& file, long long record) { return decod
 
 void write_fee(RecordFile& file, long long record, const FeeTransaction& fee) { file.write(record, encode(fee)); }
 
+void write_fee_status(RecordFile& file, long long record, Record stored, std::string_view status) {
+  stored.put_text(fee_field::fee_status, 1, status);
+  file.write(record, stored);
+}
+
 std::vector<Linked<FeeTransaction>> walk_fee_chain(const RecordFile& file, const Client& client) {
   return walk_linked(file, client.fee_first, &FeeTransaction::next_fee, "fee chain");
 }

@@ -178,10 +178,24 @@ void RecordFile::write(long long record_number, const Record& record) {
   if (record.length() != record_length_)
     throw IoError(kErrBadRecordNumber, "write " + path_, "record buffer of the wrong length");
   if (journal_) return journal_->stage(*journaled_, record_number, record);
-  block_.first = 0;
   ssize_t n = file_io().pwrite(fd_, record.data(), static_cast<std::size_t>(record_length_), offset);
-  if (n != record_length_) throw IoError(n < 0 ? errno : EIO, "write " + path_, "record " + std::to_string(record_number));
+  if (n != record_length_) {
+    block_.first = 0;  // the file may hold part of it
+    throw IoError(n < 0 ? errno : EIO, "write " + path_, "record " + std::to_string(record_number));
+  }
   reached(offset + record_length_);
+  keep_block_in_step(record_number, record.data(), 1);
+}
+
+void RecordFile::keep_block_in_step(long long first, const std::uint8_t* records, long long count) {
+  Block& b = block_;
+  if (b.first == 0 || first + count <= b.first || first >= b.first + b.count) return;  // none of them held
+  if (first < b.first || first + count > b.first + b.count) {
+    b.first = 0;
+    return;
+  }
+  std::memcpy(b.bytes.data() + (first - b.first) * record_length_, records,
+              static_cast<std::size_t>(count * record_length_));
 }
 
 Record RecordFile::read_all() const {
@@ -229,7 +243,6 @@ void RecordFile::write_run(long long first, const std::uint8_t* records, std::si
   if (bytes % length != 0)
     throw IoError(kErrBadRecordNumber, "write " + path_, "a run that is not whole records");
   if (bytes == 0) return;
-  block_.first = 0;
   if (journal_) {
     for (std::size_t r = 0; r * length < bytes; ++r) {
       const std::uint8_t* begin = records + r * length;
@@ -238,9 +251,12 @@ void RecordFile::write_run(long long first, const std::uint8_t* records, std::si
     return;
   }
   ssize_t n = file_io().pwrite(fd_, records, bytes, offset);
-  if (n != static_cast<ssize_t>(bytes))
+  if (n != static_cast<ssize_t>(bytes)) {
+    block_.first = 0;
     throw IoError(n < 0 ? errno : EIO, "write " + path_, "record " + std::to_string(first));
+  }
   reached(offset + static_cast<long long>(bytes));
+  keep_block_in_step(first, records, static_cast<long long>(bytes / length));
 }
 
 RecordFile open_existing(const std::string& path, int record_length, Access access) {

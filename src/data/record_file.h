@@ -60,10 +60,11 @@ class RecordFile {
 
   void close();
 
-  // For a pass that only reads (a report, a check): reads are served from large blocks of
-  // the file kept in memory, a block growing while the reads go on front to back. A write
-  // through this handle and a lock taken drop the block, so nothing older than the lock is
-  // read under it.
+  // For a pass that mostly reads (a report, a check, a statement run): reads are served
+  // from large blocks of the file kept in memory, a block growing while the reads go on
+  // front to back. A write through this handle goes to the file and into the block, so the
+  // block stays what the file holds; a lock taken drops the block, so nothing older than
+  // the lock is read under it.
   void read_in_blocks() { in_blocks_ = true; }
   bool reads_in_blocks() const { return in_blocks_ && !journal_; }
 
@@ -78,6 +79,9 @@ class RecordFile {
   off_t offset_of(long long record_number, const char* op) const;
   long long disk_length() const;
   void learn_length() const;
+  // Records just written through this handle: the block holds them as written (or is
+  // dropped when it holds only some of them).
+  void keep_block_in_step(long long first, const std::uint8_t* records, long long count);
   // Bytes at `offset` were read or written: the file is at least that long.
   void reached(long long end) const;
   void read_from_disk(long long record_number, Record& out) const;

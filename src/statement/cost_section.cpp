@@ -257,7 +257,7 @@ void CostSection::accumulate(const Entry& e) {
 void CostSection::mark_billed(Entry& e) {
   if (!final_run() || e.continuation()) return;
   e.tr.tr_status = "U";
-  write_tr(in_.costs, e.record, e.tr);
+  write_tr_status(in_.costs, e.record, e.tr.raw, e.tr.tr_status);
   r_.entries_marked = true;
 }
 

@@ -216,9 +216,7 @@ void FeeSection::select() {
                // A final run first turns earlier final marks back into open entries.
                if (final_run() && fee.fee_status() == "U" &&
                    (run_.bill_selection != BillSelection::PreviousBalanceOnly || format_.contingency_or_progress())) {
-                 FeeTransaction reopened = decode<FeeTransaction>(raw);
-                 reopened.fee_status = "P";
-                 write_fee(in_.fees, record, reopened);
+                 write_fee_status(in_.fees, record, raw, "P");
                }
                const std::string key = entry_date_key(fee.tr_date());
                if (!selects(fee, key)) return;
@@ -380,9 +378,7 @@ void FeeSection::accumulate(const Entry& e, bool paragraph_mode) {
 
 void FeeSection::mark_billed(Entry& e) {
   if (!final_run() || e.continuation() || (format_.contingency_or_progress() && !e.kind('6'))) return;
-  FeeTransaction billed = decode<FeeTransaction>(e.raw);
-  billed.fee_status = "U";
-  write_fee(in_.fees, e.record, billed);
+  write_fee_status(in_.fees, e.record, e.raw, "U");
   r_.entries_marked = true;
 }
 

@@ -121,8 +121,7 @@ bool PaymentsSection::print_payment(const SortedRuns::Entry& sorted) {
   }
   add_up(tr, amount);
   if (final_run() && tr.tr_status != "S") {
-    tr.tr_status = "U";
-    write_tr(in_.costs, sorted.record, tr);
+    write_tr_status(in_.costs, sorted.record, tr.raw, "U");
     r_.entries_marked = true;
   }
   return true;

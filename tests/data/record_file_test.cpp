@@ -124,6 +124,28 @@ TEST_F(RecordFileTest, WritesReachTheFileAtOnce) {
   EXPECT_EQ(reader.read(1).get_text(0, 4), "SEEN");
 }
 
+TEST_F(RecordFileTest, AFileReadInBlocksReadsBackWhatItWrites) {
+  RecordFile writer(dir.file("blocks.dta"), 4);
+  Record r(4);
+  for (const char* text : {"AAAA", "BBBB", "CCCC", "DDDD"}) {
+    r.put_text(0, 4, text);
+    writer.write_run(writer.count_from_length() + 1, r);
+  }
+  RecordFile f(dir.file("blocks.dta"), 4);
+  f.read_in_blocks();
+  EXPECT_EQ(f.read(1).get_text(0, 4), "AAAA");  // the block now holds all four
+  r.put_text(0, 4, "b2b2");
+  f.write(2, r);
+  Record pair(8);
+  pair.put_text(0, 8, "c3c3d4d4");
+  f.write_run(3, pair);
+  r.put_text(0, 4, "EEEE");
+  f.write(5, r);  // past the block: the file grows
+  EXPECT_EQ(f.read_run(1, 5).get_text(0, 20), "AAAAb2b2c3c3d4d4EEEE");
+  // Byte for byte what the file holds, read through another handle.
+  EXPECT_EQ(RecordFile(dir.file("blocks.dta"), 4).read_run(1, 5).get_text(0, 20), "AAAAb2b2c3c3d4d4EEEE");
+}
+
 TEST_F(RecordFileTest, ReadingPastTheEndOrAShortRecordFails) {
   {
     std::ofstream out(dir.file("short.dta"));
