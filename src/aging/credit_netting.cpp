@@ -1,6 +1,7 @@
 // Credit netting over the scratch copy, one due amount at a time.
 #include "aging/credit_netting.h"
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -11,9 +12,16 @@ namespace bw {
 void net_credits(std::vector<WorkEntry>& e) {
   const std::size_t n = e.size();
   // The amounts are independent of each other: a credit of one only meets charges of the
-  // same. A credit is never a charge, so the credits are found as the walk meets them.
+  // same. A credit is never a charge, so the credits are found as the walk meets them, in
+  // the amounts that hold any.
+  std::uint32_t with_credits = 0;
+  for (const WorkEntry& entry : e)
+    if (entry.is_target())
+      for (int k = 0; k < kDueCount; ++k)
+        if (entry.due[k] < 0) with_credits |= 1u << k;
   std::optional<OpenIndices> charges;
   for (int k = 0; k < kDueCount; ++k) {
+    if (!(with_credits & (1u << k))) continue;
     bool charges_set = false;
     for (std::size_t j = 0; j < n; ++j) {
       if (!(e[j].is_target() && e[j].due[k] < 0)) continue;
