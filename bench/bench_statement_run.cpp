@@ -240,14 +240,16 @@ int statement_run(const fs::path& dir) {
                      });
 }
 
-// The floor: the client and fee files read once front to back in large reads, or record by
-// record with pread, and the report written once in large writes.
+// The floor: the client, transaction, description and ledger files read once front to
+// back in large reads, or record by record with pread, and the report written once in
+// large writes.
 int floor_run(const fs::path& dir, bool per_record) {
   const fs::path data = dir / "data";
   std::vector<char> buffer(1 << 20);
   for (const auto& [name, length] :
        {std::pair{"k7client.dta", Client::kLength}, {"k7fee.dta", FeeTransaction::kLength},
-        {"k7exp.dta", ExpenseTransaction::kLength}, {"k7ledger.dta", kLedgerEntryLength}}) {
+        {"k7exp.dta", ExpenseTransaction::kLength}, {"k7ledger.dta", kLedgerEntryLength},
+        {"k7fdesc1.dta", DescriptionLine::kLength}, {"k7edesc1.dta", DescriptionLine::kLength}}) {
     const int fd = ::open((data / name).c_str(), O_RDONLY);
     if (per_record) {
       for (off_t at = 0; ::pread(fd, buffer.data(), static_cast<std::size_t>(length), at) == length; at += length) {
