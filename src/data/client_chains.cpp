@@ -399,6 +399,16 @@ void change_search_name(ClientFiles& files, long long record, std::string_view n
   write_client(files.master, record, c);
 }
 
+std::vector<long long> chain_records(const ClientFiles& files, ClientOrder order) {
+  ChainAccess chains(files);
+  ChainCursor cursor = chains.cursor(order);
+  std::vector<long long> records;
+  for (long long record = chains.head(order); record != 0;
+       record = cursor.follow(chains.linked(order, record).*links_of(order).next))
+    records.push_back(record);
+  return records;
+}
+
 long long step(const ClientFiles& files, long long record, StepDirection direction, ClientOrder order) {
   ChainAccess chains(files);
   if (record == 0) return chains.head(order);

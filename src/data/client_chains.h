@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/client_file.h"
 #include "data/client_index.h"
@@ -71,6 +72,11 @@ void remove_client(ClientFiles& files, long long record);
 // name, stores `new_search_name` and links it in again at its new place (damage met on the
 // way to the new place is found after the client has left the old one).
 void change_search_name(ClientFiles& files, long long record, std::string_view new_search_name);
+
+// The clients of a whole chain from its head, in chain order. One guard watches the walk
+// from the head to the end, so a chain that loops stops it with IoError(kErrBrokenChain)
+// (a step at a time, each step would start counting again).
+std::vector<long long> chain_records(const ClientFiles& files, ClientOrder order = ClientOrder::Number);
 
 enum class StepDirection { Next, Previous };
 // The next or previous client in `order` from `record`, 0 past the end of the chain. From

@@ -182,6 +182,7 @@ void check_index(const RecordFile& index, ClientOrder order, const ClientScan& s
 }  // namespace
 
 void rebuild_client_indexes(ClientFiles& files) {
+  require_client_count(files.number_index, files.master);
   ClientScan scan = scan_clients(files);
   if (!scan.problems.empty()) throw IoError(kErrBrokenChain, "rebuild of the client indexes", scan.problems.front());
   std::vector<IndexEntry> entries[2];

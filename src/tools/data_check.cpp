@@ -55,12 +55,11 @@ std::string number_text(double v) { return fmt::format("{}", v); }
 
 long long Checker::counter(const std::string& file, const Record& header, int offset, const std::string& name) {
   std::string text = header.get_text(offset, 8);
-  double count = header.get_counter(offset);
-  if (count != std::floor(count) || text != right_aligned(static_cast<long long>(count), 8, ' ')) {
+  if (!is_counter_text(text)) {
     problem(fmt::format("{}: header {} \"{}\" is not a counter", file, name, cp437_to_utf8(text)));
     return 0;
   }
-  return static_cast<long long>(count);
+  return static_cast<long long>(header.get_counter(offset));
 }
 
 std::optional<FamilyFile> Checker::open(const std::string& family_name) {
@@ -193,6 +192,9 @@ std::vector<std::string> Checker::run() {
       problem(fmt::format("{}: client_count {} but {} holds {} records", number_index->family->file, in_use,
                           clients_->family->file, clients_->linkable));
     clients_->linkable = std::min(clients_->linkable, in_use);
+  } else if (number_index) {
+    if (const std::string missing = client_count_problem(number_index->file, clients_->file); !missing.empty())
+      problem(number_index->family->file + ": " + missing);
   }
   for (long long rec = 1; rec <= clients_->linkable; ++rec) check_client(rec, clients_->file.read(rec));
   if (number_index && name_index)

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "data/io_error.h"
 #include "data/record_file.h"
@@ -13,6 +15,11 @@
 
 namespace bw {
 namespace {
+
+std::string file_bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 TEST(ClientReindex, TheDemoGetsOneEntryPerLiveClient) {
   test::TempDir dir;
@@ -43,6 +50,45 @@ TEST(ClientReindex, AMasterWithoutItsNumberIndexIsRefusedAndNothingIsWritten) {
   EXPECT_THROW(reindex_clients(data), IoError);
   EXPECT_FALSE(std::filesystem::exists(data + "/k7client.key"));
   EXPECT_EQ(std::filesystem::file_size(data + "/k7name.key"), name_index_size);
+}
+
+TEST(ClientReindex, ANumberIndexHeaderThatCannotBeReadIsRefusedAndNothingIsWritten) {
+  // The count of client records in use cannot be rebuilt from the chains; without it the
+  // rebuilt indexes would hold no client.
+  struct Case {
+    const char* label;
+    std::function<void(const std::string&)> damage;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"empty", [](const std::string& key) { std::filesystem::resize_file(key, 0); },
+       "no header record, next to a client master that holds records"},
+      {"short", [](const std::string& key) { std::filesystem::resize_file(key, 200); },
+       "no header record, next to a client master that holds records"},
+      {"not a counter",
+       [](const std::string& key) {
+         RecordFile index(key, 256);
+         Record header = index.read(1);
+         header.put_text(8, 1, "x");
+         index.write(1, header);
+       },
+       "header client_count \"x     40\" is not a counter"},
+  };
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    write_demo_installation(dir.path().string());
+    const std::string data = dir.file("data");
+    c.damage(data + "/k7client.key");
+    const std::string number_index = file_bytes(data + "/k7client.key"), name_index = file_bytes(data + "/k7name.key");
+    try {
+      reindex_clients(data);
+      ADD_FAILURE() << c.label << ": rebuilt";
+    } catch (const IoError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << c.label << ": " << e.what();
+    }
+    EXPECT_EQ(file_bytes(data + "/k7client.key"), number_index) << c.label;
+    EXPECT_EQ(file_bytes(data + "/k7name.key"), name_index) << c.label;
+  }
 }
 
 }  // namespace

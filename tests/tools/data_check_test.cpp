@@ -95,6 +95,20 @@ TEST(DataCheck, AMissingIndexNextToClientsIsAProblem) {
   }
 }
 
+TEST(DataCheck, ANumberIndexWithoutItsHeaderNextToClientsIsAProblem) {
+  // The client count lives only in that header: without it every run would see no clients.
+  for (std::uintmax_t length : {0, 100}) {
+    test::TempDir dir;
+    write_sound_directory(dir);
+    std::filesystem::resize_file(dir.file("k7client.key"), length);
+    auto problems = check_data(dir.path().string());
+    EXPECT_NE(std::find(problems.begin(), problems.end(),
+                        "k7client.key: no header record, next to a client master that holds records"),
+              problems.end())
+        << length;
+  }
+}
+
 TEST(DataCheck, AMissingFileThatAChainStartsInIsAProblem) {
   // The sound directory has no cost file and no description files, and no chain into them.
   struct Case {
