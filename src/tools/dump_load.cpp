@@ -18,6 +18,8 @@ namespace {
 
 // Header counters hold at most seven digits, so no file has more records than this.
 constexpr long long kMaxRecord = 9999999;
+// A file that is one record is dumped as one line of text.
+constexpr long long kWholeFileLimit = 16 << 20;
 
 void require_file(const std::string& path) {
   if (!std::filesystem::is_regular_file(path)) throw IoError(ENOENT, "open " + path, "no such file");
@@ -25,7 +27,7 @@ void require_file(const std::string& path) {
 
 bool dump_whole_file(const std::string& path, std::ostream& out) {
   RecordFile file(path, 0, Access::ReadOnly);
-  Record all = file.read_all();
+  Record all = file.read_all(kWholeFileLimit);
   Json o;
   o["rec"] = 1;
   o["value"] = bytes_to_utf8(std::string(reinterpret_cast<const char*>(all.data()), static_cast<std::size_t>(all.length())));

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "data/io_error.h"
 #include "data/record_file.h"
 #include "support/temp_dir.h"
 
@@ -165,6 +168,21 @@ TEST(DumpLoad, RefusedLinesNameTheirLineAndLeaveTheFileAlone) {
     }
     EXPECT_EQ(read_bytes(path), std::string(58, 'Q'));
   }
+}
+
+TEST(DumpLoad, AWholeFileTooLargeToDumpIsRefused) {
+  test::TempDir dir;
+  const std::string path = dir.file("bwtkpr.dta");
+  std::ofstream(path) << "3";
+  std::filesystem::resize_file(path, (4ull << 30) + 16);
+  std::ostringstream out, err;
+  try {
+    dump_file(*find_family("tkpr"), path, out, err);
+    ADD_FAILURE() << "dumped";
+  } catch (const IoError& e) {
+    EXPECT_EQ(e.code, EFBIG) << e.what();
+  }
+  EXPECT_EQ(out.str(), "");
 }
 
 TEST(DumpLoad, TheProgramReportsARefusalWithItsLineAndFails) {
