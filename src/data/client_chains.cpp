@@ -263,10 +263,17 @@ Places places_for(const ChainAccess& chains, const ClientFiles& files, const Cli
 }
 
 void link_client(ClientFiles& files, long long record, Client& client, const Places& places) {
+  // The record is written with its links before a neighbour or an index entry names it, so
+  // that another station walking the chains meanwhile never follows a link into a record
+  // that is not there yet.
+  client.number_prev = static_cast<double>(places.number.prev);
+  client.number_next = static_cast<double>(places.number.next);
+  client.name_prev = static_cast<double>(places.name.prev);
+  client.name_next = static_cast<double>(places.name.next);
+  write_client(files.master, record, client);
   ChainAccess chains(files);
   link_into_chain(files, chains, ClientOrder::Number, record, client, places.number);
   link_into_chain(files, chains, ClientOrder::Name, record, client, places.name);
-  write_client(files.master, record, client);
 }
 
 }  // namespace

@@ -1,15 +1,17 @@
 // Building the client installation of a test and running bwedclnt on it.
 #include "client_install.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
+
+#include <cstdio>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "client/client_program.h"
 #include "data/code_files.h"
 #include "support/screen_log.h"
+#include "support/station_process.h"
 
 namespace bw::test {
 
@@ -94,28 +96,29 @@ void ClientInstall::write_block(const std::string& name, const MenuCommon& stati
 pid_t ClientInstall::start(const std::string& name, const std::string& keys, const MenuCommon& station) {
   write_block(name, station);
   std::ofstream(dir_.file(name + "keys.txt")) << keys;
-  fs::remove(dir_.file(name + "screen.log"));
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::chdir(dir_.path().c_str()) != 0) ::_exit(100);
-    const std::string program = BW_BIN_DIR "/bwedclnt";
-    const std::string block = name + "block.toml", script = name + "keys.txt", log = name + "screen.log";
-    if (!std::freopen((name + "stderr.txt").c_str(), "w", stderr)) ::_exit(102);
-    const char* argv[] = {program.c_str(), "--block", block.c_str(), "--keys", script.c_str(),
-                          "--screen-log", log.c_str(), "--no-chain", nullptr};
-    ::execv(program.c_str(), const_cast<char* const*>(argv));
-    ::_exit(101);
-  }
-  return pid;
+  return start_station(dir_.path(), "bwedclnt", name);
 }
 
-int ClientInstall::finish(pid_t pid) {
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+int ClientInstall::finish(pid_t pid) { return finish_station(pid); }
 
 int ClientInstall::run(const std::string& keys) { return finish(start("", keys, settings)); }
+
+int ClientInstall::run_in_this_process(const std::string& keys) {
+  write_block("", settings);
+  std::ofstream(dir_.file("keys.txt")) << keys;
+  fs::remove(dir_.file("screen.log"));
+  const fs::path previous = fs::current_path();
+  fs::current_path(dir_.path());
+  std::vector<std::string> arguments = {"bwedclnt", "--block", "block.toml", "--keys", "keys.txt",
+                                        "--screen-log", "screen.log", "--no-chain"};
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  const int status = run_program(static_cast<int>(arguments.size()), argv.data(), "bwedclnt", ProgramKind::Billing,
+                                 [](ProgramContext& context) { return ClientProgram(context).run(); });
+  fs::current_path(previous);
+  return status;
+}
 
 std::vector<std::vector<std::string>> ClientInstall::screens(const std::string& name) const {
   return read_screen_log(dir_.file(name + "screen.log"));
@@ -141,6 +144,19 @@ std::string ClientInstall::errors() const {
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+int ClientInstall::data_tool(const std::string& arguments, std::string& out) const {
+  settings.save(dir_.file("settings.toml"));
+  const std::string command =
+      std::string(BW_BIN_DIR "/bwdata ") + arguments + " --settings " + dir_.file("settings.toml");
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return -1;
+  out.clear();
+  char buffer[4096];
+  while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+  const int status = ::pclose(pipe);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace bw::test

@@ -1,16 +1,16 @@
 // Two stations on one data directory: real bwedclnt processes sharing the update lock.
-#include <sys/stat.h>
 
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "client_install.h"
+#include "data/ledger_file.h"
+#include "data/producer_file.h"
+#include "support/station_process.h"
 #include "shared/network_lock.h"
 
 namespace bw::test {
@@ -26,26 +26,9 @@ MenuCommon station(const ClientInstall& install, int number) {
   return settings;
 }
 
-// The number of lock requests that wait for the lock file at `path` (Linux /proc/locks
-// marks a blocked request with "->").
-int waiting_for(const std::string& path) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return 0;
-  std::ifstream locks("/proc/locks");
-  int waiting = 0;
-  for (std::string line; std::getline(locks, line);)
-    if (line.find("->") != std::string::npos && line.find(fmt::format(":{} ", info.st_ino)) != std::string::npos)
-      ++waiting;
-  return waiting;
-}
-
 // Waits (up to 20 seconds) until `stations` wait for the update lock; returns how many do.
 int await_waiting(const ClientInstall& install, int stations) {
-  const std::string lock_file = install.data() + "BWLOCK.DTA";
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (waiting_for(lock_file) < stations && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  return waiting_for(lock_file);
+  return test::await_waiting(install.data() + "BWLOCK.DTA", stations);
 }
 
 bool data_check_clean(const ClientInstall& install, std::string& report) {
@@ -141,6 +124,42 @@ TEST(TwoStations, ChangesToDifferentClientsAtOnceAllLand) {
   // S125 < S150 < S225 by name; 100 < 150 < 200 by number.
   EXPECT_EQ(install.chain(ClientOrder::Name), (std::vector<long long>{1, 2, 3}));
   EXPECT_EQ(install.chain(ClientOrder::Number), (std::vector<long long>{1, 2, 3}));
+}
+
+TEST(TwoStations, OpeningBalancesOfNewClientsAtOnceEachGetTheirOwnRecords) {
+  ClientInstall install;
+  constexpr int kClients = 12;
+  auto script = [&](int first_client) {
+    std::string keys;
+    for (int k = 0; k < kClients; ++k)
+      keys += fmt::format("{}.001{{Enter}}NEW {}{{Enter}}{{PgDn}}{{Enter}}{{Enter}}{{Enter}}{}{{Enter}}{}",
+                          first_client + k, first_client + k, k + 1, kSave);
+    return keys + kLeave;
+  };
+  const pid_t one = install.start("one", script(300), station(install, 1));
+  const pid_t two = install.start("two", script(400), station(install, 2));
+  EXPECT_EQ(ClientInstall::finish(one), 0);
+  EXPECT_EQ(ClientInstall::finish(two), 0);
+
+  std::string report;
+  EXPECT_TRUE(data_check_clean(install, report)) << report;
+  RecordFile ledger(install.data() + "k7ledger.dta", kLedgerEntryLength);
+  RecordFile pymt(install.data() + "k7pymt.dta", ProducerRecord::kLength);
+  EXPECT_EQ(header_count(ledger), 2 * kClients);
+  EXPECT_EQ(header_count(pymt), 2 * kClients);
+  // Client 3nn.001 and 4nn.001 owe nn - 299 (or nn - 399) whole units in fees.
+  for (long long record : install.chain(ClientOrder::Number)) {
+    const Client c = install.client(record);
+    const double fees = (static_cast<long long>(c.client_no) / 1000 % 100 + 1) * 100.0;
+    ASSERT_GT(c.ledger_first, 0);
+    EXPECT_EQ(c.ledger_first, c.ledger_last);
+    const auto entry = decode<BillingEntry>(ledger.read(static_cast<long long>(c.ledger_first)));
+    EXPECT_EQ(entry.client_no, c.client_no);
+    EXPECT_EQ(entry.fees_due, fees) << c.client_no;
+    const auto producer = decode<ProducerRecord>(pymt.read(static_cast<long long>(c.pymt_first) + 1));
+    EXPECT_EQ(producer.client_no, c.client_no);
+    EXPECT_EQ(producer.billed_total, fees);
+  }
 }
 
 }  // namespace
