@@ -91,7 +91,7 @@ struct RunTotals {
 // first matter, and the walk's position just after it.
 struct SelectionRestart {
   long long record = 0;
-  long long next = 0;
+  double next = 0;  // the link after it, as stored
   long long ordered_count = 0, ordered_position = 0;
 };
 
