@@ -2,13 +2,18 @@
 #include "tools/client_reindex.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
+#include "data/file_io.h"
 #include "data/io_error.h"
 #include "data/record_file.h"
+#include "support/kill_at_write.h"
+#include "support/station_process.h"
 #include "support/temp_dir.h"
 #include "tools/data_check.h"
 #include "tools/demo_installation.h"
@@ -89,6 +94,46 @@ TEST(ClientReindex, ANumberIndexHeaderThatCannotBeReadIsRefusedAndNothingIsWritt
     EXPECT_EQ(file_bytes(data + "/k7client.key"), number_index) << c.label;
     EXPECT_EQ(file_bytes(data + "/k7name.key"), name_index) << c.label;
   }
+}
+
+TEST(ClientReindex, AReindexKilledAtAnyWriteIsPutBackAndTheCheckSaysWhichRunItWas) {
+  test::TempDir demo;
+  write_demo_installation(demo.path().string());
+  const std::filesystem::path data = demo.path() / "data";
+  test::KillAtWrite counting(0);
+  {
+    test::TempDir copy;
+    std::filesystem::copy(data, copy.path());
+    ScopedFileIo seam(counting);
+    reindex_clients(copy.path().string());
+  }
+  const int writes = counting.seen();
+  ASSERT_GT(writes, 3);
+  int restored = 0;
+  for (int n = 1; n <= writes; ++n) {
+    test::TempDir run;
+    std::filesystem::copy(data, run.path());
+    const std::string before[] = {file_bytes(run.file("k7client.key")), file_bytes(run.file("k7name.key"))};
+    const pid_t child = ::fork();
+    if (child == 0) {
+      test::KillAtWrite killer(n);
+      ScopedFileIo seam(killer);
+      reindex_clients(run.path().string());
+      ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "write " << n;
+    const test::CommandOutput check = test::run_command(BW_BIN_DIR "/bwdata check " + run.path().string());
+    EXPECT_EQ(check.status, 0) << "write " << n << ": " << check.text;
+    if (!check.text.empty()) {
+      EXPECT_EQ(check.text, "THE LAST INDEX REBUILD WAS INTERRUPTED - THE FILES HAVE BEEN RESTORED.\n") << "write " << n;
+      ++restored;
+    }
+    EXPECT_EQ(file_bytes(run.file("k7client.key")), before[0]) << "write " << n;
+    EXPECT_EQ(file_bytes(run.file("k7name.key")), before[1]) << "write " << n;
+  }
+  EXPECT_GT(restored, 0);
 }
 
 }  // namespace
