@@ -20,7 +20,6 @@ inline constexpr const char* kJournalName = "k7journl.dta";
 // interruption and while a run goes on name the run.
 inline constexpr const char* kUpdateRun = "UPDATE";
 inline constexpr const char* kIndexRebuildRun = "INDEX REBUILD";
-inline constexpr const char* kLoadRun = "LOAD";
 
 // Another process holds the journal: its run is still going on.
 struct JournalBusy : std::runtime_error {

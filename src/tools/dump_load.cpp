@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -20,6 +22,8 @@ namespace {
 constexpr long long kMaxRecord = 9999999;
 // A file that is one record is dumped as one line of text.
 constexpr long long kWholeFileLimit = 16 << 20;
+// Blank records of a gap are written this many bytes at a time.
+constexpr long long kBlankRunBytes = 64 << 10;
 
 void require_file(const std::string& path) {
   if (!std::filesystem::is_regular_file(path)) throw IoError(ENOENT, "open " + path, "no such file");
@@ -56,10 +60,12 @@ long long highest_position(const Family& family, long long rec, const Json& o) {
 
 void write_whole_file(const std::string& path, const std::map<long long, Json>& lines) {
   std::string bytes;
+  bool given = false;
   for (const auto& [line_no, o] : lines) {
     for (const auto& [key, value] : o.items())
       if (key != "rec" && key != "value") throw LoadError(fmt::format("line {}: unknown field \"{}\"", line_no, key));
     if (record_number(o, 1) != 1) throw LoadError(fmt::format("line {}: the file is one record", line_no));
+    if (std::exchange(given, true)) throw LoadError(fmt::format("line {}: record 1 is given twice", line_no));
     if (!o.contains("value") || !o["value"].is_string())
       throw LoadError(fmt::format("line {}: field \"value\" expects text", line_no));
     try {
@@ -68,7 +74,88 @@ void write_whole_file(const std::string& path, const std::map<long long, Json>& 
       throw LoadError(fmt::format("line {}: field \"value\" {}", line_no, e.what()));
     }
   }
-  write_file(path, bytes);
+  replace_file(path, bytes);
+}
+
+// What a load is about to change in a file, kept so that a load that fails part way puts
+// the file back as it was, or removes it when it was not there.
+class LoadUndo {
+ public:
+  explicit LoadUndo(const std::string& path) : path_(path), existed_(std::filesystem::exists(path)) {
+    if (existed_) length_ = static_cast<long long>(std::filesystem::file_size(path));
+  }
+  // Keeps the bytes of [offset, offset + count) that the file holds now.
+  void keep(long long offset, long long count) {
+    count = std::min(count, length_ - offset);
+    if (count <= 0) return;
+    std::string bytes(static_cast<std::size_t>(count), '\0');
+    std::ifstream in(path_, std::ios::binary);
+    in.seekg(offset);
+    if (!in.read(bytes.data(), count)) throw IoError(EIO, "read " + path_);
+    kept_.emplace_back(offset, std::move(bytes));
+  }
+  void undo() noexcept {
+    std::error_code ignored;
+    if (!existed_) {
+      std::filesystem::remove(path_, ignored);
+      return;
+    }
+    std::fstream out(path_, std::ios::binary | std::ios::in | std::ios::out);
+    for (const auto& [offset, bytes] : kept_) {
+      out.seekp(offset);
+      out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    out.close();
+    std::filesystem::resize_file(path_, static_cast<std::uintmax_t>(length_), ignored);
+  }
+
+ private:
+  std::string path_;
+  bool existed_;
+  long long length_ = 0;
+  std::vector<std::pair<long long, std::string>> kept_;
+};
+
+// Writes the records in order. Those between the file's end and a record past it are
+// written blank as they come, a run at a time, so a gap of millions takes little memory;
+// should any write fail, the file is put back before the error goes on.
+void write_records(const Family& family, const std::string& path, std::map<long long, Record>& records,
+                   long long highest, bool header_without_count) {
+  LoadUndo undo(path);
+  try {
+    RecordFile file(path, family.data.length);
+    const long long length = family.data.length;
+    long long end = file.count_from_length();
+    if (!family.count_field.empty() && !records.count(1)) {
+      // Without a header line record 1 is kept, its count raised to cover what was loaded.
+      Record header = end >= 1 ? file.read(1) : family.first.blank;
+      int count_offset = family.first.field(family.count_field)->offset;
+      if (end < 1 || header.get_counter(count_offset) < static_cast<double>(highest))
+        header.put_counter(count_offset, highest);
+      records.emplace(1, std::move(header));
+    } else if (header_without_count) {
+      records[1].put_counter(family.first.field(family.count_field)->offset, highest);
+    }
+    for (const auto& [rec, r] : records) undo.keep((rec - 1) * length, length);
+    undo.keep(end * length, length);  // a part record at the end, which the next record covers
+    for (const auto& [rec, r] : records) {
+      while (end + 1 < rec) {
+        const long long gap = end + 1, run = std::min(rec - gap, std::max(1LL, kBlankRunBytes / length));
+        std::vector<std::uint8_t> blanks;
+        for (long long blank_rec = gap; blank_rec < gap + run; ++blank_rec) {
+          const auto& blank = family.shape_for(blank_rec).blank.bytes();
+          blanks.insert(blanks.end(), blank.begin(), blank.end());
+        }
+        file.write_run(gap, Record(std::move(blanks)));
+        end += run;
+      }
+      file.write(rec, r);
+      end = std::max(end, rec);
+    }
+  } catch (...) {
+    undo.undo();
+    throw;
+  }
 }
 
 }  // namespace
@@ -130,22 +217,7 @@ void load_file(const Family& family, const std::string& path, std::istream& in) 
     }
   }
 
-  RecordFile file(path, family.data.length);
-  long long existing = file.count_from_length();
-  if (!family.count_field.empty() && !records.count(1)) {
-    // Without a header line record 1 is kept, its count raised to cover what was loaded.
-    Record header = existing >= 1 ? file.read(1) : family.first.blank;
-    int count_offset = family.first.field(family.count_field)->offset;
-    if (existing < 1 || header.get_counter(count_offset) < static_cast<double>(highest))
-      header.put_counter(count_offset, highest);
-    records.emplace(1, std::move(header));
-  } else if (header_without_count) {
-    records[1].put_counter(family.first.field(family.count_field)->offset, highest);
-  }
-  long long last = records.empty() ? 0 : records.rbegin()->first;
-  for (long long rec = existing + 1; rec < last; ++rec)
-    if (!records.count(rec)) records.emplace(rec, family.shape_for(rec).blank);
-  for (const auto& [rec, r] : records) file.write(rec, r);
+  write_records(family, path, records, highest, header_without_count);
 }
 
 }  // namespace bw
