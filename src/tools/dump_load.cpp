@@ -58,7 +58,8 @@ long long highest_position(const Family& family, long long rec, const Json& o) {
   return 0;
 }
 
-void write_whole_file(const std::string& path, const std::map<long long, Json>& lines) {
+// The bytes of a file that is one record, from its lines.
+std::string whole_file_bytes(const std::map<long long, Json>& lines) {
   std::string bytes;
   bool given = false;
   for (const auto& [line_no, o] : lines) {
@@ -74,7 +75,7 @@ void write_whole_file(const std::string& path, const std::map<long long, Json>& 
       throw LoadError(fmt::format("line {}: field \"value\" {}", line_no, e.what()));
     }
   }
-  replace_file(path, bytes);
+  return bytes;
 }
 
 // What a load is about to change in a file, kept so that a load that fails part way puts
@@ -119,8 +120,9 @@ class LoadUndo {
 // Writes the records in order. Those between the file's end and a record past it are
 // written blank as they come, a run at a time, so a gap of millions takes little memory;
 // should any write fail, the file is put back before the error goes on.
-void write_records(const Family& family, const std::string& path, std::map<long long, Record>& records,
-                   long long highest, bool header_without_count) {
+void write_records(const Family& family, const std::string& path, LoadPlan& plan) {
+  std::map<long long, Record>& records = plan.records;
+  const long long highest = plan.highest;
   LoadUndo undo(path);
   try {
     RecordFile file(path, family.data.length);
@@ -133,7 +135,7 @@ void write_records(const Family& family, const std::string& path, std::map<long 
       if (end < 1 || header.get_counter(count_offset) < static_cast<double>(highest))
         header.put_counter(count_offset, highest);
       records.emplace(1, std::move(header));
-    } else if (header_without_count) {
+    } else if (plan.header_without_count) {
       records[1].put_counter(family.first.field(family.count_field)->offset, highest);
     }
     for (const auto& [rec, r] : records) undo.keep((rec - 1) * length, length);
@@ -178,7 +180,7 @@ bool dump_file(const Family& family, const std::string& path, std::ostream& out,
   return false;
 }
 
-void load_file(const Family& family, const std::string& path, std::istream& in) {
+LoadPlan read_load_lines(const Family& family, std::istream& in) {
   std::map<long long, Json> objects;  // by line number
   std::string text;
   for (long long line_no = 1; std::getline(in, text); ++line_no) {
@@ -194,30 +196,38 @@ void load_file(const Family& family, const std::string& path, std::istream& in) 
     if (!o.is_object()) throw LoadError(fmt::format("line {}: expects a JSON object", line_no));
     objects[line_no] = std::move(o);
   }
-  if (family.header == HeaderKind::WholeFile) return write_whole_file(path, objects);
-
-  std::map<long long, Record> records;
+  LoadPlan plan;
+  if (family.header == HeaderKind::WholeFile) {
+    plan.whole_file = whole_file_bytes(objects);
+    return plan;
+  }
   long long next = family.first_data_record();
-  long long highest = 0;
-  bool header_without_count = false;
   for (const auto& [line_no, o] : objects) {
     try {
       long long rec = record_number(o, next);
-      if (records.count(rec)) throw LoadError(fmt::format("record {} is given twice", rec));
+      if (plan.records.count(rec)) throw LoadError(fmt::format("record {} is given twice", rec));
       const RecordShape& shape = family.shape_to_load(rec, o);
       Record r = shape.blank;
       load_fields(shape, o, r);
       if (family.complete) family.complete(o, rec, r);
-      if (rec == 1 && !family.count_field.empty() && !o.contains(family.count_field)) header_without_count = true;
-      records.emplace(rec, std::move(r));
-      if (rec > 1) highest = std::max(highest, highest_position(family, rec, o));
+      if (rec == 1 && !family.count_field.empty() && !o.contains(family.count_field)) plan.header_without_count = true;
+      plan.records.emplace(rec, std::move(r));
+      if (rec > 1) plan.highest = std::max(plan.highest, highest_position(family, rec, o));
       next = rec + 1;
     } catch (const LoadError& e) {
       throw LoadError(fmt::format("line {}: {}", line_no, e.what()));
     }
   }
 
-  write_records(family, path, records, highest, header_without_count);
+  return plan;
+}
+
+void load_file(const Family& family, const std::string& path, std::istream& in) {
+  LoadPlan plan = read_load_lines(family, in);
+  if (plan.whole_file)
+    replace_file(path, *plan.whole_file);
+  else
+    write_records(family, path, plan);
 }
 
 }  // namespace bw
