@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 
 #include "data/client_index_maintenance.h"
 #include "data/io_error.h"
@@ -23,12 +24,20 @@ void reindex_clients(const std::string& data_dir) {
   // may be saving a client.
   ScopedLock update_lock(kUpdateLock, 1, prefix);
   // All or nothing: killed half way, the next start puts both indexes back as they were.
-  RollbackJournal journal(prefix, kIndexRebuildRun);
-  ClientFiles files{RecordFile(prefix + "k7client.dta", Client::kLength, Access::ReadOnly),
-                    journal.open(prefix + "k7client.key", kIndexRecordLength),
-                    journal.open(prefix + "k7name.key", kIndexRecordLength)};
-  rebuild_client_indexes(files, [&] { journal.flush(); });
-  journal.commit();
+  std::optional<RollbackJournal> journal(std::in_place, prefix, kIndexRebuildRun);
+  try {
+    ClientFiles files{RecordFile(prefix + "k7client.dta", Client::kLength, Access::ReadOnly),
+                      journal->open(prefix + "k7client.key", kIndexRecordLength),
+                      journal->open(prefix + "k7name.key", kIndexRecordLength)};
+    rebuild_client_indexes(files, [&] { journal->flush(); });
+    journal->commit();
+  } catch (...) {
+    // Refused or failed here: the indexes are put back at once, and no journal is left
+    // for the next start to report as an interruption.
+    journal.reset();
+    recover_interrupted_run(prefix);
+    throw;
+  }
 }
 
 }  // namespace bw

@@ -93,6 +93,8 @@ TEST(ClientReindex, ANumberIndexHeaderThatCannotBeReadIsRefusedAndNothingIsWritt
     }
     EXPECT_EQ(file_bytes(data + "/k7client.key"), number_index) << c.label;
     EXPECT_EQ(file_bytes(data + "/k7name.key"), name_index) << c.label;
+    // Refused, not interrupted: no journal is left for the next start to report.
+    EXPECT_FALSE(std::filesystem::exists(data + "/k7journl.dta")) << c.label;
   }
 }
 
