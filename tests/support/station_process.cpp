@@ -47,6 +47,16 @@ CommandOutput run_command(const std::string& command) {
   return out;
 }
 
+std::string final_run_keys(const std::string& number) {
+  return "S{Enter}{Enter}N{Enter}{Enter}"
+         "{Enter}{Enter}{Enter}{Enter}"
+         "{Enter}{Enter}{Enter}"
+         "{Enter}{Enter}{Enter}N{Enter}{Enter}" + number + "{Enter}{Enter}"
+         "{Enter}{Enter}{Enter}"
+         "Y{Enter}"
+         "N{Enter}";
+}
+
 namespace {
 // The number of lock requests that wait for the lock file at `path` (Linux /proc/locks
 // marks a blocked request with "->").
