@@ -21,12 +21,6 @@ bool is_number_entry(const std::string& entry) { return entry.find_first_not_of(
 
 }  // namespace
 
-std::optional<ClientNumber> typed_client_number(const std::string& typed, ClientNumberFormat format) {
-  const int client_digits = format.matter > 0 ? format.width - format.matter - 1 : format.width;
-  if (static_cast<int>(typed.substr(0, typed.find('.')).size()) > client_digits) return std::nullopt;
-  return ClientNumber::parse(typed, format);
-}
-
 void NumberPrompt::refuse(const std::string& message) {
   blank_row(s_.screen, kRow, kFoundColumn);
   s_.screen.console().put_text(kRow, kFoundColumn, message, s_.screen.input());
@@ -49,7 +43,7 @@ void NumberPrompt::show(long long record) {
 
 bool NumberPrompt::browse(StepDirection direction, std::string& text) {
   const ClientOrder order = order_ == Order::Name ? ClientOrder::Name : ClientOrder::Number;
-  ChainCursor guard(s_.files.clients.master.count_from_length(), "step " + s_.files.clients.master.path());
+  ChainCursor guard(s_.files.clients.master, "step " + s_.files.clients.master.path());
   long long record = step(s_.files.clients, shown_, direction, order);
   while (record != 0 && read_client(s_.files.clients.master, record).is_deleted())
     record = guard.follow(static_cast<double>(step(s_.files.clients, record, direction, order)));

@@ -406,14 +406,15 @@ void change_search_name(ClientFiles& files, long long record, std::string_view n
   write_client(files.master, record, c);
 }
 
-std::vector<long long> chain_records(const ClientFiles& files, ClientOrder order) {
+void walk_clients(const ClientFiles& files, ClientOrder order, const std::function<void(long long, const Client&)>& visit) {
   ChainAccess chains(files);
   ChainCursor cursor = chains.cursor(order);
-  std::vector<long long> records;
-  for (long long record = chains.head(order); record != 0;
-       record = cursor.follow(chains.linked(order, record).*links_of(order).next))
-    records.push_back(record);
-  return records;
+  const double Client::*next = links_of(order).next;
+  for (long long record = chains.head(order); record != 0;) {
+    const Client c = chains.client(record);
+    visit(record, c);
+    record = cursor.follow(c.*next);
+  }
 }
 
 long long step(const ClientFiles& files, long long record, StepDirection direction, ClientOrder order) {

@@ -1,9 +1,9 @@
 // Finding, linking, unlinking and stepping clients along the number and name chains.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "data/client_file.h"
 #include "data/client_index.h"
@@ -73,10 +73,10 @@ void remove_client(ClientFiles& files, long long record);
 // way to the new place is found after the client has left the old one).
 void change_search_name(ClientFiles& files, long long record, std::string_view new_search_name);
 
-// The clients of a whole chain from its head, in chain order. One guard watches the walk
-// from the head to the end, so a chain that loops stops it with IoError(kErrBrokenChain)
-// (a step at a time, each step would start counting again).
-std::vector<long long> chain_records(const ClientFiles& files, ClientOrder order = ClientOrder::Number);
+// Every client on the chain of `order` from its head, each record read once: `visit(record,
+// client)`, as stepping from client to client would. A link past the file or a loop raises
+// IoError.
+void walk_clients(const ClientFiles& files, ClientOrder order, const std::function<void(long long, const Client&)>& visit);
 
 enum class StepDirection { Next, Previous };
 // The next or previous client in `order` from `record`, 0 past the end of the chain. From

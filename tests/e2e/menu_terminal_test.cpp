@@ -89,7 +89,7 @@ TEST_F(MenuInATerminal, MenuRefusalAndExitGiveTheTerminalBack) {
   ASSERT_TRUE(terminal.started());
   terminal.type("echo BEFORE-THE-MENU; ../bin/bwsub");
   terminal.press("Enter");
-  std::string shown = terminal.await("ENTER YOUR SELECTION (1-8):");
+  std::string shown = terminal.await("ENTER YOUR SELECTION (0-9):");
   EXPECT_NE(shown.find("< TIME AND BILLING MENU >"), std::string::npos) << shown;
   EXPECT_NE(shown.find("1.  PRINT SINGLE DRAFT STATEMENTS"), std::string::npos) << shown;
   EXPECT_NE(shown.find("╔"), std::string::npos) << shown;
@@ -101,7 +101,7 @@ TEST_F(MenuInATerminal, MenuRefusalAndExitGiveTheTerminalBack) {
   terminal.type("x");
   terminal.await("PROGRAM bwedclnt IS NOT INSTALLED", false);
 
-  terminal.type("8");
+  terminal.type("0");
   shown = terminal.await("BEFORE-THE-MENU");
   EXPECT_EQ(shown.find("TIME AND BILLING MENU"), std::string::npos) << shown;
   // The shell echoes what is typed again and sees the exit status.
@@ -122,7 +122,7 @@ TEST_F(MenuInATerminal, ASignalThatEndsTheMenuGivesTheTerminalBack) {
     std::ofstream(office() / "menu.sh") << "echo $$ > menu.pid; exec ../bin/bwsub\n";
     terminal.type("echo BEFORE-THE-MENU; sh menu.sh");
     terminal.press("Enter");
-    terminal.await("ENTER YOUR SELECTION (1-8):");
+    terminal.await("ENTER YOUR SELECTION");
     std::ifstream pid_file(office() / "menu.pid");
     pid_t pid = 0;
     ASSERT_TRUE(pid_file >> pid);
@@ -147,9 +147,9 @@ TEST_F(MenuInATerminal, AResizedTerminalShowsTheWholeScreenAgain) {
   terminal.await("STATION 00", false);
   terminal.resize(80, 25);
   std::string shown = terminal.await("STATION 00");
-  EXPECT_NE(shown.find("ENTER YOUR SELECTION (1-8):"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("ENTER YOUR SELECTION (0-9):"), std::string::npos) << shown;
   EXPECT_NE(shown.find(" < TIME AND BILLING MENU > ═════════════════════════╗"), std::string::npos) << shown;
-  terminal.type("8");
+  terminal.type("0");
   terminal.await("STATION 00", false);
 }
 
@@ -158,8 +158,8 @@ TEST_F(MenuInATerminal, ScreenLogHoldsTheScreenAtTheWaitAndAtTheExit) {
   ASSERT_TRUE(terminal.started());
   terminal.type("../bin/bwsub --screen-log screen.log; echo EXIT-$?");
   terminal.press("Enter");
-  terminal.await("ENTER YOUR SELECTION (1-8):");
-  terminal.type("8");
+  terminal.await("ENTER YOUR SELECTION (0-9):");
+  terminal.type("0");
   terminal.await("EXIT-0");
 
   const auto screens = test::read_screen_log((office() / "screen.log").string());
@@ -170,9 +170,9 @@ TEST_F(MenuInATerminal, ScreenLogHoldsTheScreenAtTheWaitAndAtTheExit) {
     EXPECT_NE(screen[0].find(" < TIME AND BILLING MENU > "), std::string::npos) << screen[0];
     EXPECT_EQ(screen[4], "                     1.  PRINT SINGLE DRAFT STATEMENTS" + std::string(26, ' '));
   }
-  const std::string prompt = std::string(21, ' ') + "ENTER YOUR SELECTION (1-8): ";
+  const std::string prompt = std::string(21, ' ') + "ENTER YOUR SELECTION (0-9): ";
   EXPECT_EQ(screens[0][14], prompt + std::string(80 - prompt.size(), ' '));
-  EXPECT_EQ(screens[1][14], prompt + "8" + std::string(79 - prompt.size(), ' '));
+  EXPECT_EQ(screens[1][14], prompt + "0" + std::string(79 - prompt.size(), ' '));
 }
 
 // The demo installation in office/, with the menu and the statement program in bin/.
@@ -195,7 +195,7 @@ TEST_F(StatementRunInATerminal, ABatchDraftRunOnTheDisplayAndBackToTheMenu) {
   ASSERT_TRUE(terminal.started());
   terminal.type("../bin/bwsub; echo EXIT-$?");
   terminal.press("Enter");
-  terminal.await("ENTER YOUR SELECTION (1-8):");
+  terminal.await("ENTER YOUR SELECTION (0-9):");
   terminal.type("3");
   std::string shown = terminal.await("DISPLAY, PRINT OR SAVE TO A FILE? (D/P/S):");
   EXPECT_NE(shown.find("< PRINT BATCH DRAFT STATEMENTS >"), std::string::npos) << shown;
@@ -211,9 +211,9 @@ TEST_F(StatementRunInATerminal, ABatchDraftRunOnTheDisplayAndBackToTheMenu) {
   terminal.await("PRINT MORE STATEMENTS? (Y/N):");
   terminal.type("N");
   terminal.press("Enter");
-  terminal.await("ENTER YOUR SELECTION (1-8):");
+  terminal.await("ENTER YOUR SELECTION (0-9):");
   EXPECT_FALSE(fs::exists(office() / "data" / "k7sort00.dta"));  // the work files went with the program
-  terminal.type("8");
+  terminal.type("0");
   terminal.await("EXIT-0");
 }
 
@@ -237,7 +237,7 @@ TEST_F(ClientMaintenanceInATerminal, AClientAddedIsFoundAgainByNameAndTheMenuRet
   ASSERT_TRUE(terminal.started());
   terminal.type("../bin/bwsub; echo EXIT-$?");
   terminal.press("Enter");
-  terminal.await("ENTER YOUR SELECTION (1-8):");
+  terminal.await("ENTER YOUR SELECTION (0-9):");
   terminal.type("6");
   std::string shown = terminal.await("F3 - Back up, F4 - Advance");
   EXPECT_NE(shown.find("< ADD/CHANGE/DELETE CLIENT INFORMATION >"), std::string::npos) << shown;
@@ -268,8 +268,8 @@ TEST_F(ClientMaintenanceInATerminal, AClientAddedIsFoundAgainByNameAndTheMenuRet
   terminal.press("Escape");
   terminal.await("END");
   terminal.press("Enter");
-  terminal.await("ENTER YOUR SELECTION (1-8):");
-  terminal.type("8");
+  terminal.await("ENTER YOUR SELECTION (0-9):");
+  terminal.type("0");
   terminal.await("EXIT-0");
   const auto check = command_output(std::string(BW_BIN_DIR "/bwdata check ") + (office() / "data").string() + "/");
   EXPECT_TRUE(check.first) << check.second;
@@ -297,7 +297,7 @@ TEST_F(UpdateRunInATerminal, TheWaitingStatementsArePostedAndTheMenuReturns) {
   ASSERT_TRUE(terminal.started());
   terminal.type("../bin/bwsub; echo EXIT-$?");
   terminal.press("Enter");
-  terminal.await("ENTER YOUR SELECTION (1-8):");
+  terminal.await("ENTER YOUR SELECTION (0-9):");
   terminal.type("5");
   std::string shown = terminal.await("PRIMARY OR SECONDARY ATTORNEY? (P/S):");
   EXPECT_NE(shown.find("< UPDATE STATEMENTS >"), std::string::npos) << shown;
@@ -310,8 +310,8 @@ TEST_F(UpdateRunInATerminal, TheWaitingStatementsArePostedAndTheMenuReturns) {
   EXPECT_NE(shown.find("UPDATING CLIENT #:"), std::string::npos) << shown;
   terminal.type("OK");
   terminal.press("Enter");
-  terminal.await("ENTER YOUR SELECTION (1-8):");
-  terminal.type("8");
+  terminal.await("ENTER YOUR SELECTION (0-9):");
+  terminal.type("0");
   terminal.await("EXIT-0");
   const auto check = command_output(std::string(BW_BIN_DIR "/bwdata check ") + (office() / "data").string() + "/");
   EXPECT_TRUE(check.first) << check.second;
