@@ -140,15 +140,20 @@ void write_records(const Family& family, const std::string& path, LoadPlan& plan
     }
     for (const auto& [rec, r] : records) undo.keep((rec - 1) * length, length);
     undo.keep(end * length, length);  // a part record at the end, which the next record covers
+    // A run of blank data records, made once and written as often as the gaps take.
+    const long long per_run = std::max(1LL, kBlankRunBytes / length);
+    std::vector<std::uint8_t> blanks;
+    for (long long i = 0; i < per_run; ++i)
+      blanks.insert(blanks.end(), family.data.blank.bytes().begin(), family.data.blank.bytes().end());
+    const Record blank_run(std::move(blanks));
     for (const auto& [rec, r] : records) {
+      if (end == 0 && rec > 1) file.write(++end, family.shape_for(1).blank);  // record 1 has its own shape
       while (end + 1 < rec) {
-        const long long gap = end + 1, run = std::min(rec - gap, std::max(1LL, kBlankRunBytes / length));
-        std::vector<std::uint8_t> blanks;
-        for (long long blank_rec = gap; blank_rec < gap + run; ++blank_rec) {
-          const auto& blank = family.shape_for(blank_rec).blank.bytes();
-          blanks.insert(blanks.end(), blank.begin(), blank.end());
-        }
-        file.write_run(gap, Record(std::move(blanks)));
+        const long long run = std::min(rec - end - 1, per_run);
+        if (run == per_run)
+          file.write_run(end + 1, blank_run);
+        else
+          file.write_run(end + 1, Record({blank_run.bytes().begin(), blank_run.bytes().begin() + run * length}));
         end += run;
       }
       file.write(rec, r);

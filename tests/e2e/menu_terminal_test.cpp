@@ -115,19 +115,20 @@ TEST_F(MenuInATerminal, MenuRefusalAndExitGiveTheTerminalBack) {
 TEST_F(MenuInATerminal, ASignalThatEndsTheMenuGivesTheTerminalBack) {
   // Interrupted, terminated or hung up: the shell's screen comes back and the status tells
   // the signal.
+  Terminal terminal(office());
+  ASSERT_TRUE(terminal.started());
+  std::ofstream(office() / "menu.sh") << "echo $$ > menu.pid; exec ../bin/bwsub\n";
   for (const auto& [signal, status] : {std::pair{SIGHUP, 129}, std::pair{SIGTERM, 143}, std::pair{SIGINT, 130}}) {
-    Terminal terminal(office());
-    ASSERT_TRUE(terminal.started());
     fs::remove(office() / "menu.pid");
-    std::ofstream(office() / "menu.sh") << "echo $$ > menu.pid; exec ../bin/bwsub\n";
-    terminal.type("echo BEFORE-THE-MENU; sh menu.sh");
+    const std::string before = "BEFORE-" + std::to_string(signal);
+    terminal.type("clear; echo " + before + "; sh menu.sh");
     terminal.press("Enter");
     terminal.await("ENTER YOUR SELECTION");
     std::ifstream pid_file(office() / "menu.pid");
     pid_t pid = 0;
     ASSERT_TRUE(pid_file >> pid);
     ::kill(pid, signal);
-    std::string shown = terminal.await("BEFORE-THE-MENU");
+    std::string shown = terminal.await(before);
     EXPECT_EQ(shown.find("TIME AND BILLING MENU"), std::string::npos) << signal << ":\n" << shown;
     terminal.type("echo AFTER-$?");
     terminal.press("Enter");

@@ -1,5 +1,5 @@
 // Stations at work on one data directory at once, round after round: index rebuilds, final
-// statements written back and client saves, all real processes.
+// statements written back, client saves and fees entered, all real processes.
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "data/client_chains.h"
+#include "data/fee_file.h"
+#include "data/linked_records.h"
 #include "data/text.h"
 #include "shared/menu_common.h"
 #include "shared/network_lock.h"
@@ -44,6 +46,12 @@ Client client_numbered(const std::string& data, double number) {
   return read_client(files.master, find_by_number(files, number, 3).record);
 }
 
+// The fees on the client's chain.
+std::size_t fees_of(const std::string& data, double number) {
+  const RecordFile fees(data + "k7fee.dta", FeeTransaction::kLength, Access::ReadOnly);
+  return walk_linked(fees, client_numbered(data, number).fee_first, &FeeTransaction::next_fee, "fees").size();
+}
+
 TEST(ConcurrentRuns, RebuildsWriteBacksAndSavesAtOnceLoseNothingAndLeaveTheFilesSound) {
   TempDir dir;
   write_demo_installation(dir.path().string());
@@ -56,6 +64,9 @@ TEST(ConcurrentRuns, RebuildsWriteBacksAndSavesAtOnceLoseNothingAndLeaveTheFiles
     double number;
   };
   const Watched clients[] = {{"131.001", 131001}, {"152.001", 152001}};
+  // A third gets a fee of 2.00 hours of timekeeper 3 each round.
+  const Watched billed = {"173.002", 173002};
+  const std::size_t fees_before = fees_of(data, billed.number);
   constexpr int kRounds = 8, kRebuilds = 3;
   for (int round = 1; round <= kRounds; ++round) {
     SCOPED_TRACE(fmt::format("round {}", round));
@@ -85,6 +96,11 @@ TEST(ConcurrentRuns, RebuildsWriteBacksAndSavesAtOnceLoseNothingAndLeaveTheFiles
             << address(round, 3 + i) << "{Enter}{Esc}Y{Enter}{Esc}{Enter}";
         programs.push_back(start_station(dir.path(), "bwedclnt", change));
       }
+      station(5, 101).save(dir.file("feeblock.toml"));
+      std::ofstream(dir.file("feekeys.txt"))
+          << billed.typed << "{Enter}{Enter}{Enter}{Enter}3{Enter}{Enter}2{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}"
+          << fmt::format("ROUND {} CONFERENCE", round) << "{Enter}{Enter}Y{Enter}{Esc}{Esc}";
+      programs.push_back(start_station(dir.path(), "bwfee", "fee"));
       for (int k = 0; k < kRebuilds; ++k) rebuilds.push_back(start_reindex(data, dir.file(fmt::format("reindex{}.txt", k))));
       const int waiting = static_cast<int>(programs.size() + rebuilds.size());
       ASSERT_EQ(await_waiting(data + "BWLOCK.DTA", waiting), waiting);
@@ -101,6 +117,7 @@ TEST(ConcurrentRuns, RebuildsWriteBacksAndSavesAtOnceLoseNothingAndLeaveTheFiles
       EXPECT_EQ(trimmed_right(c.addr1), address(round, 3 + i)) << clients[i].typed << ": the client save was lost";
       EXPECT_EQ(trimmed_right(c.search_name), search_name(round, 3 + i)) << clients[i].typed;
     }
+    EXPECT_EQ(fees_of(data, billed.number), fees_before + static_cast<std::size_t>(round)) << "a fee entered was lost";
     if (HasFailure()) break;
   }
 }

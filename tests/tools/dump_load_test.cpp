@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -13,7 +16,6 @@
 #include "data/file_io.h"
 #include "data/io_error.h"
 #include "data/record_file.h"
-#include "support/station_process.h"
 #include "support/temp_dir.h"
 
 namespace bw {
@@ -236,17 +238,31 @@ TEST(DumpLoad, ALoadThatFailsPartWayCreatesAndChangesNothing) {
   }
 }
 
-TEST(DumpLoad, ARecordFarPastTheEndIsLoadedInLittleMemory) {
-  // Two million allocation records of 19 bytes: the records before it are written blank as
-  // they come, not gathered first.
-  test::TempDir dir;
-  const std::string path = dir.file("k7pymalc.dta");
-  const test::CommandOutput load = test::run_command("echo '{\"rec\":2000000}' | " BW_BIN_DIR "/bwdata load pymalc " + path);
-  ASSERT_EQ(load.status, 0) << load.text;
-  EXPECT_EQ(std::filesystem::file_size(path), 2000000u * 19);
+// The peak memory (KiB) of `bwdata load pymalc` writing record `rec` into a new file.
+long peak_of_loading_record(const test::TempDir& dir, long long rec) {
+  const std::string input = dir.file("line.json"), path = dir.file("k7pymalc.dta");
+  write_bytes(input, "{\"rec\":" + std::to_string(rec) + "}\n");
+  std::filesystem::remove(path);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (!std::freopen(input.c_str(), "r", stdin)) ::_exit(100);
+    ::execl(BW_BIN_DIR "/bwdata", "bwdata", "load", "pymalc", path.c_str(), static_cast<char*>(nullptr));
+    ::_exit(101);
+  }
+  int status = 0;
   struct rusage usage {};
-  ::getrusage(RUSAGE_CHILDREN, &usage);
-  EXPECT_LT(usage.ru_maxrss, 100 * 1024) << "peak memory in KiB";
+  ::wait4(pid, &status, 0, &usage);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << rec;
+  EXPECT_EQ(std::filesystem::file_size(path), static_cast<std::uintmax_t>(rec) * 19) << rec;
+  return usage.ru_maxrss;
+}
+
+TEST(DumpLoad, ARecordFarPastTheEndIsLoadedInLittleMemory) {
+  // Two million allocation records of 19 bytes before it: they are written blank as they
+  // come, not gathered first, so the load takes hardly more than one of a single record.
+  test::TempDir dir;
+  const long alone = peak_of_loading_record(dir, 2), far = peak_of_loading_record(dir, 2000000);
+  EXPECT_LT(far - alone, 16 * 1024) << "peak memory in KiB: " << alone << " and " << far;
 }
 
 TEST(DumpLoad, AWholeFileTooLargeToDumpIsRefused) {
