@@ -8,6 +8,8 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <set>
+#include <sstream>
 #include <thread>
 
 #include <fmt/format.h>
@@ -58,17 +60,23 @@ std::string final_run_keys(const std::string& number) {
 }
 
 namespace {
-// The number of lock requests that wait for the lock file at `path` (Linux /proc/locks
-// marks a blocked request with "->").
+// The number of processes whose lock requests wait for the lock file at `path` (Linux
+// /proc/locks marks a blocked request with "->", then its kind, mode and process). While
+// other locks come and go the list may show a line twice, so processes are counted, not
+// lines.
 int waiting_for(const std::string& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return 0;
   std::ifstream locks("/proc/locks");
-  int waiting = 0;
-  for (std::string line; std::getline(locks, line);)
-    if (line.find("->") != std::string::npos && line.find(fmt::format(":{} ", info.st_ino)) != std::string::npos)
-      ++waiting;
-  return waiting;
+  std::set<std::string> waiting;
+  for (std::string line; std::getline(locks, line);) {
+    const std::size_t arrow = line.find("->");
+    if (arrow == std::string::npos || line.find(fmt::format(":{} ", info.st_ino)) == std::string::npos) continue;
+    std::istringstream fields(line.substr(arrow + 2));
+    std::string kind, advisory, mode, pid;
+    if (fields >> kind >> advisory >> mode >> pid) waiting.insert(pid);
+  }
+  return static_cast<int>(waiting.size());
 }
 }  // namespace
 
