@@ -11,6 +11,7 @@
 #include <toml++/toml.h>
 
 #include "data/io_error.h"
+#include "data/print_spooler.h"
 #include "data/output_file.h"
 #include "shared/dates.h"
 
@@ -234,6 +235,18 @@ class Writer {
   toml::table root_;
 };
 
+std::string printer_device_rule(const std::string& found) {
+  const std::optional<std::string> queue = spooler_queue(found);
+  if (!queue || queue->empty() || is_plain_queue_name(*queue)) return {};
+  return fmt::format("\"{}\" is not a plain queue name: letters, digits, \"_\", \"-\" and \".\", "
+                     "starting with a letter or digit",
+                     *queue);
+}
+
+std::string page_size_rule(const std::string& found) {
+  return page_size_named(found) ? std::string{} : fmt::format("must be \"Letter\" or \"A4\" (found \"{}\")", found);
+}
+
 std::string not_empty_rule(const std::string& found) {
   return found.empty() ? "must not be empty" : std::string{};
 }
@@ -291,7 +304,7 @@ void visit_keys(V& v, M& m) {
   });
 
   auto& p = m.printer;
-  v.text("printer", "device", p.device);
+  v.checked_text("printer", "device", p.device, printer_device_rule);
   v.text("printer", "configured_start_codes", p.configured_start_codes);
   v.text("printer", "configured_page_codes", p.configured_page_codes);
   v.text("printer", "correspondence_codes", p.correspondence_codes);
@@ -308,6 +321,7 @@ void visit_keys(V& v, M& m) {
   v.integer("printer", "next_page_length", p.next_page_length, 1, 999);
   v.text("printer", "sheet_setup_codes", p.sheet_setup_codes);
   v.integer("printer", "sheet_top_lines", p.sheet_top_lines, 0, 99);
+  v.checked_text("printer", "page_size", p.page_size, page_size_rule);
 }
 
 void check_aging_limits(const std::string& file, const std::array<int, 6>& limits) {
@@ -350,6 +364,12 @@ MenuCommon load(const std::string& path, bool block) {
 }
 
 }  // namespace
+
+std::optional<PageSize> page_size_named(std::string_view name) {
+  if (name == "Letter") return PageSize::Letter;
+  if (name == "A4") return PageSize::A4;
+  return std::nullopt;
+}
 
 std::string MenuCommon::station_suffix() const { return bw::station_suffix(station); }
 

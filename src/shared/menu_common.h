@@ -2,8 +2,10 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "data/client_number.h"
 #include "data/file_names.h"
@@ -20,7 +22,14 @@ struct SettingsError : std::runtime_error {
   std::string reason;
 };
 
+// The paper of PDF statements.
+enum class PageSize { Letter, A4 };
+// "Letter" or "A4", as the settings write a page size; nothing for another text.
+std::optional<PageSize> page_size_named(std::string_view name);
+
 struct PrinterSettings {
+  // A device or file; "lp:QUEUE" (or "lp:" for the default queue) prints through the
+  // system's print spooler.
   std::string device = "/dev/lp0";
   std::string configured_start_codes;  // sent before a statement; empty: a form feed
   std::string configured_page_codes;   // sent before a continuation page
@@ -38,6 +47,7 @@ struct PrinterSettings {
   int next_page_length = 60;
   std::string sheet_setup_codes = "\x1B@";  // sent before the printed client sheet
   int sheet_top_lines = 3;
+  std::string page_size = "Letter";  // paper of the PDF statements: "Letter" or "A4"
 };
 
 struct MenuCommon {

@@ -13,6 +13,7 @@
 #include "tools/demo_installation.h"
 #include "tools/dump_load.h"
 #include "tools/families.h"
+#include "tools/report_pdf_command.h"
 
 namespace {
 
@@ -64,6 +65,14 @@ int main(int argc, char** argv) {
                    "settings with the aging limits and tax rates (default: menu.toml here, if any)");
   aging->add_flag("--json", aging_request.json, "one JSON object per client");
 
+  std::string report, pdf_file, pdf_settings;
+  auto* pdf = app.add_subcommand("pdf", "render a report file of the statement program as a PDF");
+  pdf->add_option("REPORT", report, "the report file")->required();
+  pdf->add_option("OUT", pdf_file, "the PDF to write")->required();
+  pdf->add_option("--settings", pdf_settings,
+                  "settings with the page size and printer codes; the firm heading is read from the "
+                  "bwheader.dta beside them (default: menu.toml here, if any)");
+
   auto* demo = app.add_subcommand("demo", "write a demo installation into DIR");
   demo->add_option("DIR", dir, "the installation directory")->required();
 
@@ -86,6 +95,10 @@ int main(int argc, char** argv) {
       if (aging_request.settings_path.empty() && std::filesystem::is_regular_file("menu.toml"))
         aging_request.settings_path = "menu.toml";
       bw::write_aging(aging_request, std::cout);
+    }
+    if (pdf->parsed()) {
+      if (pdf_settings.empty() && std::filesystem::is_regular_file("menu.toml")) pdf_settings = "menu.toml";
+      bw::write_report_pdf_command(report, pdf_file, pdf_settings);
     }
     if (demo->parsed()) bw::write_demo_installation(dir);
     return 0;

@@ -101,8 +101,26 @@ INSTANTIATE_TEST_SUITE_P(
                 "hundredths of a percent"},
         Refusal{"bad_today", "today = \"133199\"\n", "today", "MMDDYY"},
         Refusal{"today_february_31", "today = \"023126\"\n", "today", "MMDDYY"},
-        Refusal{"today_april_31", "today = \"043126\"\n", "today", "MMDDYY"}),
+        Refusal{"today_april_31", "today = \"043126\"\n", "today", "MMDDYY"},
+        // A queue name goes to lp as an argument: nothing lp could take for an option or
+        // a shell for a command.
+        Refusal{"queue_with_command", "[printer]\ndevice = \"lp:office;rm -rf /\"\n", "[printer] device",
+                "not a plain queue name"},
+        Refusal{"queue_as_option", "[printer]\ndevice = \"lp:-h evil\"\n", "[printer] device",
+                "not a plain queue name"},
+        Refusal{"page_size_legal", "[printer]\npage_size = \"Legal\"\n", "[printer] page_size",
+                "\"Letter\" or \"A4\" (found \"Legal\")"}),
     [](const testing::TestParamInfo<Refusal>& case_info) { return std::string(case_info.param.label); });
+
+TEST(Settings, PrintQueuesAndPageSizesThatAreTaken) {
+  test::TempDir dir;
+  for (const char* device : {"lp:", "lp:office", "lp:Office_2.north-wing", "/dev/usb/lp0", "printer.out"}) {
+    const MenuCommon settings = MenuCommon::load_settings(
+        write_file(dir, "menu.toml", std::string("[printer]\ndevice = \"") + device + "\"\npage_size = \"A4\"\n"));
+    EXPECT_EQ(settings.printer.device, device);
+    EXPECT_EQ(page_size_named(settings.printer.page_size), PageSize::A4);
+  }
+}
 
 TEST(Settings, AFolderInPlaceOfTheFileIsRefused) {
   // Opening a folder as a stream succeeds and reads as nothing: every setting would default.
