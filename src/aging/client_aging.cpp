@@ -12,10 +12,12 @@ std::string aging_date_of(const std::string& mmddyy) {
 }
 
 ClientAging age_client(const Client& client, const AgingSettings& settings, const std::string& aging_date,
-                       const RecordFile& ledger, RecordFile& work, const RecordFile& exp) {
+                       const RecordFile& ledger, RecordFile& work, const RecordFile& exp,
+                       const std::string& payment_cutoff) {
   ExpFileChain transactions(exp);
   ClientAging out;
   out.block.aging_date = aging_date_of(aging_date);
+  out.block.payment_cutoff = payment_cutoff;
   out.block.ledger_file = &ledger;
   out.block.work_file = &work;
   out.block.transaction_file = &transactions;

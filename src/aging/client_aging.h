@@ -23,9 +23,11 @@ struct ClientAging {
 std::string aging_date_of(const std::string& mmddyy);
 
 // Runs CALCAR for `client` with the client's own allocation method, tax codes and chain
-// heads, aged as of `aging_date` (MMDDYY), both cut-offs "691231" and every switch "Y".
+// heads, aged as of `aging_date` (MMDDYY), the ledger cut-off "691231", pending payments up
+// to `payment_cutoff` (YYMMDD) and every switch "Y".
 ClientAging age_client(const Client& client, const AgingSettings& settings, const std::string& aging_date,
-                       const RecordFile& ledger, RecordFile& work, const RecordFile& exp);
+                       const RecordFile& ledger, RecordFile& work, const RecordFile& exp,
+                       const std::string& payment_cutoff = "691231");
 
 // Every output under its own name, in a fixed order; the grid is not among them.
 using AgingValue = std::variant<double, std::string>;

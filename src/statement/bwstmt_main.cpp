@@ -4,7 +4,7 @@
 
 int main(int argc, char** argv) {
   return bw::run_program(argc, argv, "bwstmt", bw::ProgramKind::Billing, [](bw::ProgramContext& context) {
-    bw::FeeStatementDriver driver;
+    bw::ClientStatementDriver driver;
     return bw::StatementProgram(context, driver).run();
   });
 }

@@ -150,6 +150,18 @@ bool ClientSelection::park_for_later_pass() {
   return true;
 }
 
+void ClientSelection::restart(const SelectionRestart& restart) {
+  SelectionState& s = run_.selection;
+  s.pending = restart.record;
+  s.next = restart.next;
+  s.ordered_count = restart.ordered_count;
+  s.ordered_position = restart.ordered_position;
+  s.end_of_list = false;
+  // The walk goes over the group's clients again; the guard against a looping chain
+  // counts from here.
+  chain_ = ChainCursor(files_.clients.master.count_from_length(), "walk " + files_.clients.master.path());
+}
+
 bool ClientSelection::code_seen(int code) const {
   return code >= 0 && code < SelectionState::kCodes && run_.selection.code_seen[static_cast<std::size_t>(code)];
 }

@@ -42,6 +42,10 @@ class ClientSelection {
   // in k7ordNN.key for a later pass (true: the client is passed over now).
   bool park_for_later_pass();
 
+  // The walk starts again at the first matter of a group statement, to print it once
+  // more: that client comes next, then the clients after it as the walk met them.
+  void restart(const SelectionRestart& restart);
+
   // Whether the first pass met a client of `code`.
   bool code_seen(int code) const;
 

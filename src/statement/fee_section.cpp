@@ -14,6 +14,7 @@
 #include "shared/dates.h"
 #include "statement/fee_format.h"
 #include "statement/fee_paragraph.h"
+#include "statement/section_lines.h"
 #include "statement/sorted_runs.h"
 
 namespace bw {
@@ -36,28 +37,16 @@ FeeTexts FeeTexts::of(const HeaderTexts& texts) {
 }
 
 double fee_sort_key(bool credit, int group, bool grouped, const std::string& date_key, long long sequence) {
-  const double date = parse_number(date_key) * 1e4 + static_cast<double>(sequence);
+  const double date = dated_sort_key(date_key, sequence);
   if (!grouped) return (credit ? 1e11 : 0) + date;
   return (credit ? 1e14 : 0) + group * 1e11 + date;
 }
 
 namespace {
 
-constexpr int kDescriptionColumn = 10;
-constexpr int kAmountColumn = 65;
 constexpr int kHoursEnd = 64;
-constexpr int kAmountEnd = 73;
 
 int number_of(const std::string& text) { return static_cast<int>(parse_number(text)); }
-
-// The date key of an entry: the century digit and YYMMDD.
-std::string date_key(const std::string& mmddyy) { return comparison_form(fit_left(mmddyy, 6)); }
-
-// One longer than the value's digits (of its whole cents or hundredths), at least 4.
-std::string dash_run(double value) {
-  const long long whole = static_cast<long long>(std::fabs(round_half_up(value)));
-  return std::string(std::max<std::size_t>(std::to_string(whole).size() + 1, 4), '-');
-}
 
 // A fee entry as the printing loop holds it.
 struct Entry {
@@ -99,10 +88,7 @@ class FeeSection {
   bool first_printing() const { return run_.copy_number < 1 && run_.copy_pass < 1; }
   bool invoice_style() const { return run_.client.opt_invoice == "I"; }
   bool totals_credits() const { return texts_.invoice_totals || !invoice_style(); }
-  bool abort_poll() {
-    printer_.poll_abort();
-    return !printer_.aborted();
-  }
+  bool abort_poll() { return bw::abort_poll(printer_); }
 
   bool start_statement();
   void select();
@@ -156,8 +142,7 @@ FeeResults FeeSection::run() {
   recap_.clear();
 
   // The early start: a previous balance to show starts the statement before any fee.
-  if (!r_.statement_begun && std::llabs(run_.statement.previous_balance.cents()) > 1 && run_.print_zero_balance &&
-      run_.bill_selection != BillSelection::ActiveOnly && !start_statement())
+  if (early_start_due(run_, r_.statement_begun) && !start_statement())
     return r_;
 
   select();
@@ -229,7 +214,7 @@ void FeeSection::select() {
                  fee.fee_status = "P";
                  write_fee(in_.fees, record, fee);
                }
-               const std::string key = date_key(fee.tr_date);
+               const std::string key = entry_date_key(fee.tr_date);
                if (!selects(fee, key)) return;
                const Money amount = Money::from_stored(fee.amount);
                const int group = format_.subtotal == 'E'   ? number_of(fee.tk_no)
@@ -246,10 +231,7 @@ void FeeSection::tax_the_bases() {
   for (int code = 1; code <= 9; ++code) {
     const Money base = tax_bases_[static_cast<std::size_t>(code)];
     if (base == Money()) continue;
-    const TaxRate rate = TaxRate::of(c_.settings.tax_rates[static_cast<std::size_t>(code)]);
-    // Rounded on the magnitude, so a credit's tax is the charge's tax negated.
-    const Money magnitude = rate.tax_on(base < Money() ? -base : base);
-    const Money tax = base < Money() ? -magnitude : magnitude;
+    const Money tax = tax_of_base(base, c_.settings.tax_rates[static_cast<std::size_t>(code)]);
     if (first_printing()) {
       run_.tax_tables.fees[static_cast<std::size_t>(code)].base += base;
       run_.tax_tables.fees[static_cast<std::size_t>(code)].tax += tax;
@@ -356,22 +338,9 @@ bool FeeSection::print_lines(const Entry& e, bool paragraph_mode, bool first_cre
 }
 
 bool FeeSection::print_description(const Entry& e, bool paragraph_mode) {
-  std::vector<std::string> own;
-  const std::vector<std::string>& lines =
-      e.fee.desc_first > 0 ? (own = description_lines(in_.descriptions, e.fee.desc_first))
-                           : c_.files.references.code_description(c_.files.tcode, c_.files.tcdesc, e.code);
-  bool first = true;
-  for (const std::string& line : lines) {
-    if (line.starts_with('*')) continue;
-    if (paragraph_mode) {
-      paragraph_.queue(line);
-      continue;
-    }
-    if (!first) printer_.end_line();
-    first = false;
-    if (!page_.room_for(0) || !abort_poll()) return false;
-    printer_.print_text(kDescriptionColumn, trimmed_right(line));
-  }
+  const std::vector<std::string> lines = entry_description(c_, in_.descriptions, e.fee.desc_first, e.code);
+  if (!paragraph_mode) return bw::print_description(c_, lines);
+  for (const std::string& line : lines) paragraph_.queue(line);
   return true;
 }
 
@@ -449,21 +418,11 @@ bool FeeSection::close_group(bool paragraph_mode) {
 }
 
 bool FeeSection::print_group_title() {
-  std::vector<std::string> lines;
-  if (format_.subtotal == 'T') {
-    for (const std::string& line : c_.files.references.code_description(c_.files.tcode, c_.files.tcdesc, group_.code))
-      if (!line.starts_with('*')) lines.push_back(trimmed_right(line));
-  } else if (format_.subtotal == 'C') {
-    lines.push_back(trimmed_right(c_.files.references.category(c_.files.cat, group_.category).name));
-  } else {
-    lines.push_back(trimmed_right(c_.files.references.timekeeper(c_.files.empl, group_.timekeeper).name));
-  }
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0) printer_.end_line();
-    if (!page_.room_for(0) || !abort_poll()) return false;
-    printer_.print_text(kDescriptionColumn, lines[i]);
-  }
-  return true;
+  if (format_.subtotal == 'T') return bw::print_description(c_, code_description(c_, group_.code));
+  const std::string title = format_.subtotal == 'C'
+                                ? c_.files.references.category(c_.files.cat, group_.category).name
+                                : c_.files.references.timekeeper(c_.files.empl, group_.timekeeper).name;
+  return bw::print_description(c_, {trimmed_right(title)});
 }
 
 bool FeeSection::total_block(double hours, Money amount, bool closes_credits, bool at_first_credit) {

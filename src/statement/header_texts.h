@@ -43,6 +43,10 @@ inline constexpr int kDuplicateLabel = 63;
 inline constexpr int kCurrentChargesLabel = 64;
 inline constexpr int kStatementNumberLabel = 65;
 inline constexpr int kSummaryOpening1 = 66, kSummaryOpening2 = 67;
+// The column headings of the summary statement: previous balance, fees, expenses,
+// advances, payments and balance.
+inline constexpr int kSummaryPreviousHeading = 68, kSummaryFeesHeading = 69, kSummaryExpensesHeading = 70;
+inline constexpr int kSummaryAdvancesHeading = 71, kSummaryPaymentsHeading = 72, kSummaryBalanceHeading = 74;
 inline constexpr int kOtherCreditsLabel = 73;
 inline constexpr int kSummaryShowsNumber = 75;
 inline constexpr int kPreviousBalanceInBody = 76;

@@ -1,11 +1,8 @@
-// The driver of the statements as far as they are composed: the heading and the fee section.
+// The per-client driver: each client's statements with their repeats, and the group statements.
 #include "statement/statement_driver.h"
 
-#include "data/description_file.h"
-#include "data/fee_file.h"
-#include "data/record_file.h"
-#include "statement/fee_section.h"
-#include "statement/page_layout.h"
+#include "statement/client_statement.h"
+#include "statement/group_statements.h"
 #include "statement/statement_identity.h"
 
 namespace bw {
@@ -19,18 +16,25 @@ void apply_run_overrides(const StatementRun& run, Client& client) {
   if (run.ignore_para) client.fmt_paragraph = "N";
 }
 
-void FeeStatementDriver::print_client(StatementContext& context) {
+void ClientStatementDriver::print_client(StatementContext& context) {
   StatementRun& run = context.run;
-  apply_run_overrides(run, run.client);
-  run.statement = statement_identity(run.client, context.config.number_format);
-  PageLayout page(context.printer, context.config, context.settings.printer, run);
-  SectionContext section{context.printer, page, context.config, context.settings, run, context.files};
-
-  RecordFile fees = open_existing(context.config.files.fee, FeeTransaction::kLength);
-  const RecordFile descriptions = open_existing(context.config.files.fee_desc, DescriptionLine::kLength);
-  FeeInputs inputs{fees, descriptions, FeeTexts::of(context.config.texts), {}, {}, false};
-  const FeeResults fees_printed = BWSTFEE(section, inputs);
-  if (!fees_printed.statement_begun && !context.printer.aborted()) page.start_statement();
+  // A client of its own is printed again at once for its duplicate and copies; the matters
+  // of a combined or summary statement are printed again with their group.
+  while (print_client_statement(context) == ClientOutcome::Alone && !context.printer.aborted() &&
+         next_repeat(run, context.config, run.client.opt_bill_to))
+    run.client = read_client(context.files.clients.master, run.client_record);
 }
+
+void ClientStatementDriver::finish_other_group(StatementContext& context) {
+  StatementRun& run = context.run;
+  const double group = client_group(statement_client_no_text(run.client.client_no, context.config.number_format));
+  if (group_statement_ends(run, group)) finish_group_statements(context);
+}
+
+bool ClientStatementDriver::finish_open_statements(StatementContext& context) {
+  return finish_group_statements(context);
+}
+
+void ClientStatementDriver::clear_group_state(StatementContext& context) { clear_group_statements(context.run); }
 
 }  // namespace bw

@@ -1,4 +1,4 @@
-// The per-client statement driver as the run loop calls it, and the one-line listing driver.
+// The per-client statement driver as the run loop calls it.
 #pragma once
 
 #include "shared/error_handler.h"
@@ -29,29 +29,34 @@ struct StatementContext {
 class StatementDriver {
  public:
   virtual ~StatementDriver() = default;
-  // One statement (one copy) of the current client.
+  // The statements of the current client: in a batch run with its copies and bill-to
+  // duplicate, or as one matter of an open combined or summary statement.
   virtual void print_client(StatementContext& context) = 0;
   // Before a single statement: a combined or summary statement still open for another
   // client group is finished.
   virtual void finish_other_group(StatementContext& context) = 0;
   // At the end of a pass and of a run: an open combined statement, then an open summary
-  // statement, is finished.
-  virtual void finish_open_statements(StatementContext& context) = 0;
+  // statement, is finished. True when the selection starts again at the group's first
+  // matter to print the group's next copy or its bill-to duplicate.
+  virtual bool finish_open_statements(StatementContext& context) = 0;
   // At the start of every pass: no combined or summary statement is open.
   virtual void clear_group_state(StatementContext& context) = 0;
   // At the end of a run that was not stopped: the run totals, when the user wants them.
   virtual void offer_run_totals(StatementContext& context) = 0;
 };
 
-// Prints each statement as far as the composition goes so far: the page heading and the
-// fee section of the current client, after the run's format overrides. A client whose fee
-// section prints nothing still gets its heading.
-class FeeStatementDriver : public StatementDriver {
+// BWSTMT's driver: for each admitted client the aging of its account, the fee, expense,
+// advance and payment sections, the previous balance, current charges, finance charge and
+// balance due, the aging summary or past-due message, the trust balances, the closing
+// lines and the envelope; in a final run the statement's results written back for the
+// update program; and the combined and summary statements of a client's matters.
+class ClientStatementDriver final : public StatementDriver {
  public:
   void print_client(StatementContext& context) override;
-  void finish_other_group(StatementContext&) override {}
-  void finish_open_statements(StatementContext&) override {}
-  void clear_group_state(StatementContext&) override {}
+  void finish_other_group(StatementContext& context) override;
+  bool finish_open_statements(StatementContext& context) override;
+  void clear_group_state(StatementContext& context) override;
+  // The totals a run adds up are kept in `run.totals`; their report is not printed yet.
   void offer_run_totals(StatementContext&) override {}
 };
 

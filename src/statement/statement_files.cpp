@@ -5,7 +5,11 @@
 
 #include "data/client_file.h"
 #include "data/code_files.h"
+#include "data/description_file.h"
+#include "data/expense_file.h"
+#include "data/fee_file.h"
 #include "data/ledger_file.h"
+#include "data/log_file.h"
 #include "data/work_files.h"
 
 namespace bw {
@@ -26,11 +30,19 @@ void StatementFiles::open_run_files(const FileNames& names) {
   para = RecordFile(names.para, ParagraphLine::kLength);
   esub = RecordFile(names.esub, RecapSlot::kLength);
   ord = RecordFile(names.ord, OrderEntry::kLength);
+  fees = open_existing(names.fee, FeeTransaction::kLength);
+  fee_descriptions = open_existing(names.fee_desc, DescriptionLine::kLength);
+  costs = open_existing(names.exp, ExpenseTransaction::kLength);
+  cost_descriptions = open_existing(names.exp_desc, DescriptionLine::kLength);
+  ledger = open_existing(names.ledger, kLedgerEntryLength);
+  log = RecordFile(names.log, LogRunRecord::kLength);
   references.clear();
 }
 
 void StatementFiles::close_all() {
-  for (RecordFile* file : {&clients.master, &clients.number_index, &clients.name_index, &ledger_work, &sort, &tcode, &tcdesc, &empl, &cat, &para, &esub, &ord})
+  for (RecordFile* file : {&clients.master, &clients.number_index, &clients.name_index, &ledger_work, &sort, &tcode,
+                           &tcdesc, &empl, &cat, &para, &esub, &ord, &fees, &fee_descriptions, &costs,
+                           &cost_descriptions, &ledger, &log})
     file->close();
 }
 

@@ -21,6 +21,13 @@ struct StatementFiles {
   RecordFile para;         // 10: k7paraNN.dta
   RecordFile esub;         // 12: k7esubNN.dta
   RecordFile ord;          // 13: k7ordNN.key
+  // The transaction and history files a statement reads and marks, open for the run.
+  RecordFile fees;               // k7fee.dta
+  RecordFile fee_descriptions;   // k7fdesc1.dta
+  RecordFile costs;              // k7exp.dta
+  RecordFile cost_descriptions;  // k7edesc1.dta
+  RecordFile ledger;             // k7ledger.dta
+  RecordFile log;                // k7log.dta
   ReferenceCache references;  // what the sections read of channels 6-9, once per run
 
   // The client master with its indexes and the ledger work copy, open from the parameter

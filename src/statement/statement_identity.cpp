@@ -1,6 +1,11 @@
 // The name line, city line and client-number text of a statement.
 #include "statement/statement_identity.h"
 
+#include <algorithm>
+#include <filesystem>
+
+#include "data/billto_file.h"
+#include "data/record.h"
 #include "data/text.h"
 
 namespace bw {
@@ -29,6 +34,30 @@ StatementIdentity statement_identity(const Client& client, ClientNumberFormat fo
   identity.client_no_text = statement_client_no_text(client.client_no, format);
   identity.city_line = statement_city_line(client);
   return identity;
+}
+
+double client_group(const std::string& client_no_text) {
+  return std::max(0.0, parse_number(client_no_text.substr(0, client_no_text.find('-'))));
+}
+
+bool bills_to_party(const Client& client, int copy_number) {
+  if (client.billto_rec <= 0 || client.opt_bill_to == "N") return false;
+  return client.opt_bill_to == "Y" || (client.opt_bill_to == "D" && copy_number == 1);
+}
+
+void address_to_bill_to(const std::string& billto_path, StatementIdentity& statement, Client& client) {
+  BillTo billto = decode<BillTo>(Record(BillTo::kLength));
+  const auto record = static_cast<long long>(client.billto_rec);
+  if (std::filesystem::exists(billto_path)) {
+    const RecordFile file(billto_path, BillTo::kLength, Access::ReadOnly);
+    if (record <= file.count_from_length()) billto = read_billto(file, record);
+  }
+  statement.name_line = trimmed_right(billto.billto_line[0]);
+  client.contact = std::string(25, ' ');
+  client.addr1 = billto.billto_line[1];
+  client.addr2 = billto.billto_line[2];
+  client.addr3 = billto.billto_line[3];
+  statement.city_line = trimmed_right(billto.billto_line[4]);
 }
 
 }  // namespace bw

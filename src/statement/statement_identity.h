@@ -25,4 +25,17 @@ std::string statement_client_no_text(double client_no, ClientNumberFormat format
 // driver's to put in).
 StatementIdentity statement_identity(const Client& client, ClientNumberFormat format);
 
+// The client group of a client-number text: its number before the "-", 0 when negative.
+// All matters of one client share it.
+double client_group(const std::string& client_no_text);
+
+// Whether this print of the client's statement is addressed to its bill-to party: the
+// client has a bill-to record and its option is "Y", or "D" on the duplicate
+// (`copy_number` 1).
+bool bills_to_party(const Client& client, int copy_number);
+// The bill-to record of the client from k7billto.dta (a record past the end of the file, or
+// a missing file, reads as blank lines) in place of its address: line 1 the name line, the
+// contact blanked, lines 2-4 the address lines and line 5 the city line.
+void address_to_bill_to(const std::string& billto_path, StatementIdentity& statement, Client& client);
+
 }  // namespace bw

@@ -140,35 +140,27 @@ void StatementProgram::open_output(bool append) {
 void StatementProgram::print_passes(ClientSelection& selection) {
   StatementContext ctx = context(selection);
   if (!config_.run_mode.batch) {
-    print_copies(selection, 1);
+    driver_.print_client(ctx);
+    printer_.flush();
     return;
   }
   const int first = whole_number(run_.first_code);
   const int last = run_.code_order ? whole_number(run_.last_code) : first;
-  const int copies = std::clamp(whole_number(run_.copies), 1, 9);
   for (int code = first; code <= last && !screen_.aborted(); ++code) {
     const bool first_pass = code == first;
     if (!first_pass && !selection.code_seen(code)) continue;
     selection.start_pass(code, first_pass);
-    run_.copy_number = 0;
+    run_.copy_number = run_.copy_pass = 0;
     if (first_pass) selection.search();
     driver_.clear_group_state(ctx);
-    while (!screen_.aborted() && selection.next() != 0) {
-      if (selection.park_for_later_pass()) continue;
-      print_copies(selection, copies);
-    }
-    if (!screen_.aborted()) driver_.finish_open_statements(ctx);
+    do {
+      while (!screen_.aborted() && selection.next() != 0) {
+        if (selection.park_for_later_pass()) continue;
+        driver_.print_client(ctx);
+        printer_.flush();
+      }
+    } while (!screen_.aborted() && driver_.finish_open_statements(ctx));
   }
-}
-
-void StatementProgram::print_copies(ClientSelection& selection, int copies) {
-  StatementContext ctx = context(selection);
-  for (run_.copy_pass = 0; run_.copy_pass < copies && !screen_.aborted(); ++run_.copy_pass) {
-    if (run_.copy_pass > 0) run_.client = read_client(files_.clients.master, run_.client_record);
-    driver_.print_client(ctx);
-    printer_.flush();
-  }
-  run_.copy_pass = 0;
 }
 
 StatementProgram::Next StatementProgram::end_of_single_statement() {

@@ -24,7 +24,6 @@ class StatementProgram {
   void show_searching();
   void open_output(bool append);
   void print_passes(ClientSelection& selection);
-  void print_copies(ClientSelection& selection, int copies);
   Next end_of_single_statement();
   Next end_of_run(ClientSelection& selection, bool aborted);
   void eject();

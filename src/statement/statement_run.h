@@ -80,6 +80,36 @@ struct RunTaxTables {
   TaxTable fees, expenses, advances;
 };
 
+// What a run billed, for the run totals: each statement adds to them on its first printing.
+struct RunTotals {
+  Money fees, fee_credits, expenses, expense_credits, advances, advance_credits;
+  Money fee_tax, expense_tax, advance_tax;
+  Money finance_charges;  // the finance charges with the other credits
+};
+
+// Where the client walk starts again to print a group statement once more: the group's
+// first matter, and the walk's position just after it.
+struct SelectionRestart {
+  long long record = 0;
+  long long next = 0;
+  long long ordered_count = 0, ordered_position = 0;
+};
+
+// The open combined statement (several matters of one client group printed one after
+// another with one total; `combined_matter_count` matters so far) and the open summary
+// statement (one line per matter in k7subNN.dta, printed after the matters;
+// `summary_count` entries so far), each with its group and its first matter.
+struct GroupStatement {
+  double group = 0;
+  long long first_record = 0;
+  std::string name_line, client_no_text;
+  SelectionRestart restart;
+};
+struct CombinedStatement : GroupStatement {
+  Money total;
+  Money last_balance;  // the balance due of the matter printed last
+};
+
 struct StatementRun {
   // Run parameters: the answers of the parameter screen, kept from one run to the next.
   Destination destination = Destination::Display;
@@ -138,6 +168,12 @@ struct StatementRun {
   int copy_number = 0;
   // Filled by the sections on the first printing of each statement, for the run totals.
   RunTaxTables tax_tables;
+  RunTotals totals;
+  CombinedStatement combined;
+  GroupStatement summary;
+  // The bill-to option of the first matter of the open combined or summary statement, which
+  // decides its duplicate; empty when neither is open.
+  std::string group_bill_to;
 
   bool display_used() const { return destination == Destination::Display || show_on_screen; }
   // The key wait shows its message unless the statements go to the screen itself.

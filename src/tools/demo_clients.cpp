@@ -322,6 +322,7 @@ void DemoWriter::write_unbilled(Matter& m, Client& c) {
   }
   add_fee_variety(i, fees, [&](const std::vector<std::string>& lines) { return description(fee_desc_, lines); });
   vary_fee_layout(i, c);
+  vary_statement_layout(i, c);
 
   std::vector<ExpenseTransaction> costs;
   costs.push_back(cost(m, 20, date(11, 3 + i % 25), 25.0 * (10 + i * 13 % 90), "E"));
@@ -353,6 +354,7 @@ void DemoWriter::write_unbilled(Matter& m, Client& c) {
     held.tr_status = "H";
     costs.push_back(held);
   }
+  add_cost_variety(i, costs);
   for (auto& t : costs)
     if (awaiting && t.tr_date.substr(0, 2) == "11") t.tr_status = "U";
 

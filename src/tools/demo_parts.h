@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/client_file.h"
+#include "data/expense_file.h"
 #include "data/fee_file.h"
 #include "data/file_names.h"
 #include "data/layout.h"
@@ -48,5 +49,13 @@ using DescribeFee = std::function<double(const std::vector<std::string>&)>;
 // Fee entries that not every matter has, added to its unbilled `fees`: a long description
 // of its own, a courtesy discount (a credit), a note ahead of the work.
 void add_fee_variety(int index, std::vector<FeeTransaction>& fees, const DescribeFee& describe);
+
+// The index-th matter's cost formats, invoice or statement style and past-due option; the
+// matters of one client print as a combined statement, those of another get a summary
+// statement.
+void vary_statement_layout(int index, Client& client);
+// Cost credits that not every matter has, added to its unbilled `costs` (the first is an
+// expense): a refund, and a forgiven finance charge.
+void add_cost_variety(int index, std::vector<ExpenseTransaction>& costs);
 
 }  // namespace bw::demo

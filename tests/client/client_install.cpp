@@ -1,8 +1,6 @@
 // Building the client installation of a test and running bwedclnt on it.
 #include "client_install.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 
@@ -13,6 +11,7 @@
 #include "client/client_program.h"
 #include "data/code_files.h"
 #include "support/screen_log.h"
+#include "support/station_process.h"
 
 namespace bw::test {
 
@@ -97,26 +96,10 @@ void ClientInstall::write_block(const std::string& name, const MenuCommon& stati
 pid_t ClientInstall::start(const std::string& name, const std::string& keys, const MenuCommon& station) {
   write_block(name, station);
   std::ofstream(dir_.file(name + "keys.txt")) << keys;
-  fs::remove(dir_.file(name + "screen.log"));
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::chdir(dir_.path().c_str()) != 0) ::_exit(100);
-    const std::string program = BW_BIN_DIR "/bwedclnt";
-    const std::string block = name + "block.toml", script = name + "keys.txt", log = name + "screen.log";
-    if (!std::freopen((name + "stderr.txt").c_str(), "w", stderr)) ::_exit(102);
-    const char* argv[] = {program.c_str(), "--block", block.c_str(), "--keys", script.c_str(),
-                          "--screen-log", log.c_str(), "--no-chain", nullptr};
-    ::execv(program.c_str(), const_cast<char* const*>(argv));
-    ::_exit(101);
-  }
-  return pid;
+  return start_station(dir_.path(), "bwedclnt", name);
 }
 
-int ClientInstall::finish(pid_t pid) {
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+int ClientInstall::finish(pid_t pid) { return finish_station(pid); }
 
 int ClientInstall::run(const std::string& keys) { return finish(start("", keys, settings)); }
 

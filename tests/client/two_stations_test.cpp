@@ -1,11 +1,8 @@
 // Two stations on one data directory: real bwedclnt processes sharing the update lock.
-#include <sys/stat.h>
 
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -13,6 +10,7 @@
 #include "client_install.h"
 #include "data/ledger_file.h"
 #include "data/producer_file.h"
+#include "support/station_process.h"
 #include "shared/network_lock.h"
 
 namespace bw::test {
@@ -28,26 +26,9 @@ MenuCommon station(const ClientInstall& install, int number) {
   return settings;
 }
 
-// The number of lock requests that wait for the lock file at `path` (Linux /proc/locks
-// marks a blocked request with "->").
-int waiting_for(const std::string& path) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return 0;
-  std::ifstream locks("/proc/locks");
-  int waiting = 0;
-  for (std::string line; std::getline(locks, line);)
-    if (line.find("->") != std::string::npos && line.find(fmt::format(":{} ", info.st_ino)) != std::string::npos)
-      ++waiting;
-  return waiting;
-}
-
 // Waits (up to 20 seconds) until `stations` wait for the update lock; returns how many do.
 int await_waiting(const ClientInstall& install, int stations) {
-  const std::string lock_file = install.data() + "BWLOCK.DTA";
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (waiting_for(lock_file) < stations && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  return waiting_for(lock_file);
+  return test::await_waiting(install.data() + "BWLOCK.DTA", stations);
 }
 
 bool data_check_clean(const ClientInstall& install, std::string& report) {

@@ -180,7 +180,7 @@ TEST_F(StatementRunInATerminal, ABatchDraftRunOnTheDisplayAndBackToTheMenu) {
   terminal.type("Y");
   terminal.press("Enter");
   shown = terminal.await("DEPRESS ANY KEY TO CONTINUE");
-  EXPECT_NE(shown.find("TOTAL FEES"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("BALANCE DUE"), std::string::npos) << shown;
   EXPECT_TRUE(fs::exists(office() / "data" / "k7sort00.dta"));
   terminal.press("Enter");
   terminal.await("PRINT MORE STATEMENTS? (Y/N):");

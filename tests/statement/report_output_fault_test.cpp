@@ -1,6 +1,7 @@
 // A report file that stops taking output in the middle of a statement run: the printer
 // message, the retry and a report with every line once.
 #include <cerrno>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -14,9 +15,13 @@ constexpr const char* kRetryMessage = "PRINTER NOT READY... DEPRESS ANY KEY TO C
 
 TEST(ReportOutput, AFullDiskInTheMiddleOfARunIsRetriedAfterAKey) {
   StatementInstall install(3);
-  install.add_client({1001, "ADAMS", "ADAMS, ANN"});
-  install.add_client({2001, "BAKER", "BAKER, BEN"});
-  install.add_client({3001, "CLARK", "CLARK, CY"});
+  // Invoice-style clients with a previous balance: each statement is its heading, the
+  // balance line and its rule, the page filled to 21 lines and the four closing lines.
+  for (auto [number, search, name] : {std::tuple{1001.0, "ADAMS", "ADAMS, ANN"}, {2001.0, "BAKER", "BAKER, BEN"},
+                                      {3001.0, "CLARK", "CLARK, CY"}}) {
+    install.add_client({number, search, name, "001", "001", "M", false, {{"opt_invoice", "I"}}});
+    install.add_entry({FixtureEntry::Kind::Ledger, number, {{"entry_date", "030126"}, {"fees_due", "10000"}}});
+  }
   FaultInjectingFileIo io;
   ScopedFileIo seam(io);
   // The second write (the second statement) finds the disk full, as a printer out of paper
@@ -37,12 +42,12 @@ TEST(ReportOutput, AFullDiskInTheMiddleOfARunIsRetriedAfterAKey) {
   // The message follows on the line after the last output (the searching message on row
   // 20) and waits for the key that retries.
   EXPECT_TRUE(install.any_screen_shows(21, 1, kRetryMessage));
-  // Each statement once: fourteen heading lines each, the matter line the tenth.
+  // Each statement once: 25 lines each, the matter line the tenth.
   const std::vector<std::string> report = install.lines("REPORT00.TXT");
-  ASSERT_EQ(report.size(), 42u);
+  ASSERT_EQ(report.size(), 75u);
   EXPECT_EQ(report[9], "     MATTER OF ADAMS, ANN");
-  EXPECT_EQ(report[23], "     MATTER OF BAKER, BEN");
-  EXPECT_EQ(report[37], "     MATTER OF CLARK, CY");
+  EXPECT_EQ(report[34], "     MATTER OF BAKER, BEN");
+  EXPECT_EQ(report[59], "     MATTER OF CLARK, CY");
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 #include <fstream>
 #include <sstream>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "data/text.h"
 #include "statement_install.h"
 
 namespace bw::test {
@@ -59,7 +61,14 @@ struct ExpectedReport {
   std::string file;
   std::string only;  // when set: only the lines holding it, leading blanks dropped
   std::size_t skip = 0;  // leading lines not compared
+  std::size_t take = 0;  // when set: only this many lines are compared
   std::vector<std::string> lines;
+};
+
+// A field of a client record after the run: text without its trailing blanks, or a number.
+struct RecordCheck {
+  long long record = 0;
+  std::string field, value;
 };
 
 struct StatementCase {
@@ -70,8 +79,12 @@ struct StatementCase {
   // Files of the installation folder and the lines each must hold.
   std::vector<ExpectedReport> reports;
   std::vector<std::pair<int, std::string>> header;
-  std::vector<FixtureFee> fees;
-  std::string fee_status;  // the status letters of the fee records after the run
+  std::vector<FixtureEntry> entries;
+  std::vector<FixtureBillTo> billtos;
+  std::string fee_status;   // the status letters of the fee records after the run
+  std::string cost_status;  // the same of the cost records
+  std::vector<RecordCheck> records;
+  std::string log_flag;     // the statement flag of k7log.dta after the run
   bool unchanged = false;  // no data file changes
   std::vector<ScreenCheck> screens;
   std::vector<std::string> present, absent;
@@ -92,8 +105,14 @@ struct StatementCase {
 //   category N | NAME
 //   fee CLIENT | TK | MMDDYY | CODE | HUNDREDTHS | CENTS [| FIELD=VALUE]...
 //                               a fee entry of the client (records in the order given);
-//                               FIELD is a text field of the fee record, or desc for each
+//                               FIELD is a field of the fee record, or desc for each
 //                               line of its own description
+//   cost CLIENT | MMDDYY | CODE | TYPE | KIND | CENTS [| FIELD=VALUE]...
+//                               a cost transaction (type 1-3: a payment; kind E or A), as fees
+//   ledger CLIENT | MMDDYY | STATEMENT [| FIELD=VALUE]...
+//                               a posted statement in the client's ledger ("fees_due=1000")
+//   billto CLIENT | LINE | LINE | LINE | LINE | LINE
+//                               the client's bill-to address
 //   omit FILE                   removed from the installation before the run
 // The run: keys SCRIPT (lines are joined).
 // What must be seen afterwards:
@@ -101,6 +120,7 @@ struct StatementCase {
 //   only TEXT                   ... counting only its lines that hold TEXT, leading blanks dropped
 //   skip N                      ... after its first N lines (a statement heading is 14 lines
 //                               on a report file without form feeds)
+//   take N                      ... only N lines of it (the page filled up is left out)
 //   line TEXT                   an expected line, blanks kept; \f stands for a form feed
 //   cols C TEXT | >C TEXT ...   an expected line of placed texts: TEXT from column C, or
 //                               ending at column C
@@ -108,6 +128,9 @@ struct StatementCase {
 //   never TEXT                  on no logged screen
 //   present FILE, absent FILE   in the data folder
 //   fee-status LETTERS          the fee_status of every fee record, in record order
+//   cost-status LETTERS         the tr_status of every cost record, in record order
+//   record N FIELD VALUE        a field of client record N (text without trailing blanks)
+//   log-flag X                  byte 67 of record 1 of k7log.dta
 //   unchanged                   no data file that was there before the run changed a byte
 //   status N                    the exit status
 StatementCase read_case(const fs::path& path) {
@@ -156,29 +179,48 @@ StatementCase read_case(const fs::path& path) {
       const auto parts = split(rest, '|');
       c.references.push_back(
           [parts](StatementInstall& install) { install.add_category(std::stoi(parts.at(0)), parts.at(1)); });
-    } else if (word == "fee") {
+    } else if (word == "fee" || word == "cost" || word == "ledger") {
+      // The positional fields of each kind, then FIELD=VALUE parts.
+      static const std::vector<std::pair<std::string, std::vector<std::string>>> kPositional = {
+          {"fee", {"tk_no", "tr_date", "tcode", "units", "amount"}},
+          {"cost", {"tr_date", "tcode", "tr_type", "credit_kind", "amount"}},
+          {"ledger", {"entry_date", "stmt_no"}}};
       const auto parts = split(rest, '|');
-      FixtureFee fee;
-      fee.client = std::stod(parts.at(0));
-      fee.tk_no = parts.at(1);
-      fee.tr_date = parts.at(2);
-      fee.tcode = parts.at(3);
-      fee.units = std::stod(parts.at(4));
-      fee.amount = std::stod(parts.at(5));
-      for (std::size_t i = 6; i < parts.size(); ++i) {
+      FixtureEntry entry;
+      entry.kind = word == "fee" ? FixtureEntry::Kind::Fee : word == "cost" ? FixtureEntry::Kind::Cost
+                                                                            : FixtureEntry::Kind::Ledger;
+      entry.client = std::stod(parts.at(0));
+      const auto& names = std::find_if(kPositional.begin(), kPositional.end(), [&](const auto& k) { return k.first == word; })->second;
+      for (std::size_t i = 0; i < names.size(); ++i) entry.fields.emplace_back(names[i], parts.at(i + 1));
+      for (std::size_t i = names.size() + 1; i < parts.size(); ++i) {
         const auto equals = parts[i].find('=');
-        if (equals == std::string::npos) ADD_FAILURE() << path << ": unknown fee part " << parts[i];
-        else fee.fields.emplace_back(parts[i].substr(0, equals), parts[i].substr(equals + 1));
+        if (equals == std::string::npos) ADD_FAILURE() << path << ": unknown " << word << " part " << parts[i];
+        else entry.fields.emplace_back(parts[i].substr(0, equals), parts[i].substr(equals + 1));
       }
-      c.fees.push_back(fee);
+      c.entries.push_back(entry);
+    } else if (word == "billto") {
+      const auto parts = split(rest, '|');
+      c.billtos.push_back({std::stod(parts.at(0)), std::vector<std::string>(parts.begin() + 1, parts.end())});
+    } else if (word == "cost-status") {
+      c.cost_status = rest;
+    } else if (word == "record") {
+      std::istringstream fields(rest);
+      RecordCheck check;
+      fields >> check.record >> check.field;
+      fields.get();
+      std::getline(fields, check.value);
+      c.records.push_back(check);
+    } else if (word == "log-flag") {
+      c.log_flag = rest;
     } else if (word == "keys") {
       c.keys += rest;
     } else if (word == "report") {
       c.reports.push_back({rest, "", {}});
-    } else if (word == "only" || word == "skip" || word == "line" || word == "cols") {
+    } else if (word == "only" || word == "skip" || word == "take" || word == "line" || word == "cols") {
       if (c.reports.empty()) ADD_FAILURE() << path << ": " << word << " before any report";
       else if (word == "only") c.reports.back().only = rest;
       else if (word == "skip") c.reports.back().skip = std::stoul(rest);
+      else if (word == "take") c.reports.back().take = std::stoul(rest);
       else c.reports.back().lines.push_back(with_form_feeds(word == "line" ? rest : placed_line(rest)));
     } else if (word == "fee-status") {
       c.fee_status = rest;
@@ -217,6 +259,20 @@ void apply_setting(MenuCommon& settings, const std::string& key, const std::stri
   else if (key == "configured_start_codes") settings.printer.configured_start_codes = value;
   else if (key == "normal_codes") settings.printer.normal_codes = value;
   else if (key == "fee_tax") settings.fee_tax = value;
+  else if (key == "expense_tax") settings.expense_tax = value;
+  else if (key == "advance_tax") settings.advance_tax = value;
+  else if (key == "finance_charge") settings.finance_charge = value;
+  else if (key == "finance_rate") settings.finance_rate = value;
+  else if (key == "finance_on_finance") settings.finance_on_finance = value;
+  else if (key == "trust_installed") settings.trust_installed = value;
+  else if (key == "today") settings.today = value;
+  else if (key == "envelope_codes") settings.printer.envelope_codes = value;
+  else if (key == "envelope_margin") settings.printer.envelope_margin = std::stoi(value);
+  else if (key == "envelope_top_lines") settings.printer.envelope_top_lines = std::stoi(value);
+  else if (key == "aging_limits") {
+    const auto limits = split(value, ',');
+    for (std::size_t i = 0; i < limits.size() && i < 5; ++i) settings.aging_limits.at(i + 1) = std::stoi(limits[i]);
+  }
   else if (key == "tax_rate") settings.tax_rates.at(static_cast<std::size_t>(value[0] - '0')) = std::stod(value.substr(2));
   else if (key == "printer_margin") settings.printer.printer_margin = std::stoi(value);
   else if (key == "top_lines_first") settings.printer.top_lines_first = std::stoi(value);
@@ -226,6 +282,19 @@ void apply_setting(MenuCommon& settings, const std::string& key, const std::stri
   else if (key == "first_page_length") settings.printer.first_page_length = std::stoi(value);
   else if (key == "next_page_length") settings.printer.next_page_length = std::stoi(value);
   else ADD_FAILURE() << "unknown setting " << key;
+}
+
+// A field of a client record as a case names it: text without its trailing blanks, a
+// number as its whole value.
+std::string client_field(const Client& client, const std::string& name) {
+  for (const auto& f : Client::layout().fields)
+    if (f.name == name) {
+      Client& c = const_cast<Client&>(client);
+      if (f.is_text()) return trimmed_right(f.text(c, 0));
+      return fmt::format("{}", f.number(c, 0));
+    }
+  ADD_FAILURE() << "no client field " << name;
+  return "";
 }
 
 std::vector<std::string> case_files() {
@@ -245,7 +314,8 @@ TEST_P(StatementCaseTest, RunsAsWritten) {
   for (const FixtureClient& client : c.clients) install.add_client(client);
   for (const auto& [record, text] : c.header) install.set_header(record, text);
   for (const auto& add : c.references) add(install);
-  for (const FixtureFee& fee : c.fees) install.add_fee(fee);
+  for (const FixtureEntry& entry : c.entries) install.add_entry(entry);
+  for (const FixtureBillTo& billto : c.billtos) install.add_billto(billto);
   for (const std::string& name : c.omitted) install.omit(name);
 
   const auto before = c.unchanged ? install.data_files_after_setup(c.keys) : decltype(install.data_files()){};
@@ -253,7 +323,8 @@ TEST_P(StatementCaseTest, RunsAsWritten) {
   for (const ExpectedReport& report : c.reports) {
     std::vector<std::string> lines;
     const std::vector<std::string> all = install.lines(report.file);
-    for (std::size_t i = std::min(report.skip, all.size()); i < all.size(); ++i)
+    const std::size_t end = report.take == 0 ? all.size() : std::min(all.size(), report.skip + report.take);
+    for (std::size_t i = std::min(report.skip, all.size()); i < end; ++i)
       if (const std::string& line = all[i]; report.only.empty()) lines.push_back(line);
       else if (line.find(report.only) != std::string::npos) lines.push_back(line.substr(line.find_first_not_of(' ')));
     EXPECT_EQ(lines, report.lines) << report.file;
@@ -267,6 +338,18 @@ TEST_P(StatementCaseTest, RunsAsWritten) {
     std::string statuses;
     for (const FeeTransaction& fee : install.fee_records()) statuses += fee.fee_status;
     EXPECT_EQ(statuses, c.fee_status);
+  }
+  if (!c.cost_status.empty()) {
+    std::string statuses;
+    for (const ExpenseTransaction& tr : install.cost_records()) statuses += tr.tr_status;
+    EXPECT_EQ(statuses, c.cost_status);
+  }
+  for (const RecordCheck& check : c.records) {
+    EXPECT_EQ(client_field(install.client_record(check.record), check.field), check.value)
+        << "client record " << check.record << " " << check.field;
+  }
+  if (!c.log_flag.empty()) {
+    EXPECT_EQ(install.log_record().rollup_flag, c.log_flag);
   }
   if (c.unchanged) {
     auto after = install.data_files();

@@ -1,8 +1,6 @@
 // Building the statement installation of a test and running bwstmt on it.
 #include "statement_install.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -12,10 +10,14 @@
 #include "data/client_file.h"
 #include "data/code_files.h"
 #include "data/description_file.h"
+#include "data/billto_file.h"
+#include "data/expense_file.h"
 #include "data/fee_file.h"
+#include "data/ledger_file.h"
 #include "data/statement_texts.h"
 #include "statement/statement_program.h"
 #include "support/screen_log.h"
+#include "support/station_process.h"
 
 namespace bw::test {
 
@@ -121,71 +123,134 @@ void StatementInstall::write_reference_files() {
   });
 }
 
-// The client's fees written one after another with their links and descriptions.
-void StatementInstall::write_fees(Client& client) {
-  RecordFile fees(data_file("k7fee.dta"), FeeTransaction::kLength);
-  RecordFile descriptions(data_file("k7fdesc1.dta"), DescriptionLine::kLength);
-  long long previous = 0;
-  for (const FixtureFee& fixture : fees_) {
-    if (fixture.client != client.client_no) continue;
-    FeeTransaction fee = decode<FeeTransaction>(Record(FeeTransaction::kLength));
-    fee.client_no = fixture.client;
-    fee.tk_no = fixture.tk_no;
-    fee.tr_date = fixture.tr_date;
-    fee.tcode = fixture.tcode;
-    fee.units = fixture.units;
-    fee.amount = fixture.amount;
-    fee.fee_status = "P";
-    fee.tax_code = "0";
-    fee.next_fee = 0;
-    fee.desc_first = 0;
-    std::vector<std::string> lines;
-    for (const auto& [field, value] : fixture.fields) {
-      if (field == "desc") {
-        lines.push_back(value);
-        continue;
-      }
-      bool known = false;
-      for (const auto& f : FeeTransaction::layout().fields)
-        if (f.name == field && f.is_text()) {
-          f.text(fee, 0) = value;
-          known = true;
-        }
-      if (!known) throw std::invalid_argument("no fee field " + field);
+namespace {
+// Sets a field of a record by its name: a text field to the value, a number field to the
+// value read as a number.
+template <class R>
+void set_field(R& record, const std::string& name, const std::string& value) {
+  for (const auto& f : R::layout().fields)
+    if (f.name == name) {
+      if (f.is_text()) f.text(record, 0) = value;
+      else f.number(record, 0) = std::stod(value);
+      return;
     }
-    if (!lines.empty()) {
-      const long long first = descriptions.count_from_length() + 1;
-      fee.desc_first = static_cast<double>(first);
-      for (std::size_t i = 0; i < lines.size(); ++i) {
-        DescriptionLine line = decode<DescriptionLine>(Record(DescriptionLine::kLength));
-        line.text = lines[i];
-        line.next_desc = i + 1 < lines.size() ? static_cast<double>(first + static_cast<long long>(i) + 1) : 0;
-        descriptions.write(first + static_cast<long long>(i), encode(line));
-      }
-    }
-    const long long record = fee_record_of(fixture);
-    write_fee(fees, record, fee);
+  throw std::invalid_argument("no field " + name);
+}
+
+// The record of an entry: the blank record with the entry's fields; its own description
+// lines go to `descriptions` and are linked from `desc_first`.
+template <class R>
+R entry_record(const FixtureEntry& entry, Record blank, RecordFile* descriptions) {
+  R record = decode<R>(blank);
+  std::vector<std::string> lines;
+  for (const auto& [field, value] : entry.fields) {
+    if (field == "desc") lines.push_back(value);
+    else set_field(record, field, value);
+  }
+  if (lines.empty()) return record;
+  if (descriptions == nullptr) throw std::invalid_argument("this entry has no description lines");
+  const long long first = descriptions->count_from_length() + 1;
+  set_field(record, "desc_first", std::to_string(first));
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    DescriptionLine line = decode<DescriptionLine>(Record(DescriptionLine::kLength));
+    line.text = lines[i];
+    line.next_desc = i + 1 < lines.size() ? static_cast<double>(first + static_cast<long long>(i) + 1) : 0;
+    descriptions->write(first + static_cast<long long>(i), encode(line));
+  }
+  return record;
+}
+
+// A transaction of the fee or cost file: blank texts and zero numbers, open and untaxed
+// unless its fields say otherwise.
+template <class R>
+Record transaction_blank(const char* status_field) {
+  R record = decode<R>(Record(R::kLength));
+  for (const auto& f : R::layout().fields)
+    if (!f.is_text())
+      for (int i = 0; i < f.count; ++i) f.number(record, i) = 0;
+  set_field(record, status_field, "P");
+  set_field(record, "tax_code", "0");
+  return encode(record);
+}
+
+// Writes the client's entries of one kind at their records (the n-th entry of the kind
+// at record n) and links them in order from the client's chain head.
+template <class R>
+void write_transactions(const std::vector<FixtureEntry>& entries, FixtureEntry::Kind kind, Client& client,
+                        RecordFile& file, RecordFile& descriptions, const char* status_field, double R::*next,
+                        double Client::*first, double Client::*last) {
+  long long record = 0, previous = 0;
+  for (const FixtureEntry& entry : entries) {
+    if (entry.kind != kind) continue;
+    ++record;
+    if (entry.client != client.client_no) continue;
+    R tr = entry_record<R>(entry, transaction_blank<R>(status_field), &descriptions);
+    set_field(tr, "client_no", std::to_string(entry.client));
+    file.write(record, encode(tr));
     if (previous == 0) {
-      client.fee_first = static_cast<double>(record);
+      client.*first = static_cast<double>(record);
     } else {
-      FeeTransaction before = read_fee(fees, previous);
-      before.next_fee = static_cast<double>(record);
-      write_fee(fees, previous, before);
+      R before = decode<R>(file.read(previous));
+      before.*next = static_cast<double>(record);
+      file.write(previous, encode(before));
     }
-    client.fee_last = static_cast<double>(record);
+    client.*last = static_cast<double>(record);
     previous = record;
   }
 }
+}  // namespace
 
-long long StatementInstall::fee_record_of(const FixtureFee& fee) const {
-  return (&fee - fees_.data()) + 1;
+// The client's fees, cost transactions, ledger entries and bill-to address.
+void StatementInstall::write_entries(Client& client) {
+  RecordFile fees(data_file("k7fee.dta"), FeeTransaction::kLength);
+  RecordFile fee_descriptions(data_file("k7fdesc1.dta"), DescriptionLine::kLength);
+  write_transactions<FeeTransaction>(entries_, FixtureEntry::Kind::Fee, client, fees, fee_descriptions, "fee_status",
+                                     &FeeTransaction::next_fee, &Client::fee_first, &Client::fee_last);
+  RecordFile costs(data_file("k7exp.dta"), ExpenseTransaction::kLength);
+  RecordFile cost_descriptions(data_file("k7edesc1.dta"), DescriptionLine::kLength);
+  write_transactions<ExpenseTransaction>(entries_, FixtureEntry::Kind::Cost, client, costs, cost_descriptions,
+                                         "tr_status", &ExpenseTransaction::next_tr, &Client::exp_first,
+                                         &Client::exp_last);
+  RecordFile ledger(data_file("k7ledger.dta"), kLedgerEntryLength);
+  for (const FixtureEntry& entry : entries_) {
+    if (entry.kind != FixtureEntry::Kind::Ledger || entry.client != client.client_no) continue;
+    BillingEntry billing = entry_record<BillingEntry>(entry, blank_ledger_entry(), nullptr);
+    billing.client_no = entry.client;
+    append_ledger_entry(ledger, client, encode(billing));
+  }
+  RecordFile billtos(data_file("k7billto.dta"), BillTo::kLength);
+  for (const FixtureBillTo& fixture : billtos_) {
+    if (fixture.client != client.client_no) continue;
+    BillTo billto = decode<BillTo>(Record(BillTo::kLength));
+    billto.client_no = fixture.client;
+    for (std::size_t i = 0; i < fixture.lines.size() && i < billto.billto_line.size(); ++i)
+      billto.billto_line[i] = fixture.lines[i];
+    append_billto(billtos, billto, client);
+  }
+}
+
+std::vector<ExpenseTransaction> StatementInstall::cost_records() const {
+  std::vector<ExpenseTransaction> records;
+  const RecordFile file(data_file("k7exp.dta"), ExpenseTransaction::kLength, Access::ReadOnly);
+  for (long long n = 1; n <= file.count_from_length(); ++n) records.push_back(read_tr(file, n));
+  return records;
+}
+
+Client StatementInstall::client_record(long long record) const {
+  const RecordFile file(data_file("k7client.dta"), Client::kLength, Access::ReadOnly);
+  return read_client(file, record);
+}
+
+LogRunRecord StatementInstall::log_record() const {
+  const RecordFile file(data_file("k7log.dta"), LogRunRecord::kLength, Access::ReadOnly);
+  return read_log<LogRunRecord>(file);
 }
 
 std::string StatementInstall::data_file(const std::string& name) const { return settings.data_path + name; }
 
 void StatementInstall::write_files(const std::string& keys) {
   fs::create_directories(dir_.path() / "data");
-  settings.save(dir_.file("bwmenu.toml"));
+  settings.save(dir_.file("block.toml"));
   {
     RecordFile header(dir_.file("bwheader.dta"), StatementText::kLength);
     for (std::size_t i = 0; i < header_.size(); ++i) {
@@ -204,8 +269,13 @@ void StatementInstall::write_files(const std::string& keys) {
     }
   }
   write_reference_files();
-  RecordFile(data_file("k7fee.dta"), FeeTransaction::kLength).close();
-  RecordFile(data_file("k7fdesc1.dta"), DescriptionLine::kLength).close();
+  RecordFile(data_file("k7log.dta"), LogRunRecord::kLength).write(1, Record(LogRunRecord::kLength));
+  for (const auto& [name, length] : {std::pair{"k7fee.dta", FeeTransaction::kLength},
+                                     {"k7fdesc1.dta", DescriptionLine::kLength},
+                                     {"k7exp.dta", ExpenseTransaction::kLength},
+                                     {"k7edesc1.dta", DescriptionLine::kLength},
+                                     {"k7ledger.dta", kLedgerEntryLength}})
+    RecordFile(data_file(name), length).close();
   ClientFiles files = ClientFiles::open(settings.data_path);
   for (const FixtureClient& fixture : clients_) {
     Client client = new_client_record(fixture.number, settings.default_options, settings.today);
@@ -216,7 +286,7 @@ void StatementInstall::write_files(const std::string& keys) {
     client.tk_secondary = fixture.tk_secondary;
     client.opt_frequency = fixture.frequency;
     for (const auto& [field, value] : fixture.options) set_option(client, field, value);
-    write_fees(client);
+    write_entries(client);
     const long long record = bw::add_client(files, client);
     if (fixture.deleted) remove_client(files, record);
   }
@@ -233,34 +303,38 @@ std::vector<std::pair<std::string, std::string>> StatementInstall::data_files_af
 
 int StatementInstall::run(const std::string& keys) {
   if (!written_) write_files(keys);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::chdir(dir_.path().c_str()) != 0) ::_exit(100);
-    const std::string program = BW_BIN_DIR "/bwstmt";
-    if (!std::freopen("stderr.txt", "w", stderr)) ::_exit(102);
-    const char* argv[] = {program.c_str(), "--block", "bwmenu.toml", "--keys", "keys.txt",
-                          "--screen-log", "screen.log", "--no-chain", nullptr};
-    ::execv(program.c_str(), const_cast<char* const*>(argv));
-    ::_exit(101);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
+  const int status = finish_station(start_station(dir_.path(), "bwstmt", ""));
   screens_ = read_screen_log(dir_.file("screen.log"));
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return status;
+}
+
+void StatementInstall::write() {
+  write_files("");
+  written_ = true;
+}
+
+pid_t StatementInstall::start(const std::string& name, const std::string& keys, const MenuCommon& station) const {
+  station.save(dir_.file(name + "block.toml"));
+  std::ofstream(dir_.file(name + "keys.txt")) << keys;
+  return start_station(dir_.path(), "bwstmt", name);
+}
+
+std::vector<std::vector<std::string>> StatementInstall::screens_of(const std::string& name) const {
+  return read_screen_log(dir_.file(name + "screen.log"));
 }
 
 int StatementInstall::run_in_this_process(const std::string& keys) {
   write_files(keys);
   const fs::path previous = fs::current_path();
   fs::current_path(dir_.path());
-  std::vector<std::string> arguments = {"bwstmt", "--block", "bwmenu.toml", "--keys", "keys.txt",
+  std::vector<std::string> arguments = {"bwstmt", "--block", "block.toml", "--keys", "keys.txt",
                                         "--screen-log", "screen.log", "--no-chain"};
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
   const int status = run_program(static_cast<int>(arguments.size()), argv.data(), "bwstmt", ProgramKind::Billing,
                                  [](ProgramContext& context) {
-                                   FeeStatementDriver driver;
+                                   ClientStatementDriver driver;
                                    return StatementProgram(context, driver).run();
                                  });
   fs::current_path(previous);

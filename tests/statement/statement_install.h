@@ -1,13 +1,17 @@
 // A small statement installation in a temporary folder, and runs of the real bwstmt on it.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "data/client_file.h"
 #include "data/code_files.h"
+#include "data/expense_file.h"
 #include "data/fee_file.h"
+#include "data/log_file.h"
 #include "shared/menu_common.h"
 #include "support/temp_dir.h"
 
@@ -25,17 +29,23 @@ struct FixtureClient {
   std::vector<std::pair<std::string, std::string>> options;
 };
 
-// A fee entry of a fixture client; its record follows the fees added before it.
-struct FixtureFee {
+// An entry of a fixture client's chains: a fee (k7fee.dta), a cost transaction
+// (k7exp.dta, payments among them) or a posted statement of the ledger (k7ledger.dta).
+// Fees and cost transactions take the records in the order they are added, each kind its
+// own file; a client's entries are linked in that order.
+struct FixtureEntry {
+  enum class Kind { Fee, Cost, Ledger };
+  Kind kind = Kind::Fee;
   double client = 0;  // the client number it belongs to
-  std::string tk_no = "1";
-  std::string tr_date;  // MMDDYY
-  std::string tcode = "0";
-  double units = 0;   // hundredths of an hour
-  double amount = 0;  // cents
-  // Other fields by name ("bill_flag", "entry_kind", "fee_status", "tax_code", "category"),
-  // "desc" for each line of the entry's own description.
+  // Fields of the record by their names, text or number ("tr_date", "amount", "fees_due",
+  // ...); "desc" for each line of the entry's own description. Fees and cost transactions
+  // are open ("P") with tax code 0 unless given.
   std::vector<std::pair<std::string, std::string>> fields;
+};
+// A bill-to address of a fixture client: its five lines.
+struct FixtureBillTo {
+  double client = 0;
+  std::vector<std::string> lines;
 };
 
 class StatementInstall {
@@ -54,9 +64,13 @@ class StatementInstall {
   void add_timekeeper(int number, const std::string& name, const std::string& initials, const std::string& level);
   void add_code(int number, const std::vector<std::string>& lines);
   void add_category(int number, const std::string& name);
-  void add_fee(const FixtureFee& fee) { fees_.push_back(fee); }
-  // The fee records as the data folder holds them now.
+  void add_entry(const FixtureEntry& entry) { entries_.push_back(entry); }
+  void add_billto(const FixtureBillTo& billto) { billtos_.push_back(billto); }
+  // The records as the data folder holds them now.
   std::vector<FeeTransaction> fee_records() const;
+  std::vector<ExpenseTransaction> cost_records() const;
+  Client client_record(long long record) const;
+  LogRunRecord log_record() const;
   // Writes the installation for a run with `keys` (run() then uses it as it is) and returns
   // every file of its data folder with its bytes.
   std::vector<std::pair<std::string, std::string>> data_files_after_setup(const std::string& keys);
@@ -68,6 +82,12 @@ class StatementInstall {
   // Writes the block and the files, runs bwstmt with the keys and a screen log, and
   // returns its exit status.
   int run(const std::string& keys);
+  // Writes the installation for stations started with start().
+  void write();
+  // Starts bwstmt as station `name` with its own hand-over block `station` and key script
+  // (support/station_process.h); finish_station waits for it.
+  pid_t start(const std::string& name, const std::string& keys, const MenuCommon& station) const;
+  std::vector<std::vector<std::string>> screens_of(const std::string& name) const;
   // The same run of the statement program inside this process (in the installation folder,
   // with the file seam that is in force), so that a test can inject faults.
   int run_in_this_process(const std::string& keys);
@@ -87,13 +107,13 @@ class StatementInstall {
  private:
   void write_files(const std::string& keys);
   void write_reference_files();
-  void write_fees(Client& client);
-  long long fee_record_of(const FixtureFee& fee) const;
+  void write_entries(Client& client);
 
   TempDir dir_;
   std::vector<std::pair<std::string, int>> header_;
   std::vector<FixtureClient> clients_;
-  std::vector<FixtureFee> fees_;
+  std::vector<FixtureEntry> entries_;
+  std::vector<FixtureBillTo> billtos_;
   bool written_ = false;
   std::vector<std::pair<int, Timekeeper>> timekeepers_;
   std::vector<std::pair<int, std::vector<std::string>>> codes_;
