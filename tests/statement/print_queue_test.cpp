@@ -25,8 +25,10 @@ std::string printer_run(const std::string& retry = "") {
 void add_clients(StatementInstall& install) {
   install.settings.printer.normal_codes = "NORMAL";
   install.settings.printer.configured_start_codes = "START";
-  install.add_client({1001, "BAKER", "BAKER, B"});
-  install.add_client({2001, "CLARK", "CLARK, C"});
+  install.add_client({1001, "BAKER", "BAKER, B", "001", "001", "M", false, {{"fmt_fee", "D"}}});
+  install.add_client({2001, "CLARK", "CLARK, C", "001", "001", "M", false, {{"fmt_fee", "D"}}});
+  for (const double client : {1001, 2001})
+    install.add_entry({FixtureEntry::Kind::Fee, client, {{"tr_date", "030226"}, {"units", "100"}, {"amount", "20000"}}});
 }
 
 // The same run to a printer device that is a file: the bytes the queue must get.
@@ -39,7 +41,7 @@ std::string device_output() {
 
 TEST(PrintQueue, TheRunGoesToTheQueueAsOneJobStartedWithoutAShell) {
   const std::string expected = device_output();
-  ASSERT_NE(expected.find("MATTER OF CLARK, C"), std::string::npos);
+  ASSERT_NE(expected.find("MATTER OF CLARK, C"), std::string::npos) << expected;
   ASSERT_TRUE(expected.ends_with("NORMALSTART"));
 
   StandInLp lp;

@@ -52,8 +52,11 @@ TEST(ReportPdfRun, AReportFileNamedPdfIsWrittenAsTextAndRenderedBesideIt) {
   // Enough entries for a continuation page of the first statement.
   for (int day = 1; day <= 10; ++day)
     for (int entry = 0; entry < 3; ++entry)
-      install.add_fee({1001, "1", fmt::format("03{:02}26", day), "1", 50, 10000.0 + 100 * day});
-  install.add_fee({2001, "1", "031526", "1", 125, 25000});
+      install.add_entry({FixtureEntry::Kind::Fee, 1001,
+                         {{"tk_no", "1"}, {"tr_date", fmt::format("03{:02}26", day)}, {"tcode", "1"}, {"units", "50"},
+                          {"amount", std::to_string(10000 + 100 * day)}}});
+  install.add_entry({FixtureEntry::Kind::Fee, 2001,
+                     {{"tk_no", "1"}, {"tr_date", "031526"}, {"tcode", "1"}, {"units", "125"}, {"amount", "25000"}}});
   // A batch draft run saved to stmts.pdf with form feeds, not displayed, in normal print.
   ASSERT_EQ(install.run("S{Enter}stmts.pdf{Enter}Y{Enter}N{Enter}N{Enter}"
                         "{Enter}{Enter}{Enter}{Enter}"
