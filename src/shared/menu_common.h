@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -50,6 +51,17 @@ struct PrinterSettings {
   std::string page_size = "Letter";  // paper of the PDF statements: "Letter" or "A4"
 };
 
+// The LEDES 1998B e-billing export: the firm's id and the UTBMS codes of its transaction
+// codes and timekeeper levels.
+struct LedesSettings {
+  std::string law_firm_id;               // LAW_FIRM_ID of every line, as the clients know the firm
+  std::string complete_codes = "N";      // "Y": a billed fee needs a task code, a billed cost an expense code
+  std::map<int, std::string> task_codes;      // transaction code -> task code of fees ("L120")
+  std::map<int, std::string> activity_codes;  // transaction code -> activity code of fees ("A101")
+  std::map<int, std::string> expense_codes;   // transaction code -> expense code of costs ("E101")
+  std::map<int, std::string> classifications;  // level 1-9 -> timekeeper classification; else the level name
+};
+
 struct MenuCommon {
   // Top level. run_mode, today and client_number_slot travel in the hand-over block.
   int station = 0;
@@ -94,6 +106,7 @@ struct MenuCommon {
   std::string default_options = "NNMNS30 Y0S010YNBSNDNNNXX";  // a new client's 25 statement options
 
   PrinterSettings printer;
+  LedesSettings ledes;
 
   // The station as two digits: 7 gives "07".
   std::string station_suffix() const;

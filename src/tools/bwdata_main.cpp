@@ -1,4 +1,5 @@
-// bwdata: look into the data files and seed them (dump, load, check, reindex, aging, demo).
+// bwdata: look into the data files and seed them (dump, load, check, reindex, aging, demo), and
+// render statements as PDFs and LEDES files.
 #include <ctime>
 #include <filesystem>
 #include <iostream>
@@ -13,6 +14,7 @@
 #include "tools/demo_installation.h"
 #include "tools/dump_load.h"
 #include "tools/families.h"
+#include "tools/ledes_file.h"
 #include "tools/report_pdf_command.h"
 
 namespace {
@@ -37,7 +39,7 @@ std::string today() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"bwdata: dump, load, check and seed the billing data files"};
+  CLI::App app{"bwdata: dump, load, check and seed the billing data files; statement PDFs and LEDES files"};
   app.require_subcommand(1);
   std::string family, file;
 
@@ -73,6 +75,14 @@ int main(int argc, char** argv) {
                   "settings with the page size and printer codes; the firm heading is read from the "
                   "bwheader.dta beside them (default: menu.toml here, if any)");
 
+  bw::LedesRequest ledes_request;
+  auto* ledes = app.add_subcommand("ledes", "the invoices of a final statement run as a LEDES 1998B file");
+  ledes->add_option("DATADIR", ledes_request.data_dir, "the data directory")->required();
+  ledes->add_option("--date", ledes_request.date, "statement date MMDDYY of the final run")->required();
+  ledes->add_option("--out", ledes_request.out, "the LEDES file to write")->required();
+  ledes->add_option("--settings", ledes_request.settings_path,
+                    "settings with the [ledes] table (default: menu.toml here, if any)");
+
   auto* demo = app.add_subcommand("demo", "write a demo installation into DIR");
   demo->add_option("DIR", dir, "the installation directory")->required();
 
@@ -99,6 +109,11 @@ int main(int argc, char** argv) {
     if (pdf->parsed()) {
       if (pdf_settings.empty() && std::filesystem::is_regular_file("menu.toml")) pdf_settings = "menu.toml";
       bw::write_report_pdf_command(report, pdf_file, pdf_settings);
+    }
+    if (ledes->parsed()) {
+      if (ledes_request.settings_path.empty() && std::filesystem::is_regular_file("menu.toml"))
+        ledes_request.settings_path = "menu.toml";
+      bw::write_ledes(ledes_request);
     }
     if (demo->parsed()) bw::write_demo_installation(dir);
     return 0;
