@@ -85,7 +85,7 @@ AccountFigures fetch_account_figures(const Client& client, const MenuCommon& set
                                      const RecordFile& ledger) {
   const RecordFile fee(names.fee, FeeTransaction::kLength);
   const RecordFile exp(names.exp, ExpenseTransaction::kLength);
-  RecordFile work(names.ledger_tmp, kLedgerEntryLength);
+  ScratchCopy work;  // the display only reads: its scratch copy stays in memory
   const AgingSettings aging{settings.aging_limits, settings.tax_rates};
   return account_figures(age_client(client, aging, settings.today, ledger, work, exp),
                          unbilled_activity(fee, exp, client));

@@ -406,6 +406,17 @@ void change_search_name(ClientFiles& files, long long record, std::string_view n
   write_client(files.master, record, c);
 }
 
+void walk_clients(const ClientFiles& files, ClientOrder order, const std::function<void(long long, const Client&)>& visit) {
+  ChainAccess chains(files);
+  ChainCursor cursor = chains.cursor(order);
+  const double Client::*next = links_of(order).next;
+  for (long long record = chains.head(order); record != 0;) {
+    const Client c = chains.client(record);
+    visit(record, c);
+    record = cursor.follow(c.*next);
+  }
+}
+
 long long step(const ClientFiles& files, long long record, StepDirection direction, ClientOrder order) {
   ChainAccess chains(files);
   if (record == 0) return chains.head(order);
