@@ -4,7 +4,8 @@
 #include <cairo-ft.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
-#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <algorithm>
 #include <cerrno>
@@ -19,7 +20,7 @@ namespace bw {
 
 namespace {
 
-constexpr const char* kFontFamily = "DejaVu Sans Mono";
+constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
 constexpr double kPoints = 72;                  // points an inch
 constexpr double kColumnWidth = kPoints / 10;   // ten characters an inch
 constexpr double kLineHeight = kPoints / 6;     // six lines an inch
@@ -95,20 +96,30 @@ struct Deleter {
 using SurfacePtr = std::unique_ptr<cairo_surface_t, Deleter<cairo_surface_t, cairo_surface_destroy>>;
 using ContextPtr = std::unique_ptr<cairo_t, Deleter<cairo_t, cairo_destroy>>;
 using FacePtr = std::unique_ptr<cairo_font_face_t, Deleter<cairo_font_face_t, cairo_font_face_destroy>>;
-using PatternPtr = std::unique_ptr<FcPattern, Deleter<FcPattern, FcPatternDestroy>>;
 
-// The installed DejaVu Sans Mono, never a stand-in that fontconfig would offer for it.
+// DejaVu Sans Mono as the fonts-dejavu-core package installs it, loaded from its file so
+// that no other font can stand in for it. Cairo keeps faces in its caches beyond the last
+// reference of a caller, so the FreeType face is released by cairo itself, with the
+// cairo face, and the FreeType library lives as long as the program.
 FacePtr monospaced_font() {
-  PatternPtr wanted(FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans Mono:style=Book")));
-  FcConfigSubstitute(nullptr, wanted.get(), FcMatchPattern);
-  FcDefaultSubstitute(wanted.get());
-  FcResult result = FcResultNoMatch;
-  PatternPtr found(FcFontMatch(nullptr, wanted.get(), &result));
-  FcChar8* family = nullptr;
-  if (!found || FcPatternGetString(found.get(), FC_FAMILY, 0, &family) != FcResultMatch ||
-      std::string_view(reinterpret_cast<const char*>(family)) != kFontFamily)
-    throw IoError(ENOENT, std::string("font ") + kFontFamily, "install the package fonts-dejavu-core");
-  return FacePtr(cairo_ft_font_face_create_for_pattern(found.get()));
+  static FT_Library library = [] {
+    FT_Library made = nullptr;
+    if (FT_Init_FreeType(&made) != 0) made = nullptr;
+    return made;
+  }();
+  FT_Face face = nullptr;
+  if (library == nullptr || FT_New_Face(library, kFontFile, 0, &face) != 0)
+    throw IoError(ENOENT, std::string("open font ") + kFontFile, "install the package fonts-dejavu-core");
+  FacePtr cairo_face(cairo_ft_font_face_create_for_ft_face(face, 0));
+  static const cairo_user_data_key_t kFreeTypeFace{};
+  if (cairo_font_face_set_user_data(cairo_face.get(), &kFreeTypeFace, face,
+                                    [](void* data) { FT_Done_Face(static_cast<FT_Face>(data)); }) !=
+      CAIRO_STATUS_SUCCESS) {
+    cairo_face.reset();
+    FT_Done_Face(face);
+    throw IoError(ENOMEM, std::string("open font ") + kFontFile);
+  }
+  return cairo_face;
 }
 
 void check(cairo_status_t status) {
