@@ -24,6 +24,7 @@ constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSansMo
 constexpr double kPoints = 72;                  // points an inch
 constexpr double kColumnWidth = kPoints / 10;   // ten characters an inch
 constexpr double kLineHeight = kPoints / 6;     // six lines an inch
+constexpr double kClosestLineHeight = kPoints / 8;  // a long page at most eight lines an inch
 constexpr double kLeftInset = 2 * kColumnWidth;  // the paper's edge before column 1
 // DejaVu Sans Mono advances every glyph by 1233 of its 2048 units to the em.
 constexpr double kFontSize = kColumnWidth * 2048 / 1233;
@@ -196,11 +197,17 @@ std::string report_pdf(std::string_view report, const PdfStyle& style) {
   cairo_font_extents(cr.get(), &extents);
   const double ascent_share = extents.ascent / (extents.ascent + extents.descent);
 
+  const auto most_lines = static_cast<std::size_t>(sheet.height / kClosestLineHeight);
   for (const std::vector<std::string>& lines : report_pages(report, style.printer_codes)) {
-    const double line_height = std::min(kLineHeight, sheet.height / std::max<std::size_t>(lines.size(), 1));
-    for (std::size_t row = 0; row < lines.size(); ++row)
-      if (!lines[row].empty()) show_line(cr.get(), lines[row], (row + ascent_share) * line_height);
-    cairo_show_page(cr.get());
+    // A page too long even at the closest spacing (a report without form feeds) goes on
+    // on the next sheet, as on continuous paper.
+    for (std::size_t first = 0; first == 0 || first < lines.size(); first += most_lines) {
+      const std::size_t count = std::min(lines.size() - first, most_lines);
+      const double line_height = std::min(kLineHeight, sheet.height / std::max<std::size_t>(count, 1));
+      for (std::size_t row = 0; row < count; ++row)
+        if (!lines[first + row].empty()) show_line(cr.get(), lines[first + row], (row + ascent_share) * line_height);
+      cairo_show_page(cr.get());
+    }
   }
   check(cairo_status(cr.get()));
   cr.reset();

@@ -31,8 +31,10 @@ std::vector<std::vector<std::string>> report_pages(std::string_view report,
                                                    const std::vector<std::string>& printer_codes);
 
 // The report as a PDF: one page per report page, at ten characters an inch and six lines
-// an inch (closer when a page holds more lines than the paper), in DejaVu Sans Mono,
-// embedded. A missing font raises IoError(ENOENT) that names its package.
+// an inch, in DejaVu Sans Mono, embedded. A page that holds more lines than the paper
+// takes them closer together, down to eight lines an inch; what is left over after that
+// (a report without form feeds) goes on on further sheets. A missing font raises
+// IoError(ENOENT) that names its package.
 std::string report_pdf(std::string_view report, const PdfStyle& style);
 
 // Reads the report file at `report_path` and writes its PDF to `pdf_path`, both through the

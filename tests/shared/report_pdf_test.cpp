@@ -130,6 +130,19 @@ TEST_F(ReportPdf, APageLongerThanThePaperStaysOnePageOnA4) {
   EXPECT_EQ(test::pdf_info(pdf, "Page size"), "595.28 x 841.89 pts (A4)");
 }
 
+TEST_F(ReportPdf, AReportWithoutFormFeedsGoesOnOnFurtherSheetsAtEightLinesAnInch) {
+  std::vector<std::string> lines;
+  for (int n = 1; n <= 200; ++n) lines.push_back("LINE " + std::to_string(n));
+  const std::string pdf = written(crlf_lines(lines), PdfStyle{});
+  // 792 points of Letter hold 88 lines of 9 points, then 88 more, then the last 24 at
+  // six lines an inch.
+  const Pages pages = test::pdf_text_pages(pdf, 9);
+  ASSERT_EQ(pages.size(), 3u);
+  EXPECT_EQ(pages[0], std::vector<std::string>(lines.begin(), lines.begin() + 88));
+  EXPECT_EQ(pages[1], std::vector<std::string>(lines.begin() + 88, lines.begin() + 176));
+  EXPECT_EQ(test::pdf_text_pages(pdf, 12)[2], std::vector<std::string>(lines.begin() + 176, lines.end()));
+}
+
 TEST(PdfStyleOfSettings, TakesThePaperEveryCodeStringAndTheFirstHeadingLineThatSaysSomething) {
   MenuCommon settings;
   settings.printer.page_size = "A4";
