@@ -1,5 +1,5 @@
-// bwdata: look into the data files and seed them (dump, load, check, reindex, aging, demo), and
-// render statements as PDFs and LEDES files.
+// bwdata: look into the data files and seed them (dump, load, check, reindex, aging, import-fees,
+// demo), and render statements as PDFs and LEDES files.
 #include <ctime>
 #include <filesystem>
 #include <iostream>
@@ -14,6 +14,7 @@
 #include "tools/demo_installation.h"
 #include "tools/dump_load.h"
 #include "tools/families.h"
+#include "tools/fee_import.h"
 #include "tools/ledes_file.h"
 #include "tools/report_pdf_command.h"
 
@@ -27,6 +28,11 @@ const bw::Family& family_named(const std::string& name) {
     throw CLI::ValidationError("FAMILY", fmt::format("unknown family \"{}\"; one of: {}", name, names));
   }
   return *f;
+}
+
+// Run in an installation directory, the installation's own settings apply when none are named.
+void settings_here_unless_named(std::string& settings_path) {
+  if (settings_path.empty() && std::filesystem::is_regular_file("menu.toml")) settings_path = "menu.toml";
 }
 
 std::string today() {
@@ -67,6 +73,14 @@ int main(int argc, char** argv) {
                    "settings with the aging limits and tax rates (default: menu.toml here, if any)");
   aging->add_flag("--json", aging_request.json, "one JSON object per client");
 
+  bw::FeeImportRequest import_request;
+  auto* import_fees = app.add_subcommand("import-fees", "enter time entries from a CSV file");
+  import_fees->add_option("DATADIR", import_request.data_dir, "the data directory")->required();
+  import_fees->add_option("FILE", import_request.file, "the CSV file: a header row, then one time entry a row")->required();
+  import_fees->add_option("--settings", import_request.settings_path,
+                          "settings with the client-number format and the counts (default: menu.toml here, if any)");
+  import_fees->add_flag("--dry-run", import_request.dry_run, "list what would be entered and write nothing");
+
   std::string report, pdf_file, pdf_settings;
   auto* pdf = app.add_subcommand("pdf", "render a report file of the statement program as a PDF");
   pdf->add_option("REPORT", report, "the report file")->required();
@@ -101,18 +115,23 @@ int main(int argc, char** argv) {
     if (reindex->parsed()) bw::reindex_clients(dir);
     if (aging->parsed()) {
       if (aging_request.date.empty()) aging_request.date = today();
-      // Run in an installation directory, the installation's own settings apply.
-      if (aging_request.settings_path.empty() && std::filesystem::is_regular_file("menu.toml"))
-        aging_request.settings_path = "menu.toml";
+      settings_here_unless_named(aging_request.settings_path);
       bw::write_aging(aging_request, std::cout);
     }
+    if (import_fees->parsed()) {
+      settings_here_unless_named(import_request.settings_path);
+      // Entries go onto the files as an interrupted update run left them restored.
+      if (!import_request.dry_run)
+        if (const bw::Recovery r = bw::recover_interrupted_run(bw::directory_prefix(import_request.data_dir)); r.restored)
+          std::cout << bw::interrupted_run_message(r.run) << '\n';
+      bw::import_fees(import_request, std::cout);
+    }
     if (pdf->parsed()) {
-      if (pdf_settings.empty() && std::filesystem::is_regular_file("menu.toml")) pdf_settings = "menu.toml";
+      settings_here_unless_named(pdf_settings);
       bw::write_report_pdf_command(report, pdf_file, pdf_settings);
     }
     if (ledes->parsed()) {
-      if (ledes_request.settings_path.empty() && std::filesystem::is_regular_file("menu.toml"))
-        ledes_request.settings_path = "menu.toml";
+      settings_here_unless_named(ledes_request.settings_path);
       bw::write_ledes(ledes_request);
     }
     if (demo->parsed()) bw::write_demo_installation(dir);
