@@ -4,7 +4,8 @@
 # `deps.sh fuzz` clang and its libFuzzer for the fuzz targets.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config libncurses-dev libtomlplusplus-dev nlohmann-json3-dev
-          libcli11-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev tmux)
+          libcli11-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev tmux
+          libcairo2-dev fonts-dejavu-core poppler-utils cups-client)
 [ "${1:-}" = bench ] && packages+=(ledger)
 [ "${1:-}" = fuzz ] && packages+=(clang libclang-rt-dev)
 missing=()
