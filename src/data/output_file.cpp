@@ -2,6 +2,9 @@
 #include "data/output_file.h"
 
 #include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <cerrno>
 #include <utility>
@@ -49,10 +52,34 @@ void OutputFile::close() {
   if (file_io().close(std::exchange(fd_, -1)) != 0) throw IoError(errno, "close " + path_);
 }
 
+std::string read_file(const std::string& path) {
+  const int fd = file_io().open(path, O_RDONLY, 0);
+  if (fd < 0) throw IoError(errno, "open " + path);
+  const off_t size = file_io().size(fd);
+  std::string bytes(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
+  const ssize_t n = size < 0 ? -1 : file_io().pread(fd, bytes.data(), bytes.size(), 0);
+  const int error = errno;
+  file_io().close(fd);
+  if (n < 0) throw IoError(error, "read " + path);
+  bytes.resize(static_cast<std::size_t>(n));
+  return bytes;
+}
+
 void write_file(const std::string& path, std::string_view bytes) {
   OutputFile file(path, OutputFile::Mode::Replace);
   file.write(bytes);
   file.close();
+}
+
+void replace_file(const std::string& path, std::string_view bytes) {
+  const std::string fresh = path + ".new";
+  try {
+    write_file(fresh, bytes);
+    if (::rename(fresh.c_str(), path.c_str()) != 0) throw IoError(errno, "replace " + path);
+  } catch (...) {
+    ::unlink(fresh.c_str());
+    throw;
+  }
 }
 
 }  // namespace bw

@@ -1,5 +1,5 @@
 // Files written from front to back through the file seam: the report file, the printer
-// device, and settings files written whole.
+// device, and settings files written whole; and files read whole.
 #pragma once
 
 #include <string>
@@ -40,5 +40,10 @@ class OutputFile {
 
 // Replaces the file at `path` with `bytes`; raises IoError.
 void write_file(const std::string& path, std::string_view bytes);
+// The same in one step: the bytes are written beside the file and then take its name, so
+// a write that fails leaves the file as it was (or leaves none where there was none).
+void replace_file(const std::string& path, std::string_view bytes);
+// Every byte of the file at `path`; raises IoError.
+std::string read_file(const std::string& path);
 
 }  // namespace bw

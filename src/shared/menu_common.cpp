@@ -1,6 +1,8 @@
 // Reading and writing menu.toml and the hand-over block through one list of keys.
 #include "shared/menu_common.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -11,6 +13,7 @@
 #include <toml++/toml.h>
 
 #include "data/io_error.h"
+#include "data/print_spooler.h"
 #include "data/output_file.h"
 #include "shared/dates.h"
 
@@ -77,11 +80,28 @@ class Reader {
     if (!node) return;
     const auto number = node->value<double>();
     if (!node->is_number() || !number) fail(table, key, "must be a number, not " + type_name(*node));
+    // NaN would pass every range check below.
+    if (!std::isfinite(*number)) fail(table, key, fmt::format("must be a finite number (found {})", *number));
     if (*number < 0) fail(table, key, fmt::format("must not be negative (found {})", *number));
     value = *number;
   }
 
+  // Text for the screen or a file name: a NUL would cut a path short (every file name
+  // would become the prefix before it), and no control character belongs in either.
   void text(const char* table, const char* key, std::string& value) {
+    std::string found = value;
+    codes(table, key, found);
+    const auto control = std::find_if(found.begin(), found.end(), [](char c) {
+      return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+    });
+    if (control != found.end())
+      fail(table, key, fmt::format("must not hold a control character (found character {} at position {})",
+                                   static_cast<int>(static_cast<unsigned char>(*control)), control - found.begin() + 1));
+    value = found;
+  }
+
+  // Printer control strings: any characters, control characters included.
+  void codes(const char* table, const char* key, std::string& value) {
     const toml::node* node = find(table, key);
     if (!node) return;
     const auto found = node->value_exact<std::string>();
@@ -128,10 +148,32 @@ class Reader {
     if (list.empty()) return;
     for (std::size_t i = 0; i < N; ++i) {
       const auto number = list[i].value<double>();
-      if (!list[i].is_number() || !number || *number < 0 || *number >= 1) {
+      if (!list[i].is_number() || !number || !(*number >= 0 && *number < 1)) {
         fail(table, key, fmt::format("entry {} must be a fraction from 0 up to 1, such as 0.06 for 6 %", i + 1));
       }
       values[i] = *number;
+    }
+  }
+
+  // A table of texts by whole number from 1 to `high`: `key = { 12 = "L120" }` or a
+  // [table.key] of its own; each text as `rule` accepts it.
+  template <class Rule>
+  void numbered_texts(const char* table, const char* key, std::map<int, std::string>& values, int high, Rule rule) {
+    const toml::node* node = find(table, key);
+    if (!node) return;
+    const toml::table* entries = node->as_table();
+    if (!entries) fail(table, key, "must be a table of texts by number, such as { 12 = \"L120\" }");
+    values.clear();
+    for (const auto& [name, node_of_entry] : *entries) {
+      const toml::node& entry = node_of_entry;
+      const std::string number(name.str());
+      const bool digits = !number.empty() && number.size() <= 3 && number.find_first_not_of("0123456789") == std::string::npos;
+      const int n = digits ? std::stoi(number) : 0;
+      if (n < 1 || n > high) fail(table, key, fmt::format("\"{}\" must be a number from 1 to {}", number, high));
+      const auto text = entry.value_exact<std::string>();
+      if (!text) fail(table, key, fmt::format("{} must be text in quotes, not {}", number, type_name(entry)));
+      if (const std::string problem = rule(*text); !problem.empty()) fail(table, key, fmt::format("{} {}", number, problem));
+      values[n] = *text;
     }
   }
 
@@ -198,6 +240,7 @@ class Writer {
   void integer(const char* table, const char* key, int value, int, int) { put(table, key, int64_t{value}); }
   void number(const char* table, const char* key, double value) { put(table, key, value); }
   void text(const char* table, const char* key, const std::string& value) { put(table, key, value); }
+  void codes(const char* table, const char* key, const std::string& value) { put(table, key, value); }
   template <class Check>
   void checked_text(const char* table, const char* key, const std::string& value, Check) {
     put(table, key, value);
@@ -218,6 +261,13 @@ class Writer {
     put(table, key, std::move(list));
   }
 
+  template <class Rule>
+  void numbered_texts(const char* table, const char* key, const std::map<int, std::string>& values, int, Rule) {
+    toml::table entries;
+    for (const auto& [number, text] : values) entries.insert(std::to_string(number), text);
+    put(table, key, std::move(entries));
+  }
+
   const toml::table& root() const { return root_; }
 
  private:
@@ -233,6 +283,31 @@ class Writer {
 
   toml::table root_;
 };
+
+std::string printer_device_rule(const std::string& found) {
+  const std::optional<std::string> queue = spooler_queue(found);
+  if (!queue || queue->empty() || is_plain_queue_name(*queue)) return {};
+  return fmt::format("\"{}\" is not a plain queue name: letters, digits, \"_\", \"-\" and \".\", "
+                     "starting with a letter or digit",
+                     *queue);
+}
+
+std::string page_size_rule(const std::string& found) {
+  return page_size_named(found) ? std::string{} : fmt::format("must be \"Letter\" or \"A4\" (found \"{}\")", found);
+}
+
+// A code of the e-billing export: it goes into a field of its own, so it must hold
+// something, fit the field, and not hold the field separator "|" or the line end "[]".
+auto ledes_code_rule(std::size_t longest) {
+  return [longest](const std::string& found) {
+    if (found.empty()) return std::string("must not be empty");
+    if (found.size() > longest) return fmt::format("must be at most {} characters (found \"{}\")", longest, found);
+    for (const char c : found)
+      if (c == '|' || c == '[' || c == ']' || static_cast<unsigned char>(c) < 32)
+        return fmt::format("must not hold \"|\", \"[\", \"]\" or control characters (found \"{}\")", found);
+    return std::string{};
+  };
+}
 
 std::string not_empty_rule(const std::string& found) {
   return found.empty() ? "must not be empty" : std::string{};
@@ -291,12 +366,12 @@ void visit_keys(V& v, M& m) {
   });
 
   auto& p = m.printer;
-  v.text("printer", "device", p.device);
-  v.text("printer", "configured_start_codes", p.configured_start_codes);
-  v.text("printer", "configured_page_codes", p.configured_page_codes);
-  v.text("printer", "correspondence_codes", p.correspondence_codes);
-  v.text("printer", "normal_codes", p.normal_codes);
-  v.text("printer", "envelope_codes", p.envelope_codes);
+  v.checked_text("printer", "device", p.device, printer_device_rule);
+  v.codes("printer", "configured_start_codes", p.configured_start_codes);
+  v.codes("printer", "configured_page_codes", p.configured_page_codes);
+  v.codes("printer", "correspondence_codes", p.correspondence_codes);
+  v.codes("printer", "normal_codes", p.normal_codes);
+  v.codes("printer", "envelope_codes", p.envelope_codes);
   v.integer("printer", "envelope_margin", p.envelope_margin, 0, 79);
   v.integer("printer", "envelope_top_lines", p.envelope_top_lines, 0, 99);
   v.integer("printer", "printer_margin", p.printer_margin, 0, 79);
@@ -306,8 +381,19 @@ void visit_keys(V& v, M& m) {
   v.integer("printer", "gap_lines_next", p.gap_lines_next, 0, 99);
   v.integer("printer", "first_page_length", p.first_page_length, 1, 999);
   v.integer("printer", "next_page_length", p.next_page_length, 1, 999);
-  v.text("printer", "sheet_setup_codes", p.sheet_setup_codes);
+  v.codes("printer", "sheet_setup_codes", p.sheet_setup_codes);
   v.integer("printer", "sheet_top_lines", p.sheet_top_lines, 0, 99);
+  v.checked_text("printer", "page_size", p.page_size, page_size_rule);
+
+  auto& l = m.ledes;
+  v.checked_text("ledes", "law_firm_id", l.law_firm_id, [](const std::string& found) {
+    return found.empty() ? std::string{} : ledes_code_rule(20)(found);
+  });
+  v.yes_no("ledes", "complete_codes", l.complete_codes);
+  v.numbered_texts("ledes", "task_codes", l.task_codes, 999, ledes_code_rule(20));
+  v.numbered_texts("ledes", "activity_codes", l.activity_codes, 999, ledes_code_rule(20));
+  v.numbered_texts("ledes", "expense_codes", l.expense_codes, 999, ledes_code_rule(20));
+  v.numbered_texts("ledes", "classifications", l.classifications, 9, ledes_code_rule(10));
 }
 
 void check_aging_limits(const std::string& file, const std::array<int, 6>& limits) {
@@ -350,6 +436,12 @@ MenuCommon load(const std::string& path, bool block) {
 }
 
 }  // namespace
+
+std::optional<PageSize> page_size_named(std::string_view name) {
+  if (name == "Letter") return PageSize::Letter;
+  if (name == "A4") return PageSize::A4;
+  return std::nullopt;
+}
 
 std::string MenuCommon::station_suffix() const { return bw::station_suffix(station); }
 
