@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <cstdio>
 #include <map>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -127,12 +129,47 @@ BENCHMARK(BM_BulkReadFloor)->Arg(10)->Arg(1000)->Arg(100000)->Unit(benchmark::kM
 BENCHMARK(BM_AgingReport)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AgingReportPreadFloor)->Unit(benchmark::kMillisecond);
 
+// The console table, and each run's time kept for the ratios printed after it.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      if (run.run_type == Run::RT_Iteration) seconds_[run.benchmark_name()] = run.real_accumulated_time / run.iterations;
+    ConsoleReporter::ReportRuns(runs);
+  }
+  // The ratio of one run's time to another's, or 0 when either did not run.
+  double ratio(const std::string& run, const std::string& floor) const {
+    const auto a = seconds_.find(run), b = seconds_.find(floor);
+    return a == seconds_.end() || b == seconds_.end() || b->second <= 0 ? 0 : a->second / b->second;
+  }
+  double seconds(const std::string& run) const {
+    const auto found = seconds_.find(run);
+    return found == seconds_.end() ? 0 : found->second;
+  }
+
+ private:
+  std::map<std::string, double> seconds_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+  std::printf("ratios to the floor of reading the same bytes once in one pread per file (target: CALCAR at\n"
+              "3,000,000 entries a second or more, scratch copy in memory):\n");
+  for (long long n : {10LL, 1000LL, 100000LL}) {
+    const std::string arg = "/" + std::to_string(n);
+    const double in_memory = reporter.seconds("BM_CalcarInMemory" + arg);
+    std::printf("  %6lld entries: CALCAR %6.1f, in memory %6.1f, %.2fM entries/s in memory\n", n,
+                reporter.ratio("BM_Calcar" + arg, "BM_BulkReadFloor" + arg),
+                reporter.ratio("BM_CalcarInMemory" + arg, "BM_BulkReadFloor" + arg),
+                in_memory > 0 ? static_cast<double>(n) / in_memory / 1e6 : 0.0);
+  }
+  std::printf("  aged-receivables report: %.1f times reading its records once with pread\n",
+              reporter.ratio("BM_AgingReport", "BM_AgingReportPreadFloor"));
   for (long long n : {10LL, 1000LL, 100000LL}) std::filesystem::remove_all(data_for(n).dir);
   std::filesystem::remove_all(report_directory());
   return 0;
