@@ -9,7 +9,7 @@ void StatementOutput::open(Destination destination, const std::string& report_fi
   printer_ = destination == Destination::Printer;
   if (destination == Destination::Display) return;
   const std::string path = printer_ ? printer_device : report_file;
-  const auto mode = append && !printer_ ? OutputFile::Mode::Append : OutputFile::Mode::Replace;
+  const auto mode = append ? OutputFile::Mode::Append : OutputFile::Mode::Replace;
   file_ = errors_.retrying([&] { return OutputFile(path, mode); }, printer_);
 }
 

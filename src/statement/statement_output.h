@@ -16,8 +16,9 @@ class StatementOutput {
   StatementOutput(const StatementOutput&) = delete;
   StatementOutput& operator=(const StatementOutput&) = delete;
 
-  // Opens the destination's channel: the report file (for appending when `append`), the
-  // printer device, or for the display nothing. A file that cannot be opened raises IoError.
+  // Opens the destination's channel: the report file or the printer device (for appending
+  // when `append`, so that a printer written to a file keeps the run's earlier pages), or
+  // for the display nothing. A file that cannot be opened raises IoError.
   void open(Destination destination, const std::string& report_file, const std::string& printer_device,
             bool append);
   // Writes what is waiting, then closes the channel.

@@ -41,6 +41,7 @@ std::string final_run_of(const std::string& number) {
          "{Enter}{Enter}{Enter}N{Enter}{Enter}" + number + "{Enter}{Enter}"
          "{Enter}{Enter}{Enter}"
          "Y{Enter}"
+         "N{Enter}"
          "N{Enter}";
 }
 
