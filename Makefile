@@ -35,7 +35,8 @@ demo: build
 	     echo "Inspect it with: $(BUILD)/bin/bwdata dump client $(BUILD)/demo/data/k7client.dta"; \
 	     echo "            or: $(BUILD)/bin/bwdata check $(BUILD)/demo/data/"; fi
 
-bench: deps
+bench:
+	@bash scripts/deps.sh bench
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBW_BENCH=ON -DBUILD_TESTING=OFF
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@for b in $(BENCH_BUILD)/bench/bench_*; do echo "== $$b"; $$b; done

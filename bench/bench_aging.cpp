@@ -38,6 +38,21 @@ void BM_Calcar(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * data.ledger_entries);
 }
 
+// The same with the scratch copy in memory, as a caller that only reads has it.
+void BM_CalcarInMemory(benchmark::State& state) {
+  const auto& data = data_for(state.range(0));
+  bw::RecordFile ledger(data.dir + "/k7ledger.dta", bw::kLedgerEntryLength, bw::Access::ReadOnly);
+  bw::RecordFile exp(data.dir + "/k7exp.dta", 65, bw::Access::ReadOnly);
+  ledger.read_in_blocks();
+  exp.read_in_blocks();
+  bw::ScratchCopy work;
+  for (auto _ : state) {
+    auto aging = bw::age_client(data.client, kSettings, "040226", ledger, work, exp);
+    benchmark::DoNotOptimize(aging);
+  }
+  state.SetItemsProcessed(state.iterations() * data.ledger_entries);
+}
+
 // The I/O floor: each ledger entry and each pending transaction read once with pread, in
 // chain order (the chain is written in file order, so this is every record once).
 void BM_PreadFloor(benchmark::State& state) {
@@ -106,6 +121,7 @@ void BM_AgingReportPreadFloor(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Calcar)->Arg(10)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CalcarInMemory)->Arg(10)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PreadFloor)->Arg(10)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BulkReadFloor)->Arg(10)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AgingReport)->Unit(benchmark::kMillisecond);

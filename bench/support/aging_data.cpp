@@ -99,9 +99,9 @@ AgingData make_aging_data(long long entries) {
   return data;
 }
 
-std::string make_report_directory(int clients, int entries_each) {
+std::string make_report_directory(int clients, int entries_each, NumberOrder numbers) {
   const std::string dir = temporary_directory();
-  const auto generated = write_client_files(dir + "/", clients, IndexFill::Full, 7);
+  const auto generated = write_client_files(dir + "/", clients, IndexFill::Full, 7, numbers);
   std::mt19937 rng(static_cast<unsigned>(clients));
   RecordFile master(dir + "/k7client.dta", Client::kLength);
   RecordFile ledger(dir + "/k7ledger.dta", kLedgerEntryLength);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/client_file.h"
+#include "support/client_generator.h"
 
 namespace bw::bench {
 
@@ -20,7 +21,8 @@ struct AgingData {
 AgingData make_aging_data(long long entries);
 
 // A data directory of `clients` live clients on both chains with a full index, each with a
-// ledger chain of `entries_each` entries generated as above and no pending payments.
-std::string make_report_directory(int clients, int entries_each);
+// ledger chain of `entries_each` entries generated as above and no pending payments; the
+// chains lie in the ledger in the order of the client records.
+std::string make_report_directory(int clients, int entries_each, NumberOrder numbers = NumberOrder::Random);
 
 }  // namespace bw::bench

@@ -38,7 +38,7 @@ std::vector<long long> chain_order(const std::vector<GeneratedClient>& clients, 
 }  // namespace
 
 std::vector<GeneratedClient> write_client_files(const std::string& data_prefix, int count, IndexFill fill,
-                                                unsigned seed) {
+                                                unsigned seed, NumberOrder numbers) {
   std::mt19937 rng(seed);
   std::uniform_int_distribution<int> letter('A', 'Z'), length(3, 8);
   std::uniform_real_distribution<double> number(1000, 999999999);
@@ -51,6 +51,9 @@ std::vector<GeneratedClient> write_client_files(const std::string& data_prefix, 
     for (int i = 0, l = length(rng); i < l; ++i) name.push_back(static_cast<char>(letter(rng)));
     clients.push_back({n, name_key(name)});
   }
+  if (numbers == NumberOrder::Ascending)
+    std::sort(clients.begin(), clients.end(),
+              [](const GeneratedClient& a, const GeneratedClient& b) { return a.number < b.number; });
 
   // next[order][record], prev[order][record]
   std::vector<double> next[2], prev[2];

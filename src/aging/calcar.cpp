@@ -129,7 +129,7 @@ void CALCAR(const AgingLimits& aging_limits, const TaxRates& tax_rates, const Mo
             const std::string& alloc_method, const double& first_pending_payment, const std::string& fee_tax_code,
             const std::string& expense_tax_code, const std::string& advance_tax_code, AgingBlock& block) {
   bool pending = block.use_pending_payments != "N";
-  if (!block.ledger_file || !block.work_file || (pending && !block.transaction_file))
+  if (!block.ledger_file || !(block.work_file || block.work_copy) || (pending && !block.transaction_file))
     throw std::invalid_argument("CALCAR needs the ledger, the scratch copy and the transaction file open");
   reset(block, billed_wip, billed_wip_tax);
 
@@ -144,7 +144,8 @@ void CALCAR(const AgingLimits& aging_limits, const TaxRates& tax_rates, const Mo
                  {tax_rate_of(tax_rates, fee_tax_code), tax_rate_of(tax_rates, expense_tax_code),
                   tax_rate_of(tax_rates, advance_tax_code)},
                  aging_rules());
-  scratch.write(*block.work_file);
+  scratch.store();
+  if (block.work_file) scratch.write(*block.work_file);
   block.work_count = static_cast<double>(scratch.size());
 
   if (block.net_and_age != "N") {
@@ -152,6 +153,7 @@ void CALCAR(const AgingLimits& aging_limits, const TaxRates& tax_rates, const Mo
                    block.book_leftover_receipts != "N"};
     age_scratch(scratch, in, aging_grid);
   }
+  if (!block.work_file) *block.work_copy = std::move(scratch);
 }
 
 }  // namespace bw

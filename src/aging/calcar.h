@@ -5,6 +5,7 @@
 
 #include "aging/aging_settings.h"
 #include "aging/pending_payments.h"
+#include "aging/work_entries.h"
 #include "data/record_file.h"
 
 namespace bw {
@@ -16,7 +17,8 @@ struct AgingBlock {
   std::string ledger_cutoff = "691231";  // YYMMDD: later ledger entries are ignored
   std::string payment_cutoff = "691231"; // YYMMDD: later pending payments are ignored
   const RecordFile* ledger_file = nullptr;              // k7ledger.dta
-  RecordFile* work_file = nullptr;                      // the station's scratch copy
+  RecordFile* work_file = nullptr;                      // the station's scratch copy, or
+  ScratchCopy* work_copy = nullptr;                     // for a caller that only reads, one in memory
   const TransactionChain* transaction_file = nullptr;   // the cost transactions of k7exp.dta
   std::string use_pending_payments = "Y";  // "N" leaves the pending payments out
   std::string net_and_age = "Y";           // credits are netted only when "Y"; aging runs unless "N"
@@ -38,7 +40,8 @@ struct AgingBlock {
 // its pending payments from the chain at `first_pending_payment` as working entries,
 // nets credits, applies the payments by `alloc_method` ("1" to "5"; any other value is
 // taken as "1") and ages what remains into `aging_grid`. The ledger and the transactions
-// are only read. A broken chain raises IoError(kErrBrokenChain) before anything is
+// are only read. The scratch copy goes to `work_file` when the block names one, else it is
+// left in `work_copy`. A broken chain raises IoError(kErrBrokenChain) before anything is
 // written.
 void CALCAR(const AgingLimits& aging_limits, const TaxRates& tax_rates, const MonthStartDays& month_start_days,
             AgingGrid& aging_grid, double& billed_wip, double& billed_wip_tax, const double& first_ledger_entry,

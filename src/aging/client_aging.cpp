@@ -11,15 +11,18 @@ std::string aging_date_of(const std::string& mmddyy) {
   return mmddyy.substr(4, 2) + mmddyy.substr(0, 4);
 }
 
-ClientAging age_client(const Client& client, const AgingSettings& settings, const std::string& aging_date,
-                       const RecordFile& ledger, RecordFile& work, const RecordFile& exp,
-                       const std::string& payment_cutoff) {
+namespace {
+
+ClientAging aged(const Client& client, const AgingSettings& settings, const std::string& aging_date,
+                 const RecordFile& ledger, RecordFile* work_file, ScratchCopy* work_copy, const RecordFile& exp,
+                 const std::string& payment_cutoff) {
   ExpFileChain transactions(exp);
   ClientAging out;
   out.block.aging_date = aging_date_of(aging_date);
   out.block.payment_cutoff = payment_cutoff;
   out.block.ledger_file = &ledger;
-  out.block.work_file = &work;
+  out.block.work_file = work_file;
+  out.block.work_copy = work_copy;
   out.block.transaction_file = &transactions;
   AgingGrid grid{};
   CALCAR(settings.aging_limits, settings.tax_rates, kMonthTable, grid, out.billed_wip, out.billed_wip_tax,
@@ -27,10 +30,25 @@ ClientAging age_client(const Client& client, const AgingSettings& settings, cons
          client.opt_adv_tax, out.block);
   out.block.ledger_file = nullptr;
   out.block.work_file = nullptr;
+  out.block.work_copy = nullptr;
   out.block.transaction_file = nullptr;
   for (int b = 1; b <= 6; ++b)
     for (int c = 1; c <= 4; ++c) out.aging_grid[b - 1][c - 1] = grid[b][c];
   return out;
+}
+
+}  // namespace
+
+ClientAging age_client(const Client& client, const AgingSettings& settings, const std::string& aging_date,
+                       const RecordFile& ledger, RecordFile& work, const RecordFile& exp,
+                       const std::string& payment_cutoff) {
+  return aged(client, settings, aging_date, ledger, &work, nullptr, exp, payment_cutoff);
+}
+
+ClientAging age_client(const Client& client, const AgingSettings& settings, const std::string& aging_date,
+                       const RecordFile& ledger, ScratchCopy& work, const RecordFile& exp,
+                       const std::string& payment_cutoff) {
+  return aged(client, settings, aging_date, ledger, nullptr, &work, exp, payment_cutoff);
 }
 
 std::vector<std::pair<std::string, AgingValue>> named_outputs(const ClientAging& a) {

@@ -28,6 +28,10 @@ std::string aging_date_of(const std::string& mmddyy);
 ClientAging age_client(const Client& client, const AgingSettings& settings, const std::string& aging_date,
                        const RecordFile& ledger, RecordFile& work, const RecordFile& exp,
                        const std::string& payment_cutoff = "691231");
+// The same for a caller that only reads: the scratch copy is left in `work`.
+ClientAging age_client(const Client& client, const AgingSettings& settings, const std::string& aging_date,
+                       const RecordFile& ledger, ScratchCopy& work, const RecordFile& exp,
+                       const std::string& payment_cutoff = "691231");
 
 // Every output under its own name, in a fixed order; the grid is not among them.
 using AgingValue = std::variant<double, std::string>;

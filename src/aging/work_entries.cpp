@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <stdexcept>
 
 #include "aging/number_text.h"
 #include "data/float_layouts.h"
@@ -68,14 +70,27 @@ void ScratchCopy::add(const Record& record, WorkEntry entry, double next_entry) 
   entries.push_back(std::move(entry));
 }
 
-void ScratchCopy::write(RecordFile& work) {
-  for (Run& run : runs) {
+void ScratchCopy::store() {
+  for (Run& run : runs)
     for (std::size_t i = 0; i < run.count; ++i)
       store_work_entry(entries[run.first + i], run.records, static_cast<int>(i) * kLedgerEntryLength);
+}
+
+void ScratchCopy::write(RecordFile& work) const {
+  for (const Run& run : runs) {
     auto begin = run.records.bytes().begin();
     auto end = begin + static_cast<std::ptrdiff_t>(run.count * kLedgerEntryLength);
     work.write_run(static_cast<long long>(run.first) + 1, run.full() ? run.records : Record({begin, end}));
   }
+}
+
+Record ScratchCopy::record(long long n) const {
+  const std::size_t index = static_cast<std::size_t>(n - 1);
+  if (n < 1 || index >= size()) throw std::out_of_range("no scratch record " + std::to_string(n));
+  const Run& run = *std::prev(std::upper_bound(runs.begin(), runs.end(), index,
+                                               [](std::size_t i, const Run& r) { return i < r.first; }));
+  auto begin = run.records.bytes().begin() + static_cast<std::ptrdiff_t>((index - run.first) * kLedgerEntryLength);
+  return Record({begin, begin + kLedgerEntryLength});
 }
 
 }  // namespace bw

@@ -77,8 +77,12 @@ struct ScratchCopy {
   std::size_t size() const { return entries.size(); }
   // Appends an entry whose `next_entry` is to read `next_entry`.
   void add(const Record& record, WorkEntry entry, double next_entry);
-  // Stores what changed into the records and writes records 1 to size().
-  void write(RecordFile& work);
+  // Stores what changed into the records.
+  void store();
+  // Writes records 1 to size() (stored first).
+  void write(RecordFile& work) const;
+  // Record `n` (1 to size()) as stored.
+  Record record(long long n) const;
 };
 
 }  // namespace bw

@@ -82,10 +82,9 @@ void screen2_rules(ClientSession& s, ClientChecks& checks, Form& form) {
   for (int k = kFirstBalanceField; k < kFirstBalanceField + kBalanceFields; ++k) {
     FormField& slot = f[static_cast<std::size_t>(k - 1)];
     slot.value = bind_slot(s.balances[static_cast<std::size_t>(k - kFirstBalanceField)]);
-    // Shown, but not entered until opening balances are turned into ledger entries:
-    // figures typed here would otherwise be dropped at the save.
-    slot.entered = [] { return false; };
-    slot.painted = [&s] { return !s.has_ledger() || s.ar_fetched; };
+    // The opening balances of a client without a ledger; with one, its account figures.
+    slot.entered = [&s] { return !s.has_ledger(); };
+    slot.painted = [&s] { return !s.has_ledger() || s.ar_fetched(); };
   }
 }
 

@@ -4,9 +4,12 @@
 #include <cmath>
 #include <filesystem>
 
+#include "client/account_display.h"
 #include "client/client_deletion.h"
 #include "client/client_forms.h"
 #include "client/client_save.h"
+#include "client/client_sheet.h"
+#include "client/opening_balances.h"
 #include "data/client_rate_file.h"
 #include "data/expense_file.h"
 #include "data/fee_file.h"
@@ -46,7 +49,7 @@ std::string ClientProgram::run() {
   checks_.repaint_options = [this] { paint(3); };
   for (int n = 1; n <= kClientScreens; ++n)
     session_.forms[static_cast<std::size_t>(n - 1)].before_each = [this, n](const FormField& field) {
-      show_hint_line(context_.screen, hint(n, field));
+      show_hints(n, field.number);
     };
   {
     RecordFile rates(session_.names.clrate, SpecialRates::kLength);
@@ -101,28 +104,89 @@ void ClientProgram::paint(int n) {
   else
     show_client_row3(screen, settings_, trimmed(session_.formatted_number(session_.record.client_no)),
                      session_.record.name);
-  if (n == 2 && (!session_.has_ledger() || session_.ar_fetched)) show_balance_headings(screen);
+  if (n == 2 && (!session_.has_ledger() || session_.ar_fetched())) show_balance_headings(screen);
   if (n == 3) show_options_heading(screen);
   const bool empty = session_.record_no == 0 && session_.mode != EditMode::Add;
   paint_form(screen, session_.forms[static_cast<std::size_t>(n - 1)], !empty);
+  notice_standing_ = false;
 }
 
-std::string ClientProgram::hint(int n, const FormField& field) const {
+bool ClientProgram::account_keys() const { return session_.mode != EditMode::Add; }
+
+std::string ClientProgram::hint(int n, int field) const {
   std::string text;
-  const bool code_list = n == 1 && ((field.number >= 18 && field.number <= 20) || field.number == 24);
+  const bool code_list = n == 1 && ((field >= 18 && field <= 20) || field == 24);
   if (code_list) {
     text += "F3-Back up, F4-Advance, ";
   } else {
     if (n < 3 || (n == 3 && session_.bill_to())) text += "Page Down-Next screen, ";
     if (n >= 2) text += "Page Up-Prior screen, ";
   }
+  if (n == 2 && field == 1 && account_keys() && session_.ar_fetched()) text += account_view_hint(session_.next_view);
   return text + "F5-Print " + settings_.client_word + " Information";
+}
+
+void ClientProgram::show_hints(int n, int field) {
+  show_hint_line(context_.screen, hint(n, field));
+  if (n == 2) show_account_notice(field == 1 && account_keys());
+}
+
+void ClientProgram::show_account_notice(bool wanted) {
+  Screen& screen = context_.screen;
+  // At row 15 while fields 13-25 are not shown, else at the message line.
+  const int row = session_.has_ledger() ? 15 : position_row(session_.forms[1].message_pos);
+  if (wanted && !session_.ar_fetched()) {
+    show_prompt(screen, row, 14, kAccountNotice);
+    notice_standing_ = true;
+  } else if (notice_standing_) {
+    blank_row(screen, row, 14);
+    notice_standing_ = false;
+  }
+}
+
+void ClientProgram::fetch_figures(int n) {
+  if (session_.ar_fetched()) return;
+  Screen& screen = context_.screen;
+  const Form& form = session_.forms[static_cast<std::size_t>(n - 1)];
+  show_form_message(screen, form, "Calculating accounts receivable balance...");
+  session_.figures =
+      fetch_account_figures(session_.record, settings_, session_.names, session_.files.ledger);
+  // Without a ledger the slots hold the opening balances being entered.
+  if (session_.has_ledger()) session_.balances = session_.figures->slots();
+  session_.next_view = AccountView::PastDue;
+  show_form_message(screen, form, "");
+  if (n != 2) return;
+  if (session_.has_ledger()) blank_row(screen, 15);
+  notice_standing_ = false;
+  show_balance_headings(screen);
+  const auto& fields = session_.forms[1].fields;
+  for (std::size_t k = kFirstBalanceField - 1; k < fields.size(); ++k) paint_field(screen, fields[k]);
+}
+
+void ClientProgram::account_display(int n) {
+  fetch_figures(n);
+  const AccountFigures& figures = *session_.figures;
+  if (session_.next_view == AccountView::PastDue) {
+    show_past_due(context_.screen, figures, settings_.aging_limits);
+    session_.next_view = AccountView::Activity;
+  } else {
+    show_activity(context_.screen, figures, session_.mode == EditMode::Delete);
+    session_.next_view = AccountView::PastDue;
+  }
+}
+
+void ClientProgram::print_sheet(int n) {
+  fetch_figures(n);
+  const Form& form = session_.forms[static_cast<std::size_t>(n - 1)];
+  show_form_message(context_.screen, form, "...READY TO PRINT...");
+  print_client_sheet(session_, context_.errors);
+  show_form_message(context_.screen, form, "");
 }
 
 bool ClientProgram::ask_ok(int n, bool& escaped) {
   Screen& screen = context_.screen;
   const Form& form = session_.forms[static_cast<std::size_t>(n - 1)];
-  blank_row(screen, 23);
+  show_hint_line(screen, "");
   if (n == 3) blank_row(screen, 22);
   const int row = position_row(form.message_pos), column = position_column(form.message_pos);
   show_form_message(screen, form, "");
@@ -174,11 +238,11 @@ ClientProgram::Edited ClientProgram::edit() {
       case FormEnd::Done: {
         bool escaped = false;
         if (ask_ok(n, escaped)) {
-          if (n == session_.last_screen()) return save();
+          if (n == session_.last_screen()) return save(n);
           turn_to(n + 1, 0, false);
         } else if (escaped) {
           const SaveAnswer answer = ask_save(n);
-          if (answer == SaveAnswer::Save) return save();
+          if (answer == SaveAnswer::Save) return save(n);
           if (answer == SaveAnswer::Drop) return Edited::Done;
         } else {
           start = 0;
@@ -203,13 +267,16 @@ ClientProgram::Edited ClientProgram::edit() {
         break;
       case FormEnd::Escape: {
         const SaveAnswer answer = ask_save(n);
-        if (answer == SaveAnswer::Save) return save();
+        if (answer == SaveAnswer::Save) return save(n);
         if (answer == SaveAnswer::Drop) return Edited::Done;
         break;
       }
+      // F2 and F5: the account display and the client sheet; the field is entered again.
       case FormEnd::Truncate:
+        if (n == 2 && account_keys()) account_display(n);
+        break;
       case FormEnd::Clear:
-        // F2 and F5: the account display and the client sheet; the field is entered again.
+        print_sheet(n);
         break;
       case FormEnd::Left:
         if (session_.mode == EditMode::Add) {
@@ -223,7 +290,7 @@ ClientProgram::Edited ClientProgram::edit() {
   }
 }
 
-ClientProgram::Edited ClientProgram::save() {
+ClientProgram::Edited ClientProgram::save(int n) {
   Client& c = session_.record;
   if (c.fmt_paragraph == "T") c.opt_fee_dates = "N";
   const bool adding = session_.mode == EditMode::Add;
@@ -243,19 +310,53 @@ ClientProgram::Edited ClientProgram::save() {
   }
   prompt_.set_last_found(c.client_no);
   if (!adding) offer_copy_to_other_matters(session_);
+  if (!session_.has_ledger()) post_opening_balances(n);
   return passed_run_mode_ >= kCalledRunModes ? Edited::Leave : Edited::Done;
+}
+
+void ClientProgram::post_opening_balances(int n) {
+  Screen& screen = context_.screen;
+  const Form& form = session_.forms[static_cast<std::size_t>(n - 1)];
+  const auto tell = [&](OpeningStep step) {
+    show_form_message(screen, form,
+                      step == OpeningStep::Ledger ? "CREATING " + settings_.client_word + " LEDGER INFORMATION."
+                                                  : "CREATING RECEIPT ALLOCATION INFORMATION.");
+  };
+  {
+    ScopedLock lock(kUpdateLock, settings_);
+    RecordFile pymt(session_.names.pymt, ProducerRecord::kLength);
+    RecordFile pymalc(session_.names.pymalc, AllocationRecord::kLength);
+    OpeningFiles files{session_.files.clients, session_.files.ledger, pymt, pymalc};
+    bw::post_opening_balances(files, session_.record_no, OpeningBalances::from_slots(session_.balances),
+                              session_.default_timekeeper, tell);
+  }
+  show_form_message(screen, form, "");
 }
 
 void ClientProgram::delete_dialogue() {
   Screen& screen = context_.screen;
   session_.mode = EditMode::Delete;
   paint(2);
-  show_hint_line(screen, "F5-Print " + settings_.client_word + " Information");
+  // Without a ledger the question stands where the notice would.
+  show_account_notice(session_.has_ledger());
   const Form& form = session_.forms[1];
   const int row = position_row(form.message_pos), column = position_column(form.message_pos);
   show_prompt(screen, row, column, "ARE YOU SURE? (Y/N):");
   for (;;) {
-    const FieldResult result = ask_field(screen, row, column + 21, "A", 1, " ");
+    show_hint_line(screen, std::string(account_view_hint(session_.next_view)) + "F5-Print " + settings_.client_word +
+                               " Information");
+    FieldRequest request{.position = form.message_pos + 21, .type = "A", .size = 1, .value = " "};
+    request.truncate_allowed = true;
+    request.clear_allowed = true;
+    const FieldResult result = input_field(screen, request);
+    if (result.truncated) {
+      account_display(2);
+      continue;
+    }
+    if (result.clear) {
+      print_sheet(2);
+      continue;
+    }
     const std::string answer = upper_cased(result.value.substr(0, 1));
     if (result.accepted() && answer == "N") return;
     if (result.accepted() && answer == "Y") break;
@@ -284,11 +385,20 @@ void ClientProgram::display() {
   int n = 1;
   paint(n);
   for (;;) {
-    FormField none;
-    show_hint_line(screen, hint(n, none));
+    // Screen 2 offers F2 as its first field does while changing a client.
+    show_hints(n, n == 2 ? 1 : 0);
     console.set_cursor(22, 1);
     const Key key = console.read_key();
     if (key.is_extended()) {
+      if (key.scan == scan::F2) {
+        if (n != 2) paint(n = 2);
+        account_display(n);
+        continue;
+      }
+      if (key.scan == scan::F5) {
+        print_sheet(n);
+        continue;
+      }
       const bool next = key.scan == scan::F4 || key.scan == scan::PgDn;
       const bool previous = key.scan == scan::F3 || key.scan == scan::PgUp;
       if (next && n < session_.last_screen()) paint(++n);

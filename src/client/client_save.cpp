@@ -121,7 +121,7 @@ void offer_copy_to_other_matters(ClientSession& s) {
   const std::string changing = "CHANGING " + s.settings.client_word + " #:";
   show_prompt(screen, 9 + count, 1, changing);
   ScopedLock lock(kUpdateLock, s.settings);
-  ChainCursor cursor(files.master.count_from_length(), "number chain of " + files.master.path());
+  ChainCursor cursor(files.master, "number chain of " + files.master.path());
   for (long long next = cursor.follow(s.record.number_next); next != 0;) {
     Client matter = read_client(files.master, next);
     if (client_part(matter.client_no, s.matter_digits) != part) break;

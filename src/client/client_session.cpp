@@ -34,7 +34,8 @@ void ClientSession::clear_client() {
   billto = decode<BillTo>(Record(BillTo::kLength));
   billto.client_no = 0;
   for (auto& slot : balances) slot = "0";
-  ar_fetched = false;
+  figures.reset();
+  next_view = AccountView::PastDue;
   row3_text.clear();
   found_number.clear();
   typed_number.clear();
@@ -45,7 +46,8 @@ void ClientSession::load_rest() {
   billto.client_no = record.client_no;
   if (record.billto_rec > 0 && record.billto_rec <= files.billto.count_from_length())
     billto = read_billto(files.billto, static_cast<long long>(record.billto_rec));
-  ar_fetched = false;
+  figures.reset();
+  next_view = AccountView::PastDue;
   for (auto& slot : balances) slot = "0";
   if (!has_ledger()) {
     // Fields 22 and 24 are the two dates.

@@ -2,7 +2,11 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
+
+#include "client/account_display.h"
+#include "client/account_figures.h"
 
 #include "client/client_screens.h"
 #include "data/billto_file.h"
@@ -56,7 +60,9 @@ struct ClientSession {
   std::string found_number;  // the formatted number shown at row 3, column 36 after a name search
   std::string typed_number;  // the number as typed at the prompt (as shown, for a client found by name)
   long long predecessor = 0; // where the number search left off, for the duplicate check
-  bool ar_fetched = false;
+  // The account figures once worked out for this client, and the display F2 shows next.
+  std::optional<AccountFigures> figures;
+  AccountView next_view = AccountView::PastDue;
 
   std::string last_number_text;  // the number prompt's default; kept in k7log.dta record 2
   std::string last_city, last_state;  // of the last client added in this run
@@ -64,6 +70,7 @@ struct ClientSession {
   std::array<Form, kClientScreens> forms;
 
   bool has_ledger() const { return record.ledger_first > 0; }
+  bool ar_fetched() const { return figures.has_value(); }
   bool bill_to() const { return record.opt_bill_to != "N"; }
   // The last screen entered: 4 with a bill-to address, else 3.
   int last_screen() const { return bill_to() ? 4 : 3; }

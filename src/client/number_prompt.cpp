@@ -49,7 +49,7 @@ void NumberPrompt::show(long long record) {
 
 bool NumberPrompt::browse(StepDirection direction, std::string& text) {
   const ClientOrder order = order_ == Order::Name ? ClientOrder::Name : ClientOrder::Number;
-  ChainCursor guard(s_.files.clients.master.count_from_length(), "step " + s_.files.clients.master.path());
+  ChainCursor guard(s_.files.clients.master, "step " + s_.files.clients.master.path());
   long long record = step(s_.files.clients, shown_, direction, order);
   while (record != 0 && read_client(s_.files.clients.master, record).is_deleted())
     record = guard.follow(static_cast<double>(step(s_.files.clients, record, direction, order)));

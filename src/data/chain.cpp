@@ -13,10 +13,16 @@ namespace bw {
 ChainCursor::ChainCursor(long long records_in_file, std::string where, long long base)
     : records_(records_in_file), where_(std::move(where)), base_(base) {}
 
+ChainCursor::ChainCursor(const RecordFile& file, std::string where, long long base)
+    : records_(file.count_from_length()), file_(&file), where_(std::move(where)), base_(base) {}
+
 long long ChainCursor::follow(double link) {
   if (link == 0) return 0;
   // The link itself must be whole: a tiny fraction plus the base would round to a record.
   double record = link + static_cast<double>(base_);
+  if (file_ && record > static_cast<double>(records_) && record == std::floor(record) && record < 9e15 &&
+      file_->holds(static_cast<long long>(record)))
+    records_ = file_->count_from_length();
   if (link != std::floor(link) || record < 1 || record > static_cast<double>(records_))
     throw IoError(kErrBrokenChain, where_, fmt::format("link {} points past the file", link));
   if (++steps_ > records_) throw IoError(kErrBrokenChain, where_, "the chain loops");

@@ -10,14 +10,19 @@ namespace bw {
 // more steps than the file has records (which only a loop can take), throws
 // IoError(kErrBrokenChain). `base` is added to a link to give the file record number
 // (1 for chains that count data records after a header record).
+class RecordFile;
 class ChainCursor {
  public:
   ChainCursor(long long records_in_file, std::string where, long long base = 0);
+  // Checked against the records of `file`: a link past its known end makes the file learn
+  // its length again before the link is refused (another station may have grown it).
+  ChainCursor(const RecordFile& file, std::string where, long long base = 0);
   // The file record number for `link`, or 0 at the end of the chain.
   long long follow(double link);
 
  private:
   long long records_;
+  const RecordFile* file_ = nullptr;
   std::string where_;
   long long base_;
   long long steps_ = 0;
@@ -28,7 +33,6 @@ class ChainCursor {
 // becomes `added`, or `first` does when the chain is empty; then `last` becomes `added`.
 // Only those eight bytes of the old last record change; the new record's own links are
 // the caller's. `base` turns a link into a file record number.
-class RecordFile;
 void hang_on_chain(RecordFile& file, double& first, double& last, double added, int next_offset, long long base = 0);
 
 }  // namespace bw

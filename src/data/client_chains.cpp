@@ -263,10 +263,17 @@ Places places_for(const ChainAccess& chains, const ClientFiles& files, const Cli
 }
 
 void link_client(ClientFiles& files, long long record, Client& client, const Places& places) {
+  // The record is written with its links before a neighbour or an index entry names it, so
+  // that another station walking the chains meanwhile never follows a link into a record
+  // that is not there yet.
+  client.number_prev = static_cast<double>(places.number.prev);
+  client.number_next = static_cast<double>(places.number.next);
+  client.name_prev = static_cast<double>(places.name.prev);
+  client.name_next = static_cast<double>(places.name.next);
+  write_client(files.master, record, client);
   ChainAccess chains(files);
   link_into_chain(files, chains, ClientOrder::Number, record, client, places.number);
   link_into_chain(files, chains, ClientOrder::Name, record, client, places.name);
-  write_client(files.master, record, client);
 }
 
 }  // namespace
@@ -397,6 +404,17 @@ void change_search_name(ClientFiles& files, long long record, std::string_view n
   Place place = place_after(chains, ClientOrder::Name, name_predecessor(chains, files.name_index, c));
   link_into_chain(files, chains, ClientOrder::Name, record, c, place);
   write_client(files.master, record, c);
+}
+
+void walk_clients(const ClientFiles& files, ClientOrder order, const std::function<void(long long, const Client&)>& visit) {
+  ChainAccess chains(files);
+  ChainCursor cursor = chains.cursor(order);
+  const double Client::*next = links_of(order).next;
+  for (long long record = chains.head(order); record != 0;) {
+    const Client c = chains.client(record);
+    visit(record, c);
+    record = cursor.follow(c.*next);
+  }
 }
 
 long long step(const ClientFiles& files, long long record, StepDirection direction, ClientOrder order) {

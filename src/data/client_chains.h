@@ -1,6 +1,7 @@
 // Finding, linking, unlinking and stepping clients along the number and name chains.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -71,6 +72,11 @@ void remove_client(ClientFiles& files, long long record);
 // name, stores `new_search_name` and links it in again at its new place (damage met on the
 // way to the new place is found after the client has left the old one).
 void change_search_name(ClientFiles& files, long long record, std::string_view new_search_name);
+
+// Every client on the chain of `order` from its head, each record read once: `visit(record,
+// client)`, as stepping from client to client would. A link past the file or a loop raises
+// IoError.
+void walk_clients(const ClientFiles& files, ClientOrder order, const std::function<void(long long, const Client&)>& visit);
 
 enum class StepDirection { Next, Previous };
 // The next or previous client in `order` from `record`, 0 past the end of the chain. From

@@ -1,6 +1,7 @@
 // Producer and allocation layouts, their chain walks and appends.
 #include "data/producer_file.h"
 
+#include "data/chain.h"
 #include "data/read_ahead.h"
 
 namespace bw {
@@ -14,7 +15,7 @@ const Layout<ProducerRecord>& ProducerRecord::layout() {
           BW_NUMBER(R, units_a, 11, 8, Enc::D), BW_NUMBER(R, billed_a, 19, 8, Enc::D),
           BW_NUMBER(R, units_b, 35, 8, Enc::D), BW_NUMBER(R, billed_b, 43, 8, Enc::D),
           BW_NUMBER(R, units_total, 59, 8, Enc::D), BW_NUMBER(R, billed_total, 67, 8, Enc::D),
-          BW_NUMBER(R, collected, 75, 8, Enc::D), BW_NUMBER(R, next_producer, 91, 8, Enc::D),
+          BW_NUMBER(R, collected, 75, 8, Enc::D), BW_NUMBER(R, next_producer, R::kNextProducerOffset, 8, Enc::D),
           BW_NUMBER(R, adjusted, 115, 8, Enc::D),
       }};
   return layout;
@@ -52,6 +53,13 @@ long long append_producer(HeaderAppender& pymt, double client_no, const std::str
 long long append_producer(RecordFile& pymt, double client_no, const std::string& producer_code) {
   HeaderAppender shared(pymt, HeaderAppender::Mode::Shared);
   return append_producer(shared, client_no, producer_code);
+}
+
+long long append_to_producer_chain(HeaderAppender& pymt, Client& client, ProducerRecord producer) {
+  producer.next_producer = 0;
+  const long long n = pymt.append(encode(producer)) - 1;
+  hang_on_chain(pymt.file(), client.pymt_first, client.pymt_last, static_cast<double>(n), ProducerRecord::kNextProducerOffset, 1);
+  return n;
 }
 
 void walk_allocations(const RecordFile& pymalc, double first,

@@ -16,6 +16,7 @@ namespace bw {
 // collected for one client.
 struct ProducerRecord {
   static constexpr int kLength = 123;
+  static constexpr int kNextProducerOffset = 91;
   Record raw{kLength};
   double client_no = 0;
   std::string producer_code;  // T, 3
@@ -42,6 +43,10 @@ void walk_producers(const RecordFile& pymt, double first,
 long long append_producer(HeaderAppender& pymt, double client_no, const std::string& producer_code);
 // The same inside the update lock, with the count re-read and raised in the header.
 long long append_producer(RecordFile& pymt, double client_no, const std::string& producer_code);
+// `producer` as built, at data record count + 1, hung on the end of the client's chain
+// (`pymt_first`/`pymt_last` of `client` change in memory; the caller writes the client
+// record). Returns its data record number.
+long long append_to_producer_chain(HeaderAppender& pymt, Client& client, ProducerRecord producer);
 
 // One producer's share of a payment; a payment's records form a chain, newest first.
 struct AllocationRecord {

@@ -39,7 +39,7 @@ class ReadAhead {
 template <class NextLink, class Visit>
 void walk_chain(const RecordFile& file, double first, long long base, bool has_header, const std::string& where,
                 NextLink next_link, Visit visit) {
-  ChainCursor cursor(file.count_from_length(), where, base);
+  ChainCursor cursor(file, where, base);
   ReadAhead reader(file);
   for (long long rec = cursor.follow(first); rec != 0;) {
     if (has_header && rec == 1) throw IoError(kErrBrokenChain, where, "a link points at the header record");

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <utility>
 
@@ -14,11 +15,24 @@
 
 namespace bw {
 
+namespace {
+
+unsigned long long lock_epoch = 0;
+
+// The largest block a file in block mode reads at once, and the least: the system reads
+// whole pages anyway, so a read after a jump takes a page's worth.
+constexpr std::size_t kLargestBlockBytes = 1u << 20, kLeastBlockBytes = 4096;
+
+}  // namespace
+
+void begin_lock_epoch() { ++lock_epoch; }
+
 RecordFile::RecordFile(std::string path, int record_length, Access access)
     : path_(std::move(path)), record_length_(record_length) {
   if (record_length < 0) throw IoError(kErrBadRecordNumber, "open " + path_, "negative record length");
   fd_ = file_io().open(path_, access == Access::ReadOnly ? O_RDONLY : O_RDWR | O_CREAT, 0666);
   if (fd_ < 0) throw IoError(errno, "open " + path_);
+  learn_length();
 }
 
 RecordFile::~RecordFile() {
@@ -30,7 +44,11 @@ RecordFile::RecordFile(RecordFile&& other) noexcept
       record_length_(other.record_length_),
       fd_(std::exchange(other.fd_, -1)),
       journal_(std::exchange(other.journal_, nullptr)),
-      journaled_(std::exchange(other.journaled_, nullptr)) {}
+      journaled_(std::exchange(other.journaled_, nullptr)),
+      known_length_(other.known_length_),
+      length_epoch_(other.length_epoch_),
+      in_blocks_(other.in_blocks_),
+      block_(std::move(other.block_)) {}
 
 RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
   if (this != &other) {
@@ -40,6 +58,10 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
     fd_ = std::exchange(other.fd_, -1);
     journal_ = std::exchange(other.journal_, nullptr);
     journaled_ = std::exchange(other.journaled_, nullptr);
+    known_length_ = other.known_length_;
+    length_epoch_ = other.length_epoch_;
+    in_blocks_ = other.in_blocks_;
+    block_ = std::move(other.block_);
   }
   return *this;
 }
@@ -57,13 +79,29 @@ long long RecordFile::disk_length() const {
   return size;
 }
 
+void RecordFile::learn_length() const {
+  known_length_ = disk_length();
+  length_epoch_ = lock_epoch;
+}
+
+void RecordFile::reached(long long end) const { known_length_ = std::max(known_length_, end); }
+
 long long RecordFile::length() const {
   if (fd_ < 0) throw IoError(EBADF, "length of " + path_);
-  return journal_ ? journal_->length(*journaled_) : disk_length();
+  if (journal_) return journal_->length(*journaled_);
+  if (length_epoch_ != lock_epoch) learn_length();
+  return known_length_;
 }
 
 long long RecordFile::count_from_length() const {
   return record_length_ > 0 ? length() / record_length_ : 0;
+}
+
+bool RecordFile::holds(long long n) const {
+  if (n < 1 || record_length_ <= 0) return false;
+  if (n <= count_from_length()) return true;
+  if (!journal_) learn_length();
+  return n <= count_from_length();
 }
 
 off_t RecordFile::offset_of(long long record_number, const char* op) const {
@@ -78,19 +116,54 @@ Record RecordFile::read(long long record_number) const {
     offset_of(record_number, "read");
     if (const std::uint8_t* waiting = journal_->waiting(*journaled_, record_number))
       return Record(std::vector<std::uint8_t>(waiting, waiting + record_length_));
+  } else if (in_blocks_) {
+    offset_of(record_number, "read");
+    Record record(record_length_);
+    if (read_through_block(record_number, 1, record.data()) != 1)
+      throw IoError(kErrPastEnd, "read " + path_, "record " + std::to_string(record_number));
+    return record;
   }
   return read_from_disk(record_number);
+}
+
+std::size_t RecordFile::read_bytes(off_t offset, std::uint8_t* out, std::size_t count) const {
+  if (journal_) return journal_->read(*journaled_, offset, out, count);
+  // A read of a file that comes back short has met the file's end.
+  ssize_t n = file_io().pread(fd_, out, count, offset);
+  if (n < 0) throw IoError(errno, "read " + path_, "record " + std::to_string(offset / std::max(1, record_length_) + 1));
+  reached(offset + n);
+  return static_cast<std::size_t>(n);
 }
 
 Record RecordFile::read_from_disk(long long record_number) const {
   off_t offset = offset_of(record_number, "read");
   Record record(record_length_);
-  ssize_t n = journal_ ? static_cast<ssize_t>(journal_->read(*journaled_, offset, record.data(), record.bytes().size()))
-                       : file_io().pread(fd_, record.data(), static_cast<std::size_t>(record_length_), offset);
-  if (n < 0) throw IoError(errno, "read " + path_, "record " + std::to_string(record_number));
-  if (n != record_length_)
+  if (read_bytes(offset, record.data(), record.bytes().size()) != record.bytes().size())
     throw IoError(kErrPastEnd, "read " + path_, "record " + std::to_string(record_number));
   return record;
+}
+
+long long RecordFile::read_through_block(long long first, long long count, std::uint8_t* out) const {
+  Block& b = block_;
+  if (b.epoch != lock_epoch) b = Block{.epoch = lock_epoch};
+  if (b.first == 0 || first < b.first || first + count > b.first + b.count) {
+    // Reads that go on where the block ends take ever larger blocks; a jump starts at a page.
+    const long long largest = std::max<long long>(count, static_cast<long long>(kLargestBlockBytes) / record_length_);
+    const bool onward = b.first != 0 && first >= b.first && first <= b.first + b.count;
+    const long long least = std::max<long long>(1, static_cast<long long>(kLeastBlockBytes) / record_length_);
+    // A jump reads the records around the one asked for: a client's records are read in
+    // an order of their own (printed order, a chain that runs backwards) close together.
+    const long long start = onward ? first : std::max(1LL, first - least / 2);
+    b.next_size = std::max(first + count - start, onward ? std::min(largest, 2 * b.next_size) : least);
+    b.bytes.resize(static_cast<std::size_t>(b.next_size * record_length_));
+    const std::size_t got = read_bytes(offset_of(start, "read"), b.bytes.data(), b.bytes.size());
+    b.first = start;
+    b.count = static_cast<long long>(got) / record_length_;
+  }
+  const long long taken = std::max(0LL, std::min(count, b.first + b.count - first));
+  std::memcpy(out, b.bytes.data() + (first - b.first) * record_length_,
+              static_cast<std::size_t>(taken * record_length_));
+  return taken;
 }
 
 void RecordFile::write(long long record_number, const Record& record) {
@@ -98,8 +171,10 @@ void RecordFile::write(long long record_number, const Record& record) {
   if (record.length() != record_length_)
     throw IoError(kErrBadRecordNumber, "write " + path_, "record buffer of the wrong length");
   if (journal_) return journal_->stage(*journaled_, record_number, record);
+  block_.first = 0;
   ssize_t n = file_io().pwrite(fd_, record.data(), static_cast<std::size_t>(record_length_), offset);
   if (n != record_length_) throw IoError(n < 0 ? errno : EIO, "write " + path_, "record " + std::to_string(record_number));
+  reached(offset + record_length_);
 }
 
 Record RecordFile::read_all() const {
@@ -114,20 +189,22 @@ Record RecordFile::read_all() const {
 
 Record RecordFile::read_run(long long first, long long count) const {
   off_t offset = offset_of(first, "read");
-  long long available = (length() - offset) / record_length_;
-  long long records = std::max(0LL, std::min(count, available));
-  Record run(static_cast<int>(records * record_length_));
-  if (records == 0) return run;
   if (journal_) {
     // What the file holds of the run, then the records that wait in the journal over it.
+    long long available = (length() - offset) / record_length_;
+    Record run(static_cast<int>(std::max(0LL, std::min(count, available)) * record_length_));
+    if (run.length() == 0) return run;
     journal_->read(*journaled_, offset, run.data(), run.bytes().size());
     journal_->overlay(*journaled_, first, run);
     return run;
   }
-  ssize_t n = file_io().pread(fd_, run.data(), static_cast<std::size_t>(run.length()), offset);
-  if (n < 0) throw IoError(errno, "read " + path_, "record " + std::to_string(first));
-  if (n != run.length()) throw IoError(kErrPastEnd, "read " + path_, "record " + std::to_string(first));
-  return run;
+  // The file's end is where the read stops: no need to ask the system for it first.
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::max(0LL, count) * record_length_));
+  const long long records = in_blocks_ ? read_through_block(first, std::max(0LL, count), bytes.data())
+                                       : static_cast<long long>(read_bytes(offset, bytes.data(), bytes.size())) /
+                                             record_length_;
+  bytes.resize(static_cast<std::size_t>(records * record_length_));
+  return Record(std::move(bytes));
 }
 
 void RecordFile::write_run(long long first, const Record& records) {
@@ -135,6 +212,7 @@ void RecordFile::write_run(long long first, const Record& records) {
   if (records.length() % record_length_ != 0)
     throw IoError(kErrBadRecordNumber, "write " + path_, "a run that is not whole records");
   if (records.length() == 0) return;
+  block_.first = 0;
   if (journal_) {
     for (int r = 0; r * record_length_ < records.length(); ++r) {
       auto begin = records.bytes().begin() + r * record_length_;
@@ -145,6 +223,7 @@ void RecordFile::write_run(long long first, const Record& records) {
   ssize_t n = file_io().pwrite(fd_, records.data(), static_cast<std::size_t>(records.length()), offset);
   if (n != records.length())
     throw IoError(n < 0 ? errno : EIO, "write " + path_, "record " + std::to_string(first));
+  reached(offset + records.length());
 }
 
 RecordFile open_existing(const std::string& path, int record_length, Access access) {
@@ -153,14 +232,23 @@ RecordFile open_existing(const std::string& path, int record_length, Access acce
   return RecordFile(path, record_length, access);
 }
 
+namespace {
+
+// Record 1 as the file holds it now, empty when the file has none.
+Record header_record(const RecordFile& file) { return file.read_run(1, 1); }
+
+}  // namespace
+
 long long header_count(const RecordFile& file) {
-  if (file.length() < file.record_length()) return 0;
-  double count = file.read(1).get_counter(0);
+  const Record header = header_record(file);
+  if (header.length() == 0) return 0;
+  double count = header.get_counter(0);
   return count > 0 ? static_cast<long long>(count) : 0;
 }
 
 void write_header_count(RecordFile& file, long long count) {
-  Record header = file.length() >= file.record_length() ? file.read(1) : Record(file.record_length());
+  Record header = header_record(file);
+  if (header.length() == 0) header = Record(file.record_length());
   header.put_counter(0, count);
   file.write(1, header);
 }

@@ -31,11 +31,18 @@ class RecordFile {
   const std::string& path() const { return path_; }
   int record_length() const { return record_length_; }
 
+  // The length the file is known to have: learned at open, kept across this handle's own
+  // writes and reads, and learned again after this process takes a lock (another station
+  // may have grown the file meanwhile) or when a read finds more past the known end.
   long long length() const;
   // Whole records in the file (length ÷ record length).
   long long count_from_length() const;
+  // Whether record `n` is wholly in the file; a record past the known end makes the file
+  // learn its length again before the answer is no.
+  bool holds(long long n) const;
 
-  // Throws IoError(kErrPastEnd) for a record that is not wholly in the file.
+  // Throws IoError(kErrPastEnd) for a record that is not wholly in the file. A record read
+  // while this process holds a lock always comes from the file.
   Record read(long long record_number) const;
   // Writes straight to the file; a record past the end extends it.
   void write(long long record_number, const Record& record);
@@ -49,6 +56,12 @@ class RecordFile {
 
   void close();
 
+  // For a pass that only reads (a report, a check): reads are served from large blocks of
+  // the file kept in memory, a block growing while the reads go on front to back. A write
+  // through this handle and a lock taken drop the block, so nothing older than the lock is
+  // read under it.
+  void read_in_blocks() { in_blocks_ = true; }
+
   // Puts the file under a rollback journal (RollbackJournal::open does): writes wait in
   // the journal, and reads see them.
   void attach_journal(RollbackJournal* journal, JournalFile* file) {
@@ -59,13 +72,35 @@ class RecordFile {
  private:
   off_t offset_of(long long record_number, const char* op) const;
   long long disk_length() const;
+  void learn_length() const;
+  // Bytes at `offset` were read or written: the file is at least that long.
+  void reached(long long end) const;
   Record read_from_disk(long long record_number) const;
+  // Up to `count` bytes from `offset` into `out`, as the file holds them (fewer at its end).
+  std::size_t read_bytes(off_t offset, std::uint8_t* out, std::size_t count) const;
+  // The block mode's copy of up to `count` records from `first`: the records there are.
+  long long read_through_block(long long first, long long count, std::uint8_t* out) const;
   std::string path_;
   int record_length_ = 0;
   int fd_ = -1;
   RollbackJournal* journal_ = nullptr;
   JournalFile* journaled_ = nullptr;
+  mutable long long known_length_ = 0;
+  mutable unsigned long long length_epoch_ = 0;  // the lock epoch the length was learned in
+  bool in_blocks_ = false;
+  struct Block {
+    long long first = 0;  // its first record; 0: none held
+    long long count = 0;
+    long long next_size = 0;  // records the next block read takes
+    unsigned long long epoch = 0;
+    std::vector<std::uint8_t> bytes;
+  };
+  mutable Block block_;
 };
+
+// Every file learns its length again, and drops the block it kept, once this process has
+// taken a lock: the lock helper calls this each time it takes one.
+void begin_lock_epoch();
 
 // Opens a file that must be there (`access` as for RecordFile): a missing one, or a folder
 // of that name, raises IoError(ENOENT) instead of being created empty.

@@ -68,7 +68,7 @@ TrustAccounts find_trust_accounts(const RecordFile& index, const RecordFile& mas
   if (found)
     while (position >= 2 && client_of(read_entry(index, position - 1).account) == client_no) --position;
 
-  ChainCursor cursor(master.count_from_length(), "trust account chain in " + master.path());
+  ChainCursor cursor(master, "trust account chain in " + master.path());
   long long rec = cursor.follow(read_entry(index, position > 1 ? position - 1 : 1).master);
   while (rec != 0) {
     auto account = decode<TrustMaster>(master.read(rec));

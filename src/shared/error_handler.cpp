@@ -41,6 +41,11 @@ void ErrorHandler::ask_to_retry(Retry kind, bool printer_destination) {
   if (screen_.aborted()) throw LeaveProgram{};
 }
 
+void ErrorHandler::write_all(OutputFile& out, std::string_view bytes, bool printer_destination) {
+  while (!bytes.empty() && out.is_open())
+    bytes.remove_prefix(retrying([&] { return out.write_some(bytes); }, printer_destination));
+}
+
 void ErrorHandler::show_error_screen(int code, const std::string& where) {
   screen_.set_aborted(false);
   // The report starts on a cleared screen: below the last print position it could land in

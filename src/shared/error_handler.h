@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/io_error.h"
+#include "data/output_file.h"
 #include "shared/screen.h"
 
 namespace bw {
@@ -39,6 +40,10 @@ class ErrorHandler {
       }
     }
   }
+
+  // All of `bytes` to `out`; after a device that is not ready (or a full disk) the write
+  // goes on from the first byte it did not take.
+  void write_all(OutputFile& out, std::string_view bytes, bool printer_destination);
 
   // The screen for an error that is not retried: its number and location, the help line
   // and the key wait. The caller then closes its files and returns to the menu.

@@ -9,6 +9,7 @@
 
 #include "data/file_io.h"
 #include "data/io_error.h"
+#include "data/record_file.h"
 #include "data/text.h"
 
 namespace bw {
@@ -65,6 +66,8 @@ void lock(int id, int kind, const std::string& data_path) {
     throw IoError(error, "lock " + path);
   }
   held = HeldLock{fd, 1, ::getpid()};
+  // Other stations may have changed the files while this process held no lock.
+  begin_lock_epoch();
 }
 
 void unlock(int id, int kind, const std::string& data_path) {

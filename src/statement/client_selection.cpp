@@ -44,7 +44,7 @@ void ClientSelection::start_pass(int code, bool first_pass) {
     s.ordered_count = 0;
     s.code_seen.fill(false);
   }
-  chain_ = ChainCursor(files_.clients.master.count_from_length(), "walk " + files_.clients.master.path());
+  chain_ = ChainCursor(files_.clients.master, "walk " + files_.clients.master.path());
 }
 
 void ClientSelection::search() {

@@ -6,13 +6,12 @@
 namespace bw {
 
 namespace {
-bool holds(const RecordFile& file, long long number) { return number >= 1 && number <= file.count_from_length(); }
 
 template <class R>
 const R& cached(std::unordered_map<long long, R>& cache, const RecordFile& file, long long number) {
   auto found = cache.find(number);
   if (found == cache.end())
-    found = cache.emplace(number, holds(file, number) ? decode<R>(file.read(number)) : decode<R>(Record(R::kLength)))
+    found = cache.emplace(number, file.holds(number) ? decode<R>(file.read(number)) : decode<R>(Record(R::kLength)))
                 .first;
   return found->second;
 }
@@ -30,7 +29,7 @@ const std::vector<std::string>& ReferenceCache::code_description(const RecordFil
                                                                  long long code) {
   auto found = descriptions_.find(code);
   if (found == descriptions_.end())
-    found = descriptions_.emplace(code, holds(tcode, code) ? read_code_description(tcode, tcdesc, code)
+    found = descriptions_.emplace(code, tcode.holds(code) ? read_code_description(tcode, tcdesc, code)
                                                            : std::vector<std::string>{})
                 .first;
   return found->second;

@@ -189,7 +189,7 @@ void SingleScreen::refuse(const char* message) {
 
 long long SingleScreen::stepped(long long from, StepDirection direction) const {
   const ClientOrder order = run_.client_order;
-  ChainCursor guard(clients_.master.count_from_length(), "step " + clients_.master.path());
+  ChainCursor guard(clients_.master, "step " + clients_.master.path());
   long long record = step(clients_, from, direction, order);
   while (record != 0 && read_client(clients_.master, record).is_deleted())
     record = guard.follow(static_cast<double>(step(clients_, record, direction, order)));

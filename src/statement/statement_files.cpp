@@ -19,6 +19,9 @@ void StatementFiles::open_client_files(const FileNames& names) {
                         open_existing(names.client_key, kIndexRecordLength),
                         open_existing(names.name_key, kIndexRecordLength)};
   ledger_work = RecordFile(names.ledger_work, kLedgerEntryLength);
+  // The run reads the clients in chain order; what it writes back goes through this handle
+  // under the lock, which drops the block read before it.
+  clients.master.read_in_blocks();
 }
 
 void StatementFiles::open_run_files(const FileNames& names) {
@@ -36,6 +39,9 @@ void StatementFiles::open_run_files(const FileNames& names) {
   cost_descriptions = open_existing(names.exp_desc, DescriptionLine::kLength);
   ledger = open_existing(names.ledger, kLedgerEntryLength);
   log = RecordFile(names.log, LogRunRecord::kLength);
+  // The transactions and the ledger are read client by client in large blocks; the marks a
+  // final run writes go through the same handles, which drops what they kept.
+  for (RecordFile* file : {&fees, &fee_descriptions, &costs, &cost_descriptions, &ledger}) file->read_in_blocks();
   references.clear();
 }
 

@@ -25,10 +25,7 @@ void StatementOutput::write(std::string_view bytes) {
 }
 
 void StatementOutput::flush() {
-  std::string_view bytes = waiting_;
-  // A retry goes on from the first byte the device did not take.
-  while (!bytes.empty() && file_.is_open())
-    bytes.remove_prefix(errors_.retrying([&] { return file_.write_some(bytes); }, printer_));
+  errors_.write_all(file_, waiting_, printer_);
   waiting_.clear();
 }
 

@@ -60,7 +60,7 @@ std::string StatementProgram::run() {
 
 StatementProgram::Next StatementProgram::one_run() {
   files_.open_client_files(config_.files);
-  if (run_.client_record >= 1 && run_.client_record <= files_.clients.master.count_from_length())
+  if (files_.clients.master.holds(run_.client_record))
     run_.client = read_client(files_.clients.master, run_.client_record);
 
   ClientSelection selection(screen_, files_, config_, run_);

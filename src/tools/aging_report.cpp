@@ -4,6 +4,9 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <tuple>
 #include <cerrno>
 #include <optional>
 #include <filesystem>
@@ -28,18 +31,13 @@
 namespace bw {
 namespace {
 
-struct ClientResult {
-  Client client;
-  ClientAging aging;
-};
-
 // A file the calculation reads, opened without creating it: a missing one reads as empty.
 RecordFile open_or_empty(const std::string& path, const std::string& empty_stand_in, int record_length) {
   if (std::filesystem::is_regular_file(path)) return open_existing(path, record_length, Access::ReadOnly);
   return RecordFile(empty_stand_in, record_length);
 }
 
-// The scratch copy, and empty stand-ins for missing files, live in a private folder, so
+// The report's spool, and empty stand-ins for missing files, live in a private folder, so
 // that no station's work file is touched.
 class ScratchFolder {
  public:
@@ -91,7 +89,7 @@ struct Column {
 // Bucket k holds the ages up to limit k when that limit is in use, and the bucket after
 // the last limit in use holds the rest; the buckets of unused limits stay empty and get no
 // column, unless some client has an amount in one.
-std::vector<Column> bucket_columns(const AgingLimits& limits, const std::vector<ClientResult>& results) {
+std::vector<Column> bucket_columns(const AgingLimits& limits, const std::array<bool, 6>& used) {
   std::vector<Column> columns;
   int previous = -1;
   for (int k = 1; k <= 5; ++k) {
@@ -103,11 +101,7 @@ std::vector<Column> bucket_columns(const AgingLimits& limits, const std::vector<
   columns.push_back({rest, previous < 0 ? "ALL" : fmt::format("OVER {}", previous)});
   for (int b = 0; b < 6; ++b) {
     bool shown = std::any_of(columns.begin(), columns.end(), [&](const Column& c) { return c.bucket == b; });
-    bool used = std::any_of(results.begin(), results.end(), [&](const ClientResult& r) {
-      const auto& cells = r.aging.aging_grid[static_cast<std::size_t>(b)];
-      return std::any_of(cells.begin(), cells.end(), [](double cell) { return cell != 0; });
-    });
-    if (!shown && used) columns.push_back({b, fmt::format("BUCKET {}", b + 1)});
+    if (!shown && used[static_cast<std::size_t>(b)]) columns.push_back({b, fmt::format("BUCKET {}", b + 1)});
   }
   std::sort(columns.begin(), columns.end(), [](const Column& x, const Column& y) { return x.bucket < y.bucket; });
   return columns;
@@ -116,9 +110,62 @@ std::vector<Column> bucket_columns(const AgingLimits& limits, const std::vector<
 // An amount of cents in a report column of `width`.
 std::string amount(double cents, int width) { return format_stored(cents, {.size = {width, 2}}); }
 
-void write_report(const std::vector<ClientResult>& results, const MenuCommon& settings, const AgingLimits& limits,
-                  const std::string& date, std::ostream& out) {
-  const std::vector<Column> columns = bucket_columns(limits, results);
+// One client's line of the report as it waits in the spool: its number, its name as
+// printed, and the sum of each bucket.
+struct ReportRow {
+  double client_no = 0;
+  std::array<char, 28> name{};
+  std::array<double, 6> buckets{};
+};
+
+// The report's rows wait in a file of the scratch folder until the columns are known (a
+// bucket of no limit gets one only when some client has an amount there), so the report's
+// memory stays the same however many clients there are.
+class ReportSpool {
+ public:
+  explicit ReportSpool(const std::string& path) : file_(path, sizeof(ReportRow)) { file_.read_in_blocks(); }
+
+  void add(const Client& client, const ClientAging& aging) {
+    ReportRow row;
+    row.client_no = client.client_no;
+    const std::string name = fit_left(trimmed_right(client.name), 28);
+    std::copy(name.begin(), name.end(), row.name.begin());
+    for (std::size_t b = 0; b < 6; ++b) {
+      const auto& cells = aging.aging_grid[b];
+      for (double cell : cells) row.buckets[b] += cell;
+      used_[b] = used_[b] || std::any_of(cells.begin(), cells.end(), [](double cell) { return cell != 0; });
+    }
+    std::memcpy(batch_.data() + waiting_ * sizeof(ReportRow), &row, sizeof row);
+    if (++waiting_ == kBatch) flush();
+  }
+  void flush() {
+    if (waiting_ == 0) return;
+    file_.write_run(rows_ + 1, Record({batch_.begin(), batch_.begin() + static_cast<std::ptrdiff_t>(waiting_ * sizeof(ReportRow))}));
+    rows_ += static_cast<long long>(waiting_);
+    waiting_ = 0;
+  }
+  long long rows() const { return rows_; }
+  ReportRow row(long long n) const {
+    ReportRow row;
+    const Record r = file_.read(n);
+    std::memcpy(&row, r.data(), sizeof row);
+    return row;
+  }
+  const std::array<bool, 6>& used() const { return used_; }
+
+ private:
+  static constexpr std::size_t kBatch = 1024;
+  RecordFile file_;
+  std::vector<std::uint8_t> batch_ = std::vector<std::uint8_t>(kBatch * sizeof(ReportRow));
+  std::size_t waiting_ = 0;
+  long long rows_ = 0;
+  std::array<bool, 6> used_{};
+};
+
+void write_report(ReportSpool& spool, const MenuCommon& settings, const AgingLimits& limits, const std::string& date,
+                  std::ostream& out) {
+  spool.flush();
+  const std::vector<Column> columns = bucket_columns(limits, spool.used());
   out << fmt::format("AGED ACCOUNTS RECEIVABLE AS OF {}/{}/{}\n\n", date.substr(0, 2), date.substr(2, 2), date.substr(4, 2));
   const ClientNumberFormat format = settings.client_number_format;
   int width = std::max(format.width, 6);
@@ -126,14 +173,14 @@ void write_report(const std::vector<ClientResult>& results, const MenuCommon& se
   for (const Column& c : columns) line += fmt::format("{:>12}", c.label);
   out << line << fmt::format("{:>13}\n", "TOTAL");
   std::vector<double> totals(columns.size() + 1, 0);
-  for (const auto& r : results) {
+  for (long long n = 1; n <= spool.rows(); ++n) {
+    const ReportRow r = spool.row(n);
     // The name is padded as stored bytes, one column each, and shown as the PC shows them.
-    const std::string name = fit_left(trimmed_right(r.client.name), 28);
-    line = fmt::format("{}  {}", ClientNumber(r.client.client_no).printed(format, width), cp437_to_utf8(name));
+    line = fmt::format("{}  {}", ClientNumber(r.client_no).printed(format, width),
+                       cp437_to_utf8(std::string(r.name.data(), r.name.size())));
     double sum = 0;
     for (std::size_t i = 0; i < columns.size(); ++i) {
-      double bucket = 0;
-      for (double cell : r.aging.aging_grid[static_cast<std::size_t>(columns[i].bucket)]) bucket += cell;
+      const double bucket = r.buckets[static_cast<std::size_t>(columns[i].bucket)];
       line += amount(bucket, 12);
       totals[i] += bucket;
       sum += bucket;
@@ -141,32 +188,34 @@ void write_report(const std::vector<ClientResult>& results, const MenuCommon& se
     totals.back() += sum;
     out << line << amount(sum, 13) << "\n";
   }
-  line = fmt::format("{:<{}}  {:<28}", "TOTAL", width, fmt::format("{} CLIENTS", results.size()));
+  line = fmt::format("{:<{}}  {:<28}", "TOTAL", width, fmt::format("{} CLIENTS", spool.rows()));
   for (std::size_t i = 0; i < columns.size(); ++i) line += amount(totals[i], 12);
   out << line << amount(totals.back(), 13) << "\n";
 }
 
-void write_json(const std::vector<ClientResult>& results, std::ostream& out) {
-  for (const auto& r : results) {
-    Json o;
-    o["client_no"] = number_json(r.client.client_no);
-    o["name"] = bytes_to_utf8(trimmed_right(r.client.name));
-    for (const auto& [name, value] : named_outputs(r.aging))
-      std::visit([&, name = name](const auto& v) {
-        if constexpr (std::is_same_v<std::decay_t<decltype(v)>, double>)
-          o[name] = number_json(v);
-        else
-          o[name] = v;
-      }, value);
-    Json grid = Json::array();
-    for (const auto& row : r.aging.aging_grid) {
-      Json cells = Json::array();
-      for (double cell : row) cells.push_back(number_json(cell));
-      grid.push_back(std::move(cells));
-    }
-    o["aging_grid"] = std::move(grid);
-    out << o.dump() << '\n';
+// One line per client, written field by field as one JSON object would dump it: the names
+// need no escaping, and building the object first costs more than the calculation.
+void write_json(const Client& client, const ClientAging& aging, std::ostream& out) {
+  std::string line = "{\"client_no\":" + number_json_text(client.client_no);
+  line += ",\"name\":" + Json(bytes_to_utf8(trimmed_right(client.name))).dump();
+  for (const auto& [name, value] : named_outputs(aging)) {
+    line += ",\"" + name + "\":";
+    std::visit([&](const auto& v) {
+      if constexpr (std::is_same_v<std::decay_t<decltype(v)>, double>)
+        line += number_json_text(v);
+      else
+        line += Json(v).dump();
+    }, value);
   }
+  line += ",\"aging_grid\":[";
+  for (std::size_t b = 0; b < aging.aging_grid.size(); ++b) {
+    line += b == 0 ? "[" : ",[";
+    for (std::size_t c = 0; c < aging.aging_grid[b].size(); ++c)
+      line += (c == 0 ? "" : ",") + number_json_text(aging.aging_grid[b][c]);
+    line += "]";
+  }
+  line += "]}\n";
+  out << line;
 }
 
 }  // namespace
@@ -183,34 +232,40 @@ void write_aging(const AgingRequest& request, std::ostream& out) {
     throw IoError(ENOENT, "open " + prefix + "k7client.dta", "no client master");
   ScratchFolder scratch;
   ClientFiles clients = open_client_files(prefix, scratch);
-  RecordFile work(scratch.file("work"), kLedgerEntryLength);
   RecordFile ledger = open_or_empty(prefix + "k7ledger.dta", scratch.file("ledger"), kLedgerEntryLength);
   RecordFile exp = open_or_empty(prefix + "k7exp.dta", scratch.file("exp"), find_family("exp")->data.length);
 
-  std::vector<long long> records;
+  // The pass only reads: the client and ledger records come in large blocks.
+  clients.master.read_in_blocks();
+  ledger.read_in_blocks();
+  exp.read_in_blocks();
+  // A missing file reads as empty only while no chain of the client leads into it.
+  const bool ledger_on_file = std::filesystem::is_regular_file(prefix + "k7ledger.dta");
+  const bool exp_on_file = std::filesystem::is_regular_file(prefix + "k7exp.dta");
+  ScratchCopy work;
+  std::optional<ReportSpool> spool;
+  if (!request.json) spool.emplace(scratch.file("report"));
+  auto age = [&](const Client& c) {
+    for (const auto& [file, first, on_file] : {std::tuple{"k7ledger.dta", c.ledger_first, ledger_on_file},
+                                               std::tuple{"k7exp.dta", c.exp_first, exp_on_file}})
+      if (first != 0 && !on_file)
+        throw IoError(ENOENT, "open " + prefix + file,
+                      "client " + ClientNumber(c.client_no).printed(settings.client_number_format) + " links into it");
+    const ClientAging aging = age_client(c, aging_settings, request.date, ledger, work, exp);
+    if (spool)
+      spool->add(c, aging);
+    else
+      write_json(c, aging, out);
+  };
   if (!request.client.empty()) {
     const ClientNumber target = client_number(request.client, settings.client_number_format);
     NumberSearch found = find_by_number(clients, target.stored(), settings.client_number_format.matter);
     if (!found.found) throw std::invalid_argument("client " + request.client + " is not on file");
-    records.push_back(found.record);
+    age(read_client(clients.master, found.record));
   } else {
-    for (long long rec = step(clients, 0, StepDirection::Next); rec != 0; rec = step(clients, rec, StepDirection::Next))
-      records.push_back(rec);
+    walk_clients(clients, ClientOrder::Number, [&](long long, const Client& c) { age(c); });
   }
-  std::vector<ClientResult> results;
-  for (long long rec : records) {
-    Client c = read_client(clients.master, rec);
-    // A missing file reads as empty only while no chain of the client leads into it.
-    for (const auto& [file, first] : {std::pair{"k7ledger.dta", c.ledger_first}, std::pair{"k7exp.dta", c.exp_first}})
-      if (first != 0 && !std::filesystem::is_regular_file(prefix + file))
-        throw IoError(ENOENT, "open " + prefix + file,
-                      "client " + ClientNumber(c.client_no).printed(settings.client_number_format) + " links into it");
-    results.push_back({c, age_client(c, aging_settings, request.date, ledger, work, exp)});
-  }
-  if (request.json)
-    write_json(results, out);
-  else
-    write_report(results, settings, aging_settings.aging_limits, request.date, out);
+  if (spool) write_report(*spool, settings, aging_settings.aging_limits, request.date, out);
 }
 
 }  // namespace bw

@@ -133,9 +133,18 @@ std::vector<std::pair<int, int>> RecordShape::unnamed_ranges() const {
   return ranges;
 }
 
+namespace {
+bool is_whole(double v) { return v == std::floor(v) && std::fabs(v) < 9007199254740992.0; }
+}  // namespace
+
 Json number_json(double v) {
-  if (v == std::floor(v) && std::fabs(v) < 9007199254740992.0) return Json(static_cast<long long>(v));
+  if (is_whole(v)) return Json(static_cast<long long>(v));
   return Json(v);
+}
+
+std::string number_json_text(double v) {
+  if (is_whole(v)) return fmt::format_int(static_cast<long long>(v)).str();
+  return Json(v).dump();
 }
 
 static const FieldDesc& named(const RecordShape& shape, std::string_view name) {

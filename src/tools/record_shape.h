@@ -64,6 +64,8 @@ RecordShape shape_of(Record blank) {
 
 // A whole number as a JSON integer, any other value as a JSON number.
 Json number_json(double value);
+// The same number as JSON text, as number_json(value).dump() writes it.
+std::string number_json_text(double value);
 
 // The value of a one-element number field (C, D or S) of `record`, by field name.
 double number_field(const RecordShape& shape, const Record& record, std::string_view name);

@@ -84,7 +84,7 @@ UpdateRunResult run_update(const MenuCommon& settings, const UpdateSelection& se
   write_log(log, marker);
   if (hooks.started) hooks.started(result.total_clients);
 
-  ChainCursor chain(files.client.count_from_length(), "number chain of " + names.client);
+  ChainCursor chain(files.client, "number chain of " + names.client);
   for (long long record = *first; record != 0;) {
     const Client c = read_client(files.client, record);
     if (c.client_no > selection.last_number) break;

@@ -1,6 +1,7 @@
 // A small data directory for one client: ledger, cost transactions and the scratch copy.
 #pragma once
 
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -137,5 +138,57 @@ class AgingFixture {
   AgingGrid grid{};
   double billed_wip = -1, billed_wip_tax = -1;
 };
+
+// A random client of `seed` in `f`: limits, method and tax codes, statements with charges
+// and credits, posted payments, and the pending payments it returns.
+inline std::vector<Transaction> random_client(AgingFixture& f, unsigned seed) {
+  const std::string methods = "12345";
+  Dice dice(seed);
+  auto code = [&] { return std::string(1, "012345"[static_cast<int>(dice.amount(5))]); };
+  f.settings.aging_limits = dice.chance(20) ? AgingLimits{0, 30, 0, 90, 0, 0} : AgingLimits{0, 30, 60, 90, 120, 0};
+  f.client.opt_alloc = std::string(1, methods[seed % methods.size()]);
+  f.client.opt_fee_tax = code();
+  f.client.opt_exp_tax = code();
+  f.client.opt_adv_tax = code();
+  const int statements = 1 + static_cast<int>(dice.amount(10));
+  for (int s = 1; s <= statements; ++s) {
+    auto charge = [&](int percent, int most) {
+      double value = dice.chance(percent) ? dice.amount(most) : 0;
+      return dice.chance(12) ? -value : value;
+    };
+    Charges c;
+    c.fees = charge(80, 5000);
+    c.fee_tax = dice.chance(70) ? std::floor(std::abs(c.fees) * 0.06 + 0.5) * (c.fees < 0 ? -1 : 1) : 0;
+    c.expenses = charge(60, 2000);
+    c.expense_tax = dice.chance(50) ? std::floor(std::abs(c.expenses) * 0.05 + 0.5) : 0;
+    c.advances = charge(50, 1500);
+    c.advance_tax = dice.chance(20) ? dice.amount(90) : 0;
+    c.finance = charge(30, 300);
+    Record entry = billing_entry(dice.date(), dice.chance(10) ? s - 1 : s, c);
+    if (dice.chance(15)) entry.put_text(8, 1, dice.chance(30) ? "D" : " ");  // blank: aged, but paid by nothing
+    f.post(entry);
+    if (dice.chance(55)) {
+      const char* kinds[] = {"R", "R", "F", "C", "W"};
+      std::string ref = dice.chance(30) ? dice.reference(statements) : "0000";
+      Record p = payment_entry(kinds[static_cast<int>(dice.amount(4))], dice.date(), 1 + dice.amount(4000), ref,
+                               dice.chance(50) ? "E" : "A");
+      if (dice.chance(20)) put_due(p, kUnapplied, dice.amount(500));  // partly applied before
+      if (dice.chance(20)) p.put_text(8, 1, " ");                     // not applied, only spread over the grid
+      f.post(p);
+    }
+  }
+  std::vector<Transaction> pending;
+  for (int p = static_cast<int>(dice.amount(4)); p > 0; --p) {
+    Transaction t{.tr_type = std::string(1, "11234"[static_cast<int>(dice.amount(4))]),
+                  .tr_date = dice.date(),
+                  .amount = 1 + dice.amount(3000),
+                  .tr_status = dice.chance(85) ? (dice.chance(50) ? "P" : "U") : "D",
+                  .credit_kind = dice.chance(50) ? "E" : "A"};
+    if (dice.chance(25)) t.alloc_ref = dice.reference(statements);
+    pending.push_back(t);
+    f.pending(t);
+  }
+  return pending;
+}
 
 }  // namespace bw::test

@@ -2,10 +2,13 @@
 #include "client_install.h"
 
 
+#include <cstdio>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "client/client_program.h"
 #include "data/code_files.h"
 #include "support/screen_log.h"
 #include "support/station_process.h"
@@ -100,6 +103,23 @@ int ClientInstall::finish(pid_t pid) { return finish_station(pid); }
 
 int ClientInstall::run(const std::string& keys) { return finish(start("", keys, settings)); }
 
+int ClientInstall::run_in_this_process(const std::string& keys) {
+  write_block("", settings);
+  std::ofstream(dir_.file("keys.txt")) << keys;
+  fs::remove(dir_.file("screen.log"));
+  const fs::path previous = fs::current_path();
+  fs::current_path(dir_.path());
+  std::vector<std::string> arguments = {"bwedclnt", "--block", "block.toml", "--keys", "keys.txt",
+                                        "--screen-log", "screen.log", "--no-chain"};
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  const int status = run_program(static_cast<int>(arguments.size()), argv.data(), "bwedclnt", ProgramKind::Billing,
+                                 [](ProgramContext& context) { return ClientProgram(context).run(); });
+  fs::current_path(previous);
+  return status;
+}
+
 std::vector<std::vector<std::string>> ClientInstall::screens(const std::string& name) const {
   return read_screen_log(dir_.file(name + "screen.log"));
 }
@@ -124,6 +144,19 @@ std::string ClientInstall::errors() const {
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+int ClientInstall::data_tool(const std::string& arguments, std::string& out) const {
+  settings.save(dir_.file("settings.toml"));
+  const std::string command =
+      std::string(BW_BIN_DIR "/bwdata ") + arguments + " --settings " + dir_.file("settings.toml");
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return -1;
+  out.clear();
+  char buffer[4096];
+  while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+  const int status = ::pclose(pipe);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace bw::test

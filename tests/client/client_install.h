@@ -12,6 +12,23 @@
 
 namespace bw::test {
 
+// A case name as a test name: its blanks as "_".
+inline std::string case_name(std::string name) {
+  for (char& ch : name)
+    if (ch == ' ') ch = '_';
+  return name;
+}
+
+// Records of a kind with every binary field 0 and every text field blank.
+template <class R>
+R zeroed(int length) {
+  R r = decode<R>(Record(length));
+  for (const auto& f : R::layout().fields)
+    if (!f.is_text())
+      for (int i = 0; i < f.count; ++i) f.number(r, i) = 0;
+  return r;
+}
+
 class ClientInstall {
  public:
   // Timekeepers 1 "SMITH" (JS), 2 unused ("*"), 3 "JONES" (AJ); categories 1 "LITIGATION",
@@ -34,6 +51,8 @@ class ClientInstall {
 
   // Writes the block, runs bwedclnt with the keys and a screen log, returns its exit status.
   int run(const std::string& keys);
+  // The same inside the test's own process, so that the file seam of the test is used.
+  int run_in_this_process(const std::string& keys);
   // The same in the background (the station's own block, keys and log, by `name`).
   pid_t start(const std::string& name, const std::string& keys, const MenuCommon& station);
   static int finish(pid_t pid);
@@ -45,6 +64,9 @@ class ClientInstall {
   // Whether some logged screen shows `text` anywhere.
   bool shown_anywhere(const std::string& text, const std::string& name = "") const;
   std::string errors() const;
+  // Runs bwdata with `arguments` (the data directory first) and the settings of this
+  // installation as --settings; its standard output goes to `out`. Returns its exit status.
+  int data_tool(const std::string& arguments, std::string& out) const;
 
  private:
   void write_block(const std::string& name, const MenuCommon& station) const;

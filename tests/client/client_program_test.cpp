@@ -139,15 +139,6 @@ TEST(ClientProgram, AChangedAddressOfTheFirstMatterIsCopiedToTheOthersOnly) {
   EXPECT_EQ(install.client(3).addr1.substr(0, 11), "9 NEW ROAD ");
 }
 
-// Records of a kind with every binary field 0 and every text field blank.
-template <class R>
-R zeroed(int length) {
-  R r = decode<R>(Record(length));
-  for (const auto& f : R::layout().fields)
-    if (!f.is_text())
-      for (int i = 0; i < f.count; ++i) f.number(r, i) = 0;
-  return r;
-}
 
 TEST(ClientProgram, DeletingAClientMarksEveryChainAndFreesItsNumber) {
   ClientInstall install;
@@ -293,12 +284,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"paragraph", "opt_fee_dates", kOptions + repeat("{Enter}", 19) + "T{Enter}", 21, 1,
                 "PARAGRAPH FORMAT CANNOT BE SET TO 'T' IF PRINTING DATES ON FEES"},
         Refusal{"alloc", "", kOptions + repeat("{Enter}", 10) + "6{Enter}", 21, 1, "INVALID STATEMENT OPTION"}),
-    [](const testing::TestParamInfo<Refusal>& param) {
-      std::string name = param.param.name;
-      for (char& ch : name)
-        if (ch == ' ') ch = '_';
-      return name;
-    });
+    [](const testing::TestParamInfo<Refusal>& param) { return case_name(param.param.name); });
 
 TEST(ClientProgram, OptionsAcceptedAsTheChecksStoreThem) {
   ClientInstall install;

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "client_install.h"
+#include "data/ledger_file.h"
+#include "data/producer_file.h"
 #include "support/station_process.h"
 #include "shared/network_lock.h"
 
@@ -122,6 +124,42 @@ TEST(TwoStations, ChangesToDifferentClientsAtOnceAllLand) {
   // S125 < S150 < S225 by name; 100 < 150 < 200 by number.
   EXPECT_EQ(install.chain(ClientOrder::Name), (std::vector<long long>{1, 2, 3}));
   EXPECT_EQ(install.chain(ClientOrder::Number), (std::vector<long long>{1, 2, 3}));
+}
+
+TEST(TwoStations, OpeningBalancesOfNewClientsAtOnceEachGetTheirOwnRecords) {
+  ClientInstall install;
+  constexpr int kClients = 12;
+  auto script = [&](int first_client) {
+    std::string keys;
+    for (int k = 0; k < kClients; ++k)
+      keys += fmt::format("{}.001{{Enter}}NEW {}{{Enter}}{{PgDn}}{{Enter}}{{Enter}}{{Enter}}{}{{Enter}}{}",
+                          first_client + k, first_client + k, k + 1, kSave);
+    return keys + kLeave;
+  };
+  const pid_t one = install.start("one", script(300), station(install, 1));
+  const pid_t two = install.start("two", script(400), station(install, 2));
+  EXPECT_EQ(ClientInstall::finish(one), 0);
+  EXPECT_EQ(ClientInstall::finish(two), 0);
+
+  std::string report;
+  EXPECT_TRUE(data_check_clean(install, report)) << report;
+  RecordFile ledger(install.data() + "k7ledger.dta", kLedgerEntryLength);
+  RecordFile pymt(install.data() + "k7pymt.dta", ProducerRecord::kLength);
+  EXPECT_EQ(header_count(ledger), 2 * kClients);
+  EXPECT_EQ(header_count(pymt), 2 * kClients);
+  // Client 3nn.001 and 4nn.001 owe nn - 299 (or nn - 399) whole units in fees.
+  for (long long record : install.chain(ClientOrder::Number)) {
+    const Client c = install.client(record);
+    const double fees = (static_cast<long long>(c.client_no) / 1000 % 100 + 1) * 100.0;
+    ASSERT_GT(c.ledger_first, 0);
+    EXPECT_EQ(c.ledger_first, c.ledger_last);
+    const auto entry = decode<BillingEntry>(ledger.read(static_cast<long long>(c.ledger_first)));
+    EXPECT_EQ(entry.client_no, c.client_no);
+    EXPECT_EQ(entry.fees_due, fees) << c.client_no;
+    const auto producer = decode<ProducerRecord>(pymt.read(static_cast<long long>(c.pymt_first) + 1));
+    EXPECT_EQ(producer.client_no, c.client_no);
+    EXPECT_EQ(producer.billed_total, fees);
+  }
 }
 
 }  // namespace

@@ -21,6 +21,33 @@ TEST(ProducerFile, AppendStartsFromTheBlankRecordAfterTheHeader) {
   for (int i = 11; i < 123; ++i) EXPECT_EQ(r.data()[i], 0) << i;
 }
 
+TEST(ProducerFile, ARecordBuiltWholeHangsOnTheEndOfTheClientsChain) {
+  test::TempDir dir;
+  RecordFile pymt(dir.file("k7pymt.dta"), ProducerRecord::kLength);
+  Client client;
+  client.client_no = 42;
+  HeaderAppender shared(pymt, HeaderAppender::Mode::Shared);
+  auto built = [](const char* code, double billed) {
+    auto p = decode<ProducerRecord>(blank_producer_record());
+    p.client_no = 42;
+    p.producer_code = code;
+    p.billed_total = billed;
+    p.next_producer = 99;  // not the chain's: the append sets it
+    return p;
+  };
+  EXPECT_EQ(append_to_producer_chain(shared, client, built("CE", 250)), 1);
+  EXPECT_EQ(append_to_producer_chain(shared, client, built("FC", 50)), 2);
+  EXPECT_EQ(client.pymt_first, 1);
+  EXPECT_EQ(client.pymt_last, 2);
+  EXPECT_EQ(header_count(pymt), 2);
+  const auto first = decode<ProducerRecord>(pymt.read(2)), second = decode<ProducerRecord>(pymt.read(3));
+  EXPECT_EQ(first.producer_code, "CE ");
+  EXPECT_EQ(first.billed_total, 250);
+  EXPECT_EQ(first.next_producer, 2);  // data record numbers
+  EXPECT_EQ(second.billed_total, 50);
+  EXPECT_EQ(second.next_producer, 0);
+}
+
 TEST(ProducerFile, ReadModifyWriteKeepsTheFieldsOtherProgramsOwn) {
   Record before(ProducerRecord::kLength, 0);
   for (int off : {27, 51, 83, 99, 107}) before.put_double(off, 1000 + off);

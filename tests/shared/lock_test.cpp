@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "data/io_error.h"
+#include "data/record_file.h"
 #include "shared/network_lock.h"
 #include "support/temp_dir.h"
 
@@ -90,6 +91,42 @@ TEST_F(LockRace, GuardReleasesWhenAnExceptionLeaves) {
   const pid_t child = start_child(4);
   EXPECT_TRUE(child_has_lock(10000));
   EXPECT_EQ(exit_status(child), 0);
+}
+
+// Under a lock a station sees what another station changed while it held none: the record
+// rewritten and the record appended, even by a file that keeps the blocks it read.
+TEST_F(LockRace, ARecordChangedByAnotherProcessBetweenTwoLockedReadsIsSeenByTheSecond) {
+  const std::string path = dir.file("k7shared.dta");
+  auto record = [](const char* text) {
+    Record r(4);
+    r.put_text(0, 4, text);
+    return r;
+  };
+  for (bool in_blocks : {false, true}) {
+    RecordFile(path, 4).write(1, record("AAAA"));
+    RecordFile mine(path, 4);
+    if (in_blocks) mine.read_in_blocks();
+    {
+      ScopedLock held(1, 1, dir.prefix());
+      EXPECT_EQ(mine.read(1).get_text(0, 4), "AAAA");
+      EXPECT_EQ(mine.count_from_length(), 1);
+    }
+    const pid_t other = ::fork();
+    if (other == 0) {
+      ::alarm(10);
+      ScopedLock held(1, 1, dir.prefix());
+      RecordFile theirs(path, 4);
+      theirs.write(1, record("BBBB"));
+      theirs.write(theirs.count_from_length() + 1, record("CCCC"));
+      ::_exit(0);
+    }
+    ASSERT_EQ(exit_status(other), 0);
+    ScopedLock held(1, 1, dir.prefix());
+    EXPECT_EQ(mine.read(1).get_text(0, 4), "BBBB") << (in_blocks ? "in blocks" : "record by record");
+    EXPECT_EQ(mine.count_from_length(), 2) << (in_blocks ? "in blocks" : "record by record");
+    EXPECT_EQ(mine.read(2).get_text(0, 4), "CCCC");
+    std::filesystem::resize_file(path, 4);
+  }
 }
 
 TEST(NetworkLock, OtherKindsTouchNothing) {
