@@ -61,7 +61,7 @@ struct TrustFiles {
 class TrustSection {
  public:
   TrustSection(SectionContext& context, TrustFiles& files, const std::string& previous_statement)
-      : c_(context), files_(files), printer_(context.printer), page_(context.page), texts_(context.config.texts),
+      : files_(files), printer_(context.printer), page_(context.page), texts_(context.config.texts),
         sorted_(context.files.sort), from_(period_start(previous_statement)),
         to_(parse_number(comparison_form(context.run.dates.statement_mmddyy))),
         summary_(context.run.client.opt_trust == "S") {}
@@ -76,7 +76,6 @@ class TrustSection {
   bool transaction_line(long long record);
   void balance_line(int label, Money balance);
 
-  SectionContext& c_;
   TrustFiles& files_;
   StatementPrinter& printer_;
   PageLayout& page_;
