@@ -4,18 +4,19 @@
 # - all headers compile together in one translation unit, so no two of them collide.
 
 # The folders each layer may include from, as the dependency direction says:
-# programs -> statement, update, client -> aging, shared -> data.
+# programs -> statement, update, client, entry -> aging, shared -> data.
 set(bw_visible_data data)
 set(bw_visible_shared shared data)
 set(bw_visible_aging aging data)
 set(bw_visible_statement statement aging shared data)
 set(bw_visible_update update aging shared data)
 set(bw_visible_client client aging shared data)
+set(bw_visible_entry entry shared data)
 set(bw_visible_menu menu shared data)
-set(bw_visible_tools tools update client aging shared data)
+set(bw_visible_tools tools entry update client aging shared data)
 
 set(check_dir ${PROJECT_BINARY_DIR}/layer_checks)
-set(folders data shared aging statement update client menu tools)
+set(folders data shared aging statement update client entry menu tools)
 set(all_headers "")
 set(libraries "")
 

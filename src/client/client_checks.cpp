@@ -8,6 +8,7 @@
 #include "data/picture.h"
 #include "data/record.h"
 #include "data/text.h"
+#include "shared/code_field.h"
 #include "shared/prompts.h"
 #include "shared/screen_frame.h"
 
@@ -84,14 +85,16 @@ int ClientChecks::highest(CodeList list) const {
 
 std::string ClientChecks::code_name(CodeList list, long long number) {
   if (number == cached_number_ && list == cached_list_) return cached_name_;
-  const RecordFile& file = list == CodeList::Timekeepers ? session_.files.empl : session_.files.cat;
-  const long long records = file.count_from_length();
-  if (number < 1 || number > highest(list) || number > records) return "";
-  const std::string name = list == CodeList::Timekeepers ? timekeeper_name(file, number) : category_name(file, number);
-  if (marks_unused(name)) return "";
+  std::optional<std::string> name;
+  if (list == CodeList::Timekeepers) {
+    if (auto t = timekeeper_in_use(session_.files.empl, number, highest(list))) name = t->initials;
+  } else if (auto c = category_in_use(session_.files.cat, number, highest(list))) {
+    name = c->name;
+  }
+  if (!name) return "";
   cached_list_ = list;
   cached_number_ = number;
-  cached_name_ = list == CodeList::Timekeepers ? timekeeper_initials(file, number) : name;
+  cached_name_ = *name;
   return cached_name_;
 }
 
@@ -112,26 +115,9 @@ Verdict ClientChecks::code_number(CodeList list, const FormField& field, std::st
 }
 
 FieldEntry ClientChecks::code_entry(CodeList list, const FormField& field) {
-  std::string value = field.value.get();
-  for (;;) {
-    const FieldEntry entry = enter_field(session_.screen, field, value);
-    if (entry.end != FieldEnd::PageNext && entry.end != FieldEnd::PagePrevious) return entry;
-    long long n = static_cast<long long>(parse_number(value));
-    if (entry.end == FieldEnd::PageNext) {
-      const long long limit = std::min<long long>(999, highest(list) + 1);
-      do ++n;
-      while (n < limit && !in_use(list, n));
-      n = std::min(n, limit);
-    } else {
-      do --n;
-      while (n > 0 && !in_use(list, n));
-      n = std::max(n, 0LL);
-    }
-    value = right_aligned(n, 3, '0');
-    const FieldLook look = field.current();
-    show_prompt(session_.screen, position_row(look.entry_pos), position_column(look.entry_pos), value);
-    show_code_name(list, field, value);
-  }
+  const NumberList numbers{highest(list), [this, list](long long n) { return in_use(list, n); }};
+  return enter_code_field(session_.screen, field, numbers,
+                          [this, list, &field](const std::string& value) { show_code_name(list, field, value); });
 }
 
 Verdict ClientChecks::level_mode(std::string& value) {

@@ -149,23 +149,4 @@ void show_balance_headings(Screen& screen) {
 
 void show_options_heading(Screen& screen) { show_prompt(screen, 5, 24, "*** BILLING STATEMENT OPTIONS ***"); }
 
-void show_hint_line(Screen& screen, const std::string& hint) {
-  constexpr std::size_t kWidth = 78;
-  std::string first = hint, rest;
-  // A hint wider than the row goes on at row 24, broken after one of its ", ".
-  if (hint.size() > kWidth) {
-    const auto cut = hint.rfind(", ", kWidth - 1);
-    if (cut != std::string::npos) {
-      first = hint.substr(0, cut + 1);
-      rest = hint.substr(cut + 2);
-    }
-  }
-  int row = 23;
-  for (const std::string& part : {first, rest}) {
-    blank_row(screen, row);
-    const std::size_t shown = std::min(part.size(), kWidth);
-    screen.console().put_text(row++, 1 + static_cast<int>((kWidth - shown) / 2), part, screen.input());
-  }
-}
-
 }  // namespace bw

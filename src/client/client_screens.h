@@ -57,8 +57,4 @@ void show_balance_headings(Screen& screen);
 // "*** BILLING STATEMENT OPTIONS ***" at row 5, column 24 of screen 3.
 void show_options_heading(Screen& screen);
 
-// Row 23: `hint` centred in 78 columns (a blank `hint` clears the row); a longer hint is
-// broken in two and goes on centred at row 24.
-void show_hint_line(Screen& screen, const std::string& hint);
-
 }  // namespace bw

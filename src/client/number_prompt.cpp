@@ -21,12 +21,6 @@ bool is_number_entry(const std::string& entry) { return entry.find_first_not_of(
 
 }  // namespace
 
-std::optional<ClientNumber> typed_client_number(const std::string& typed, ClientNumberFormat format) {
-  const int client_digits = format.matter > 0 ? format.width - format.matter - 1 : format.width;
-  if (static_cast<int>(typed.substr(0, typed.find('.')).size()) > client_digits) return std::nullopt;
-  return ClientNumber::parse(typed, format);
-}
-
 void NumberPrompt::refuse(const std::string& message) {
   blank_row(s_.screen, kRow, kFoundColumn);
   s_.screen.console().put_text(kRow, kFoundColumn, message, s_.screen.input());

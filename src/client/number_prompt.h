@@ -9,11 +9,6 @@
 
 namespace bw {
 
-// A number as typed at the prompt ("104.001", "104"), or nothing when it is not a number
-// or has more client digits than the format allows (t - m - 1 with matter digits, else t)
-// or more matter digits than m.
-std::optional<ClientNumber> typed_client_number(const std::string& typed, ClientNumberFormat format);
-
 class NumberPrompt {
  public:
   // `paint_client` paints screen 1 of the client in the session's record buffer.

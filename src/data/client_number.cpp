@@ -39,6 +39,12 @@ std::optional<ClientNumber> ClientNumber::parse(std::string_view text, ClientNum
   return typed(text, format);
 }
 
+std::optional<ClientNumber> typed_client_number(std::string_view typed, ClientNumberFormat format) {
+  const int client_digits = format.matter > 0 ? format.width - format.matter - 1 : format.width;
+  if (static_cast<int>(typed.substr(0, typed.find('.')).size()) > client_digits) return std::nullopt;
+  return ClientNumber::parse(typed, format);
+}
+
 double ClientNumber::client(ClientNumberFormat format) const { return client_part(stored_, format.matter); }
 
 double ClientNumber::matter(ClientNumberFormat format) const {

@@ -67,4 +67,9 @@ class ClientNumber {
   double stored_ = 0;
 };
 
+// A number as typed at a client-number prompt ("104.001", "104"), or nothing when it is not
+// a number or has more client digits than the format allows (t - m - 1 with matter digits,
+// else t) or more matter digits than m.
+std::optional<ClientNumber> typed_client_number(std::string_view typed, ClientNumberFormat format);
+
 }  // namespace bw

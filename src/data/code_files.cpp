@@ -67,4 +67,22 @@ std::string level_name(const RecordFile& level, long long number) {
 
 bool marks_unused(const std::string& name) { return !name.empty() && name[0] == '*'; }
 
+namespace {
+template <class R>
+std::optional<R> in_use(const RecordFile& file, long long number, long long highest) {
+  if (number < 1 || number > highest || number > file.count_from_length()) return std::nullopt;
+  R r = decode<R>(file.read(number));
+  if (marks_unused(r.name)) return std::nullopt;
+  return r;
+}
+}  // namespace
+
+std::optional<Timekeeper> timekeeper_in_use(const RecordFile& empl, long long number, long long highest) {
+  return in_use<Timekeeper>(empl, number, highest);
+}
+
+std::optional<Category> category_in_use(const RecordFile& cat, long long number, long long highest) {
+  return in_use<Category>(cat, number, highest);
+}
+
 }  // namespace bw

@@ -2,6 +2,7 @@
 // timekeepers, billing categories and level names. Record n is number n.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,5 +69,10 @@ std::string level_name(const RecordFile& level, long long number);
 
 // A timekeeper or category name whose first character is "*" marks a number not in use.
 bool marks_unused(const std::string& name);
+
+// Timekeeper (category) `number` when it is one in use: from 1 to `highest` (the firm's
+// count), on file, and its name not marked unused; nothing otherwise.
+std::optional<Timekeeper> timekeeper_in_use(const RecordFile& empl, long long number, long long highest);
+std::optional<Category> category_in_use(const RecordFile& cat, long long number, long long highest);
 
 }  // namespace bw

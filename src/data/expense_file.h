@@ -13,6 +13,7 @@ namespace bw {
 
 struct ExpenseTransaction {
   static constexpr int kLength = 65;
+  static constexpr int kNextOffset = 30;  // `next_tr`
   Record raw{kLength};
 
   double client_no = 0;

@@ -13,6 +13,7 @@ namespace bw {
 
 struct FeeTransaction {
   static constexpr int kLength = 74;
+  static constexpr int kNextOffset = 52;  // `next_fee`
   Record raw{kLength};
 
   double client_no = 0;

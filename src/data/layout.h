@@ -81,6 +81,18 @@ Record encode(const R& record) {
   return out;
 }
 
+// A new record of kind R: every text field blank and every binary field 0, the bytes no
+// field names blank.
+template <class R>
+R blank_record() {
+  R r = decode<R>(Record(R::layout().record_length));
+  for (const auto& f : R::layout().fields)
+    if (!f.is_text())
+      for (int i = 0; i < f.count; ++i) f.number(r, i) = 0;
+  r.raw = encode(r);
+  return r;
+}
+
 // Field table entries: BW_TEXT(Rec, member, offset, width, Enc::T) for a std::string
 // member, BW_NUMBER(Rec, member, offset, width, Enc::D) for a double member, and the
 // _ARRAY forms for a std::array member of `count` elements.

@@ -13,7 +13,7 @@ namespace {
 constexpr int kFirstRow = 5;
 constexpr int kListColumn = 22;
 constexpr int kPromptRow = 15;
-const std::string kPrompt = "ENTER YOUR SELECTION (1-8): ";
+const std::string kPrompt = "ENTER YOUR SELECTION (0-9): ";
 
 void draw_menu(Screen& screen, const MenuCommon& settings, const std::vector<MenuChoice>& choices) {
   draw_frame(screen.console(), screen.settings(), kMenuBanner);
@@ -40,7 +40,9 @@ std::vector<MenuChoice> menu_choices(const MenuCommon& settings) {
       {'5', "UPDATE STATEMENTS", "bwupd", 0},
       {'6', settings.client_word + " MAINTENANCE", "bwedclnt", 1},
       {'7', settings.client_word + " DISPLAY", "bwedclnt", 2},
-      {'8', "EXIT", "", 0},
+      {'8', "ENTER FEES", "bwfee", 101},
+      {'9', "ENTER COSTS AND PAYMENTS", "bwexp", 102},
+      {'0', "EXIT", "", 0},
   };
 }
 

@@ -18,7 +18,7 @@ struct MenuChoice {
   int run_mode;
 };
 
-// The eight choices; the client word of the settings names the client programs.
+// The ten choices; the client word of the settings names the client programs.
 std::vector<MenuChoice> menu_choices(const MenuCommon& settings);
 
 // Shows the menu until a program that is installed is chosen (returned, with its run

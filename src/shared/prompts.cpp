@@ -1,6 +1,8 @@
 // One-line questions on a program screen.
 #include "shared/prompts.h"
 
+#include <algorithm>
+
 namespace bw {
 
 namespace {
@@ -55,6 +57,25 @@ Answer ask_date(Screen& screen, int row, int column, DateParts& date) {
     const DateEntryResult result = date_entry(screen, position_code(row, column), date);
     if (result.back) return Answer::Back;
     if (result.accepted) return Answer::Accepted;
+  }
+}
+
+void show_hint_line(Screen& screen, const std::string& hint) {
+  constexpr std::size_t kWidth = 78;
+  std::string first = hint, rest;
+  // A hint wider than the row goes on at row 24, broken after one of its ", ".
+  if (hint.size() > kWidth) {
+    const auto cut = hint.rfind(", ", kWidth - 1);
+    if (cut != std::string::npos) {
+      first = hint.substr(0, cut + 1);
+      rest = hint.substr(cut + 2);
+    }
+  }
+  int row = 23;
+  for (const std::string& part : {first, rest}) {
+    blank_row(screen, row);
+    const std::size_t shown = std::min(part.size(), kWidth);
+    screen.console().put_text(row++, 1 + static_cast<int>((kWidth - shown) / 2), part, screen.input());
   }
 }
 

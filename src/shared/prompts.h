@@ -19,6 +19,10 @@ void show_prompt(Screen& screen, int row, int column, std::string_view text);
 // `count` blanks from row, column (to the end of the row when `count` is 0).
 void blank_row(Screen& screen, int row, int column = 1, int count = 0);
 
+// Row 23: `hint` centred in 78 columns (a blank `hint` clears the row); a longer hint is
+// broken in two and goes on centred at row 24.
+void show_hint_line(Screen& screen, const std::string& hint);
+
 struct FieldOptions {
   bool escape_allowed = false;
   bool page_keys_allowed = false;

@@ -24,6 +24,7 @@
 #include "shared/cp437.h"
 #include "shared/dates.h"
 #include "shared/menu_common.h"
+#include "tools/client_argument.h"
 #include "tools/families.h"
 #include "tools/json_text.h"
 #include "tools/record_shape.h"
@@ -66,19 +67,6 @@ ClientFiles open_client_files(const std::string& prefix, const ScratchFolder& sc
   RecordFile number_index = index("k7client.key");
   RecordFile name_index = index("k7name.key");
   return ClientFiles{std::move(master), std::move(number_index), std::move(name_index)};
-}
-
-// As stored (104001) or as typed with the matter after the point (104.001); more matter
-// digits than the format has would round to some other matter, so they are refused.
-ClientNumber client_number(const std::string& text, ClientNumberFormat format) {
-  if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos || text.find('.') != text.rfind('.'))
-    throw std::invalid_argument("the client number \"" + text + "\" is not a number");
-  if (text.find('.') == std::string::npos) return ClientNumber(parse_number(text));
-  const std::optional<ClientNumber> typed = ClientNumber::parse(text, format);
-  if (!typed)
-    throw std::invalid_argument(
-        fmt::format("the client number \"{}\" has more than {} matter digits", text, format.matter));
-  return *typed;
 }
 
 struct Column {
@@ -258,7 +246,7 @@ void write_aging(const AgingRequest& request, std::ostream& out) {
       write_json(c, aging, out);
   };
   if (!request.client.empty()) {
-    const ClientNumber target = client_number(request.client, settings.client_number_format);
+    const ClientNumber target = client_number_argument(request.client, settings.client_number_format);
     NumberSearch found = find_by_number(clients, target.stored(), settings.client_number_format.matter);
     if (!found.found) throw std::invalid_argument("client " + request.client + " is not on file");
     age(read_client(clients.master, found.record));

@@ -1,4 +1,4 @@
-// bwdata: look into the data files and seed them (dump, load, check, reindex, aging, demo).
+// bwdata: look into the data files and seed them (dump, load, check, reindex, aging, import-fees, demo).
 #include <ctime>
 #include <filesystem>
 #include <iostream>
@@ -13,6 +13,7 @@
 #include "tools/demo_installation.h"
 #include "tools/dump_load.h"
 #include "tools/families.h"
+#include "tools/fee_import.h"
 
 namespace {
 
@@ -64,6 +65,14 @@ int main(int argc, char** argv) {
                    "settings with the aging limits and tax rates (default: menu.toml here, if any)");
   aging->add_flag("--json", aging_request.json, "one JSON object per client");
 
+  bw::FeeImportRequest import_request;
+  auto* import_fees = app.add_subcommand("import-fees", "enter time entries from a CSV file");
+  import_fees->add_option("DATADIR", import_request.data_dir, "the data directory")->required();
+  import_fees->add_option("FILE", import_request.file, "the CSV file: a header row, then one time entry a row")->required();
+  import_fees->add_option("--settings", import_request.settings_path,
+                          "settings with the client-number format and the counts (default: menu.toml here, if any)");
+  import_fees->add_flag("--dry-run", import_request.dry_run, "list what would be entered and write nothing");
+
   auto* demo = app.add_subcommand("demo", "write a demo installation into DIR");
   demo->add_option("DIR", dir, "the installation directory")->required();
 
@@ -86,6 +95,15 @@ int main(int argc, char** argv) {
       if (aging_request.settings_path.empty() && std::filesystem::is_regular_file("menu.toml"))
         aging_request.settings_path = "menu.toml";
       bw::write_aging(aging_request, std::cout);
+    }
+    if (import_fees->parsed()) {
+      if (import_request.settings_path.empty() && std::filesystem::is_regular_file("menu.toml"))
+        import_request.settings_path = "menu.toml";
+      // Entries go onto the files as an interrupted update run left them restored.
+      if (!import_request.dry_run)
+        if (const bw::Recovery r = bw::recover_interrupted_run(bw::directory_prefix(import_request.data_dir)); r.restored)
+          std::cout << bw::interrupted_run_message(r.run) << '\n';
+      bw::import_fees(import_request, std::cout);
     }
     if (demo->parsed()) bw::write_demo_installation(dir);
     return 0;

@@ -87,7 +87,7 @@ TEST_F(MenuInATerminal, MenuRefusalAndExitGiveTheTerminalBack) {
   ASSERT_TRUE(terminal.started());
   terminal.type("echo BEFORE-THE-MENU; ../bin/bwsub");
   terminal.press("Enter");
-  std::string shown = terminal.await("ENTER YOUR SELECTION (1-8):");
+  std::string shown = terminal.await("ENTER YOUR SELECTION (0-9):");
   EXPECT_NE(shown.find("< TIME AND BILLING MENU >"), std::string::npos) << shown;
   EXPECT_NE(shown.find("1.  PRINT SINGLE DRAFT STATEMENTS"), std::string::npos) << shown;
   EXPECT_NE(shown.find("╔"), std::string::npos) << shown;
@@ -99,7 +99,7 @@ TEST_F(MenuInATerminal, MenuRefusalAndExitGiveTheTerminalBack) {
   terminal.type("x");
   terminal.await("PROGRAM bwedclnt IS NOT INSTALLED", false);
 
-  terminal.type("8");
+  terminal.type("0");
   shown = terminal.await("BEFORE-THE-MENU");
   EXPECT_EQ(shown.find("TIME AND BILLING MENU"), std::string::npos) << shown;
   // The shell echoes what is typed again and sees the exit status.
@@ -122,9 +122,9 @@ TEST_F(MenuInATerminal, AResizedTerminalShowsTheWholeScreenAgain) {
   terminal.await("STATION 00", false);
   terminal.resize(80, 25);
   std::string shown = terminal.await("STATION 00");
-  EXPECT_NE(shown.find("ENTER YOUR SELECTION (1-8):"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("ENTER YOUR SELECTION (0-9):"), std::string::npos) << shown;
   EXPECT_NE(shown.find(" < TIME AND BILLING MENU > ═════════════════════════╗"), std::string::npos) << shown;
-  terminal.type("8");
+  terminal.type("0");
   terminal.await("STATION 00", false);
 }
 
@@ -133,8 +133,8 @@ TEST_F(MenuInATerminal, ScreenLogHoldsTheScreenAtTheWaitAndAtTheExit) {
   ASSERT_TRUE(terminal.started());
   terminal.type("../bin/bwsub --screen-log screen.log; echo EXIT-$?");
   terminal.press("Enter");
-  terminal.await("ENTER YOUR SELECTION (1-8):");
-  terminal.type("8");
+  terminal.await("ENTER YOUR SELECTION (0-9):");
+  terminal.type("0");
   terminal.await("EXIT-0");
 
   const auto screens = test::read_screen_log((office() / "screen.log").string());
@@ -145,9 +145,9 @@ TEST_F(MenuInATerminal, ScreenLogHoldsTheScreenAtTheWaitAndAtTheExit) {
     EXPECT_NE(screen[0].find(" < TIME AND BILLING MENU > "), std::string::npos) << screen[0];
     EXPECT_EQ(screen[4], "                     1.  PRINT SINGLE DRAFT STATEMENTS" + std::string(26, ' '));
   }
-  const std::string prompt = std::string(21, ' ') + "ENTER YOUR SELECTION (1-8): ";
+  const std::string prompt = std::string(21, ' ') + "ENTER YOUR SELECTION (0-9): ";
   EXPECT_EQ(screens[0][14], prompt + std::string(80 - prompt.size(), ' '));
-  EXPECT_EQ(screens[1][14], prompt + "8" + std::string(79 - prompt.size(), ' '));
+  EXPECT_EQ(screens[1][14], prompt + "0" + std::string(79 - prompt.size(), ' '));
 }
 
 // The demo installation in office/, with the menu and the statement program in bin/.
@@ -170,7 +170,7 @@ TEST_F(StatementRunInATerminal, ABatchDraftRunOnTheDisplayAndBackToTheMenu) {
   ASSERT_TRUE(terminal.started());
   terminal.type("../bin/bwsub; echo EXIT-$?");
   terminal.press("Enter");
-  terminal.await("ENTER YOUR SELECTION (1-8):");
+  terminal.await("ENTER YOUR SELECTION (0-9):");
   terminal.type("3");
   std::string shown = terminal.await("DISPLAY, PRINT OR SAVE TO A FILE? (D/P/S):");
   EXPECT_NE(shown.find("< PRINT BATCH DRAFT STATEMENTS >"), std::string::npos) << shown;
@@ -193,9 +193,9 @@ TEST_F(StatementRunInATerminal, ABatchDraftRunOnTheDisplayAndBackToTheMenu) {
   terminal.await("PRINT MORE STATEMENTS? (Y/N):");
   terminal.type("N");
   terminal.press("Enter");
-  terminal.await("ENTER YOUR SELECTION (1-8):");
+  terminal.await("ENTER YOUR SELECTION (0-9):");
   EXPECT_FALSE(fs::exists(office() / "data" / "k7sort00.dta"));  // the work files went with the program
-  terminal.type("8");
+  terminal.type("0");
   terminal.await("EXIT-0");
 }
 
@@ -219,7 +219,7 @@ TEST_F(ClientMaintenanceInATerminal, AClientAddedIsFoundAgainByNameAndTheMenuRet
   ASSERT_TRUE(terminal.started());
   terminal.type("../bin/bwsub; echo EXIT-$?");
   terminal.press("Enter");
-  terminal.await("ENTER YOUR SELECTION (1-8):");
+  terminal.await("ENTER YOUR SELECTION (0-9):");
   terminal.type("6");
   std::string shown = terminal.await("F3 - Back up, F4 - Advance");
   EXPECT_NE(shown.find("< ADD/CHANGE/DELETE CLIENT INFORMATION >"), std::string::npos) << shown;
@@ -250,8 +250,8 @@ TEST_F(ClientMaintenanceInATerminal, AClientAddedIsFoundAgainByNameAndTheMenuRet
   terminal.press("Escape");
   terminal.await("END");
   terminal.press("Enter");
-  terminal.await("ENTER YOUR SELECTION (1-8):");
-  terminal.type("8");
+  terminal.await("ENTER YOUR SELECTION (0-9):");
+  terminal.type("0");
   terminal.await("EXIT-0");
   const auto check = command_output(std::string(BW_BIN_DIR "/bwdata check ") + (office() / "data").string() + "/");
   EXPECT_TRUE(check.first) << check.second;
@@ -279,7 +279,7 @@ TEST_F(UpdateRunInATerminal, TheWaitingStatementsArePostedAndTheMenuReturns) {
   ASSERT_TRUE(terminal.started());
   terminal.type("../bin/bwsub; echo EXIT-$?");
   terminal.press("Enter");
-  terminal.await("ENTER YOUR SELECTION (1-8):");
+  terminal.await("ENTER YOUR SELECTION (0-9):");
   terminal.type("5");
   std::string shown = terminal.await("PRIMARY OR SECONDARY ATTORNEY? (P/S):");
   EXPECT_NE(shown.find("< UPDATE STATEMENTS >"), std::string::npos) << shown;
@@ -292,8 +292,8 @@ TEST_F(UpdateRunInATerminal, TheWaitingStatementsArePostedAndTheMenuReturns) {
   EXPECT_NE(shown.find("UPDATING CLIENT #:"), std::string::npos) << shown;
   terminal.type("OK");
   terminal.press("Enter");
-  terminal.await("ENTER YOUR SELECTION (1-8):");
-  terminal.type("8");
+  terminal.await("ENTER YOUR SELECTION (0-9):");
+  terminal.type("0");
   terminal.await("EXIT-0");
   const auto check = command_output(std::string(BW_BIN_DIR "/bwdata check ") + (office() / "data").string() + "/");
   EXPECT_TRUE(check.first) << check.second;

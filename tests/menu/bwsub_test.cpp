@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -83,7 +84,7 @@ class Bwsub : public testing::Test {
 };
 
 TEST_F(Bwsub, ShowsTheMenuRefusesAProgramThatIsNotThereAndExits) {
-  ASSERT_EQ(run("5{Enter}8"), 0);
+  ASSERT_EQ(run("5{Enter}0"), 0);
   const auto screens = test::read_screen_log(log().string());
   ASSERT_EQ(screens.size(), 4u);  // the menu, the message, the menu again, the exit
 
@@ -94,13 +95,14 @@ TEST_F(Bwsub, ShowsTheMenuRefusesAProgramThatIsNotThereAndExits) {
   const char* items[] = {"1.  PRINT SINGLE DRAFT STATEMENTS", "2.  PRINT SINGLE FINAL STATEMENTS",
                          "3.  PRINT BATCH DRAFT STATEMENTS",  "4.  PRINT BATCH FINAL STATEMENTS",
                          "5.  UPDATE STATEMENTS",             "6.  CLIENT MAINTENANCE",
-                         "7.  CLIENT DISPLAY",                "8.  EXIT"};
-  for (int i = 0; i < 8; ++i) EXPECT_EQ(menu[4 + i], padded(std::string(21, ' ') + items[i]));
-  EXPECT_EQ(menu[14], padded(std::string(21, ' ') + "ENTER YOUR SELECTION (1-8):"));
+                         "7.  CLIENT DISPLAY",                "8.  ENTER FEES",
+                         "9.  ENTER COSTS AND PAYMENTS",      "0.  EXIT"};
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(menu[4 + i], padded(std::string(21, ' ') + items[i]));
+  EXPECT_EQ(menu[14], padded(std::string(21, ' ') + "ENTER YOUR SELECTION (0-9):"));
   EXPECT_EQ(menu[23].substr(0, 10), "STATION 07");
 
   const auto& refused = screens[1];
-  EXPECT_EQ(refused[14], padded(std::string(21, ' ') + "ENTER YOUR SELECTION (1-8): 5"));
+  EXPECT_EQ(refused[14], padded(std::string(21, ' ') + "ENTER YOUR SELECTION (0-9): 5"));
   EXPECT_EQ(refused[19], padded("PROGRAM bwupd IS NOT INSTALLED"));
   EXPECT_EQ(refused[21], padded("DEPRESS ANY KEY TO CONTINUE"));
   EXPECT_EQ(screens[2][19], padded(""));
@@ -127,6 +129,16 @@ TEST_F(Bwsub, StartsTheProgramBesideItWithTheBlock) {
   ASSERT_EQ(run("7", true), 0);
   EXPECT_EQ(read_file(install() / "started.txt"), "bwedclnt --block bwmenu07.toml --screen-log screen.log\n");
   EXPECT_EQ(MenuCommon::load_block((install() / "bwmenu07.toml").string()).run_mode, 2);
+}
+
+TEST_F(Bwsub, StartsFeeAndCostEntryWithTheirRunModesAndNoClient) {
+  for (const auto& [key, program, mode] : {std::tuple{"8", "bwfee", 101}, {"9", "bwexp", 102}}) {
+    add_program(program);
+    ASSERT_EQ(run(key), 0);
+    const MenuCommon block = MenuCommon::load_block((install() / "bwmenu07.toml").string());
+    EXPECT_EQ(block.run_mode, mode) << program;
+    EXPECT_EQ(block.client_number_slot, 0) << program;
+  }
 }
 
 }  // namespace
