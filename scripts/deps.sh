@@ -3,7 +3,8 @@
 # ledger-cli, which only the side-by-side benchmark of the aging report runs.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config libncurses-dev libtomlplusplus-dev nlohmann-json3-dev
-          libcli11-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev tmux)
+          libcli11-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev tmux
+          libcairo2-dev fonts-dejavu-core poppler-utils cups-client)
 [ "${1:-}" = bench ] && packages+=(ledger)
 missing=()
 for p in "${packages[@]}"; do

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "client/client_session.h"
-#include "data/output_file.h"
+#include "data/output_channel.h"
 #include "shared/error_handler.h"
 
 namespace bw {
@@ -17,10 +17,11 @@ namespace bw {
 // MM/DD/YY. The balance slots of screen 2 are printed as they stand.
 std::vector<std::string> client_sheet_lines(const ClientSession& session);
 
-// The channel the sheet is printed on: the printer device of the settings, or the file
-// named there in its place, which each sheet is added to. A device that is not ready is
-// retried through the error handler.
-OutputFile open_printer(const PrinterSettings& printer, ErrorHandler& errors);
+// The channel the sheet is printed on: the printer device of the settings, the file named
+// there in its place, which each sheet is added to, or a print queue ("lp:QUEUE"), which
+// takes each sheet as a job of its own. A device that is not ready is retried through the
+// error handler.
+OutputChannel open_printer(const PrinterSettings& printer, ErrorHandler& errors);
 
 // Prints the sheet: the set-up codes, the blank top lines, the lines and a form feed.
 // Esc pressed while it prints ends the sheet early; the form feed is still sent.

@@ -2,6 +2,9 @@
 #include "data/client_file.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "data/record.h"
 
 namespace bw {
 
@@ -81,6 +84,11 @@ Client new_client_record(double client_no, const std::string& default_options, c
   c.client_no = client_no;
   c.raw = encode(c);
   return c;
+}
+
+int next_statement_number(const Client& client) {
+  const double next = std::floor(parse_number(client.stmt_counter)) + 1;
+  return next > 9999 || next < 1 ? 1 : static_cast<int>(next);
 }
 
 Client read_client(const RecordFile& file, long long record) { return decode<Client>(file.read(record)); }

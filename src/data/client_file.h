@@ -62,6 +62,10 @@ Client with_client_data(const Client& stored, const Client& edited);
 Client new_client_record(double client_no, const std::string& default_options, const std::string& today,
                          const std::string& city = "", const std::string& state = "");
 
+// The number of the client's next statement, as statements print it: its last posted
+// number + 1, and 1 past 9999 (an empty counter gives 1).
+int next_statement_number(const Client& client);
+
 Client read_client(const RecordFile& file, long long record);
 void write_client(RecordFile& file, long long record, const Client& client);
 

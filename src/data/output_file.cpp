@@ -49,6 +49,19 @@ void OutputFile::close() {
   if (file_io().close(std::exchange(fd_, -1)) != 0) throw IoError(errno, "close " + path_);
 }
 
+std::string read_file(const std::string& path) {
+  const int fd = file_io().open(path, O_RDONLY, 0);
+  if (fd < 0) throw IoError(errno, "open " + path);
+  const off_t size = file_io().size(fd);
+  std::string bytes(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
+  const ssize_t n = size < 0 ? -1 : file_io().pread(fd, bytes.data(), bytes.size(), 0);
+  const int error = errno;
+  file_io().close(fd);
+  if (n < 0) throw IoError(error, "read " + path);
+  bytes.resize(static_cast<std::size_t>(n));
+  return bytes;
+}
+
 void write_file(const std::string& path, std::string_view bytes) {
   OutputFile file(path, OutputFile::Mode::Replace);
   file.write(bytes);

@@ -1,5 +1,5 @@
 // Files written from front to back through the file seam: the report file, the printer
-// device, and settings files written whole.
+// device, and settings files written whole; and files read whole.
 #pragma once
 
 #include <string>
@@ -40,5 +40,7 @@ class OutputFile {
 
 // Replaces the file at `path` with `bytes`; raises IoError.
 void write_file(const std::string& path, std::string_view bytes);
+// Every byte of the file at `path`; raises IoError.
+std::string read_file(const std::string& path);
 
 }  // namespace bw

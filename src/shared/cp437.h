@@ -15,6 +15,9 @@ std::optional<unsigned char> unicode_to_cp437(char32_t character);
 void append_utf8(std::string& out, char32_t character);
 std::string cp437_to_utf8(std::string_view text);
 
+// The characters of UTF-8 text (its bytes that do not continue a character).
+std::size_t utf8_length(std::string_view text);
+
 // Decodes one UTF-8 character at `pos` and moves `pos` past it; nothing for a malformed one.
 std::optional<char32_t> next_utf8(std::string_view text, std::size_t& pos);
 

@@ -41,9 +41,13 @@ void ErrorHandler::ask_to_retry(Retry kind, bool printer_destination) {
   if (screen_.aborted()) throw LeaveProgram{};
 }
 
-void ErrorHandler::write_all(OutputFile& out, std::string_view bytes, bool printer_destination) {
+void ErrorHandler::write_all(OutputChannel& out, std::string_view bytes, bool printer_destination) {
   while (!bytes.empty() && out.is_open())
     bytes.remove_prefix(retrying([&] { return out.write_some(bytes); }, printer_destination));
+}
+
+void ErrorHandler::close(OutputChannel& out, bool printer_destination) {
+  retrying([&] { out.close(); }, printer_destination);
 }
 
 void ErrorHandler::show_error_screen(int code, const std::string& where) {

@@ -4,14 +4,15 @@
 #include <string>
 
 #include "data/io_error.h"
-#include "data/output_file.h"
+#include "data/output_channel.h"
 #include "shared/screen.h"
 
 namespace bw {
 
 // How this system's own error numbers are treated. A device that times out (ETIMEDOUT) or
-// is busy (EBUSY), and a printer out of paper (ENOSPC, as the printer driver reports it;
-// also a full disk) show "PRINTER NOT READY"; an input/output fault of a device or disk
+// is busy (EBUSY; also a print queue that refuses a job), and a printer out of paper
+// (ENOSPC, as the printer driver reports it; also a full disk) show "PRINTER NOT READY";
+// an input/output fault of a device or disk
 // (EIO) shows "PRINTER NOT READY OR DISK MEDIA ERROR". Everything else is not retried.
 enum class Retry { No, Printer, PrinterOrDisk };
 Retry retry_kind(int code);
@@ -43,7 +44,9 @@ class ErrorHandler {
 
   // All of `bytes` to `out`; after a device that is not ready (or a full disk) the write
   // goes on from the first byte it did not take.
-  void write_all(OutputFile& out, std::string_view bytes, bool printer_destination);
+  void write_all(OutputChannel& out, std::string_view bytes, bool printer_destination);
+  // Closes `out`; a print job the queue refuses is offered again like a printer not ready.
+  void close(OutputChannel& out, bool printer_destination);
 
   // The screen for an error that is not retried: its number and location, the help line
   // and the key wait. The caller then closes its files and returns to the menu.

@@ -11,6 +11,7 @@
 #include <toml++/toml.h>
 
 #include "data/io_error.h"
+#include "data/print_spooler.h"
 #include "data/output_file.h"
 #include "shared/dates.h"
 
@@ -135,6 +136,28 @@ class Reader {
     }
   }
 
+  // A table of texts by whole number from 1 to `high`: `key = { 12 = "L120" }` or a
+  // [table.key] of its own; each text as `rule` accepts it.
+  template <class Rule>
+  void numbered_texts(const char* table, const char* key, std::map<int, std::string>& values, int high, Rule rule) {
+    const toml::node* node = find(table, key);
+    if (!node) return;
+    const toml::table* entries = node->as_table();
+    if (!entries) fail(table, key, "must be a table of texts by number, such as { 12 = \"L120\" }");
+    values.clear();
+    for (const auto& [name, node_of_entry] : *entries) {
+      const toml::node& entry = node_of_entry;
+      const std::string number(name.str());
+      const bool digits = !number.empty() && number.size() <= 3 && number.find_first_not_of("0123456789") == std::string::npos;
+      const int n = digits ? std::stoi(number) : 0;
+      if (n < 1 || n > high) fail(table, key, fmt::format("\"{}\" must be a number from 1 to {}", number, high));
+      const auto text = entry.value_exact<std::string>();
+      if (!text) fail(table, key, fmt::format("{} must be text in quotes, not {}", number, type_name(entry)));
+      if (const std::string problem = rule(*text); !problem.empty()) fail(table, key, fmt::format("{} {}", number, problem));
+      values[n] = *text;
+    }
+  }
+
   void require(const char* key) {
     if (!root_.contains(key)) fail("", key, "is missing; the hand-over block must give it");
   }
@@ -218,6 +241,13 @@ class Writer {
     put(table, key, std::move(list));
   }
 
+  template <class Rule>
+  void numbered_texts(const char* table, const char* key, const std::map<int, std::string>& values, int, Rule) {
+    toml::table entries;
+    for (const auto& [number, text] : values) entries.insert(std::to_string(number), text);
+    put(table, key, std::move(entries));
+  }
+
   const toml::table& root() const { return root_; }
 
  private:
@@ -233,6 +263,31 @@ class Writer {
 
   toml::table root_;
 };
+
+std::string printer_device_rule(const std::string& found) {
+  const std::optional<std::string> queue = spooler_queue(found);
+  if (!queue || queue->empty() || is_plain_queue_name(*queue)) return {};
+  return fmt::format("\"{}\" is not a plain queue name: letters, digits, \"_\", \"-\" and \".\", "
+                     "starting with a letter or digit",
+                     *queue);
+}
+
+std::string page_size_rule(const std::string& found) {
+  return page_size_named(found) ? std::string{} : fmt::format("must be \"Letter\" or \"A4\" (found \"{}\")", found);
+}
+
+// A code of the e-billing export: it goes into a field of its own, so it must hold
+// something, fit the field, and not hold the field separator "|" or the line end "[]".
+auto ledes_code_rule(std::size_t longest) {
+  return [longest](const std::string& found) {
+    if (found.empty()) return std::string("must not be empty");
+    if (found.size() > longest) return fmt::format("must be at most {} characters (found \"{}\")", longest, found);
+    for (const char c : found)
+      if (c == '|' || c == '[' || c == ']' || static_cast<unsigned char>(c) < 32)
+        return fmt::format("must not hold \"|\", \"[\", \"]\" or control characters (found \"{}\")", found);
+    return std::string{};
+  };
+}
 
 std::string not_empty_rule(const std::string& found) {
   return found.empty() ? "must not be empty" : std::string{};
@@ -291,7 +346,7 @@ void visit_keys(V& v, M& m) {
   });
 
   auto& p = m.printer;
-  v.text("printer", "device", p.device);
+  v.checked_text("printer", "device", p.device, printer_device_rule);
   v.text("printer", "configured_start_codes", p.configured_start_codes);
   v.text("printer", "configured_page_codes", p.configured_page_codes);
   v.text("printer", "correspondence_codes", p.correspondence_codes);
@@ -308,6 +363,17 @@ void visit_keys(V& v, M& m) {
   v.integer("printer", "next_page_length", p.next_page_length, 1, 999);
   v.text("printer", "sheet_setup_codes", p.sheet_setup_codes);
   v.integer("printer", "sheet_top_lines", p.sheet_top_lines, 0, 99);
+  v.checked_text("printer", "page_size", p.page_size, page_size_rule);
+
+  auto& l = m.ledes;
+  v.checked_text("ledes", "law_firm_id", l.law_firm_id, [](const std::string& found) {
+    return found.empty() ? std::string{} : ledes_code_rule(20)(found);
+  });
+  v.yes_no("ledes", "complete_codes", l.complete_codes);
+  v.numbered_texts("ledes", "task_codes", l.task_codes, 999, ledes_code_rule(20));
+  v.numbered_texts("ledes", "activity_codes", l.activity_codes, 999, ledes_code_rule(20));
+  v.numbered_texts("ledes", "expense_codes", l.expense_codes, 999, ledes_code_rule(20));
+  v.numbered_texts("ledes", "classifications", l.classifications, 9, ledes_code_rule(10));
 }
 
 void check_aging_limits(const std::string& file, const std::array<int, 6>& limits) {
@@ -350,6 +416,12 @@ MenuCommon load(const std::string& path, bool block) {
 }
 
 }  // namespace
+
+std::optional<PageSize> page_size_named(std::string_view name) {
+  if (name == "Letter") return PageSize::Letter;
+  if (name == "A4") return PageSize::A4;
+  return std::nullopt;
+}
 
 std::string MenuCommon::station_suffix() const { return bw::station_suffix(station); }
 

@@ -2,8 +2,11 @@
 #pragma once
 
 #include <array>
+#include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "data/client_number.h"
 #include "data/file_names.h"
@@ -20,7 +23,14 @@ struct SettingsError : std::runtime_error {
   std::string reason;
 };
 
+// The paper of PDF statements.
+enum class PageSize { Letter, A4 };
+// "Letter" or "A4", as the settings write a page size; nothing for another text.
+std::optional<PageSize> page_size_named(std::string_view name);
+
 struct PrinterSettings {
+  // A device or file; "lp:QUEUE" (or "lp:" for the default queue) prints through the
+  // system's print spooler.
   std::string device = "/dev/lp0";
   std::string configured_start_codes;  // sent before a statement; empty: a form feed
   std::string configured_page_codes;   // sent before a continuation page
@@ -38,6 +48,18 @@ struct PrinterSettings {
   int next_page_length = 60;
   std::string sheet_setup_codes = "\x1B@";  // sent before the printed client sheet
   int sheet_top_lines = 3;
+  std::string page_size = "Letter";  // paper of the PDF statements: "Letter" or "A4"
+};
+
+// The LEDES 1998B e-billing export: the firm's id and the UTBMS codes of its transaction
+// codes and timekeeper levels.
+struct LedesSettings {
+  std::string law_firm_id;               // LAW_FIRM_ID of every line, as the clients know the firm
+  std::string complete_codes = "N";      // "Y": a billed fee needs a task code, a billed cost an expense code
+  std::map<int, std::string> task_codes;      // transaction code -> task code of fees ("L120")
+  std::map<int, std::string> activity_codes;  // transaction code -> activity code of fees ("A101")
+  std::map<int, std::string> expense_codes;   // transaction code -> expense code of costs ("E101")
+  std::map<int, std::string> classifications;  // level 1-9 -> timekeeper classification; else the level name
 };
 
 struct MenuCommon {
@@ -84,6 +106,7 @@ struct MenuCommon {
   std::string default_options = "NNMNS30 Y0S010YNBSNDNNNXX";  // a new client's 25 statement options
 
   PrinterSettings printer;
+  LedesSettings ledes;
 
   // The station as two digits: 7 gives "07".
   std::string station_suffix() const;

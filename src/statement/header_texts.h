@@ -74,6 +74,10 @@ class HeaderTexts {
   bool switch_on(int record) const;
 
   bool firm_heading() const { return switch_on(header::kHeadingSwitch); }
+  // Records 2-10, all empty without the heading switch.
+  std::vector<std::string> firm_heading_lines() const {
+    return {values_.begin() + header::kFirstHeadingLine, values_.begin() + header::kLastHeadingLine + 1};
+  }
   // Record 81: blank lines between the matters of a combined statement.
   int matter_gap_lines() const { return matter_gap_lines_; }
   // Record 82: the minimum finance charge in cents.

@@ -3,29 +3,47 @@
 
 namespace bw {
 
+ReportFiles report_files(const std::string& report_file) {
+  constexpr std::string_view kPdf = ".PDF";
+  if (!report_file.ends_with(kPdf) || report_file.size() == kPdf.size() ||
+      report_file[report_file.size() - kPdf.size() - 1] == '/')
+    return {report_file, std::nullopt};
+  return {report_file.substr(0, report_file.size() - kPdf.size()) + ".TXT", report_file};
+}
+
 void StatementOutput::open(Destination destination, const std::string& report_file,
                            const std::string& printer_device, bool append) {
   close();
   printer_ = destination == Destination::Printer;
   if (destination == Destination::Display) return;
-  const std::string path = printer_ ? printer_device : report_file;
   const auto mode = append ? OutputFile::Mode::Append : OutputFile::Mode::Replace;
-  file_ = errors_.retrying([&] { return OutputFile(path, mode); }, printer_);
+  if (printer_) {
+    channel_ = errors_.retrying([&] { return OutputChannel::to_printer(printer_device, mode); }, true);
+    return;
+  }
+  ReportFiles files = report_files(report_file);
+  channel_ = errors_.retrying([&] { return OutputChannel::to_file(files.text, mode); }, false);
+  report_ = std::move(files);
 }
 
 void StatementOutput::close() {
   flush();
-  file_.close();
+  errors_.close(channel_, printer_);
+  if (report_ && report_->pdf) {
+    const ReportFiles& files = *report_;
+    errors_.retrying([&] { write_report_pdf(files.text, *files.pdf, pdf_style_); }, false);
+  }
+  report_.reset();
 }
 
 void StatementOutput::write(std::string_view bytes) {
-  if (!file_.is_open()) return;
+  if (!channel_.is_open()) return;
   waiting_.append(bytes);
   if (waiting_.size() >= kGathered) flush();
 }
 
 void StatementOutput::flush() {
-  errors_.write_all(file_, waiting_, printer_);
+  errors_.write_all(channel_, waiting_, printer_);
   waiting_.clear();
 }
 

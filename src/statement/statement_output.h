@@ -1,14 +1,24 @@
 // The statement output channel: the printer device or the report file of a run.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "data/output_file.h"
+#include "data/output_channel.h"
 #include "shared/error_handler.h"
+#include "shared/report_pdf.h"
 #include "statement/statement_run.h"
 
 namespace bw {
+
+// The files a typed report file name stands for: the text report, and when the name ends
+// in ".PDF" the PDF of it, the text then going to the same name ending in ".TXT".
+struct ReportFiles {
+  std::string text;
+  std::optional<std::string> pdf;
+};
+ReportFiles report_files(const std::string& report_file);
 
 class StatementOutput {
  public:
@@ -16,14 +26,20 @@ class StatementOutput {
   StatementOutput(const StatementOutput&) = delete;
   StatementOutput& operator=(const StatementOutput&) = delete;
 
+  // How a report file named "....PDF" is rendered (page size, title, the codes left out).
+  void set_pdf_style(PdfStyle style) { pdf_style_ = std::move(style); }
+
   // Opens the destination's channel: the report file or the printer device (for appending
-  // when `append`, so that a printer written to a file keeps the run's earlier pages), or
-  // for the display nothing. A file that cannot be opened raises IoError.
+  // when `append`, so that a printer written to a file keeps the run's earlier pages), the
+  // print queue, or for the display nothing. A file that cannot be opened raises IoError.
   void open(Destination destination, const std::string& report_file, const std::string& printer_device,
             bool append);
-  // Writes what is waiting, then closes the channel.
+  // Writes what is waiting, then closes the channel: a print queue gets the run's output
+  // as one job, and a report file named "....PDF" is rendered as the PDF, the whole text
+  // report written so far. A queue that refuses the job is retried through the error
+  // handler.
   void close();
-  bool is_open() const { return file_.is_open(); }
+  bool is_open() const { return channel_.is_open(); }
 
   // Bytes to the channel as they are (nothing when no channel is open). They are gathered
   // and go out once a few kilobytes wait, and at flush() and close(), so that a run makes
@@ -37,9 +53,11 @@ class StatementOutput {
   static constexpr std::size_t kGathered = 16 * 1024;
 
   ErrorHandler& errors_;
-  OutputFile file_;
+  OutputChannel channel_;
   std::string waiting_;
   bool printer_ = false;
+  PdfStyle pdf_style_;
+  std::optional<ReportFiles> report_;  // the report file while it is open
 };
 
 }  // namespace bw

@@ -49,6 +49,7 @@ std::string StatementProgram::run() {
     return kMenuProgram;
   }
   config_ = load_statement_config(settings_, *mode);
+  output_.set_pdf_style(pdf_style(settings_, config_.texts.firm_heading_lines()));
   run_ = default_run(settings_, config_);
   create_work_files(config_.files);
   while (one_run() == Next::Again) {

@@ -1,4 +1,5 @@
-// bwdata: look into the data files and seed them (dump, load, check, reindex, aging, import-fees, demo).
+// bwdata: look into the data files and seed them (dump, load, check, reindex, aging, import-fees,
+// demo), and render statements as PDFs and LEDES files.
 #include <ctime>
 #include <filesystem>
 #include <iostream>
@@ -14,6 +15,8 @@
 #include "tools/dump_load.h"
 #include "tools/families.h"
 #include "tools/fee_import.h"
+#include "tools/ledes_file.h"
+#include "tools/report_pdf_command.h"
 
 namespace {
 
@@ -27,6 +30,11 @@ const bw::Family& family_named(const std::string& name) {
   return *f;
 }
 
+// Run in an installation directory, the installation's own settings apply when none are named.
+void settings_here_unless_named(std::string& settings_path) {
+  if (settings_path.empty() && std::filesystem::is_regular_file("menu.toml")) settings_path = "menu.toml";
+}
+
 std::string today() {
   std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -37,7 +45,7 @@ std::string today() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"bwdata: dump, load, check and seed the billing data files"};
+  CLI::App app{"bwdata: dump, load, check and seed the billing data files; statement PDFs and LEDES files"};
   app.require_subcommand(1);
   std::string family, file;
 
@@ -73,6 +81,22 @@ int main(int argc, char** argv) {
                           "settings with the client-number format and the counts (default: menu.toml here, if any)");
   import_fees->add_flag("--dry-run", import_request.dry_run, "list what would be entered and write nothing");
 
+  std::string report, pdf_file, pdf_settings;
+  auto* pdf = app.add_subcommand("pdf", "render a report file of the statement program as a PDF");
+  pdf->add_option("REPORT", report, "the report file")->required();
+  pdf->add_option("OUT", pdf_file, "the PDF to write")->required();
+  pdf->add_option("--settings", pdf_settings,
+                  "settings with the page size and printer codes; the firm heading is read from the "
+                  "bwheader.dta beside them (default: menu.toml here, if any)");
+
+  bw::LedesRequest ledes_request;
+  auto* ledes = app.add_subcommand("ledes", "the invoices of a final statement run as a LEDES 1998B file");
+  ledes->add_option("DATADIR", ledes_request.data_dir, "the data directory")->required();
+  ledes->add_option("--date", ledes_request.date, "statement date MMDDYY of the final run")->required();
+  ledes->add_option("--out", ledes_request.out, "the LEDES file to write")->required();
+  ledes->add_option("--settings", ledes_request.settings_path,
+                    "settings with the [ledes] table (default: menu.toml here, if any)");
+
   auto* demo = app.add_subcommand("demo", "write a demo installation into DIR");
   demo->add_option("DIR", dir, "the installation directory")->required();
 
@@ -91,19 +115,24 @@ int main(int argc, char** argv) {
     if (reindex->parsed()) bw::reindex_clients(dir);
     if (aging->parsed()) {
       if (aging_request.date.empty()) aging_request.date = today();
-      // Run in an installation directory, the installation's own settings apply.
-      if (aging_request.settings_path.empty() && std::filesystem::is_regular_file("menu.toml"))
-        aging_request.settings_path = "menu.toml";
+      settings_here_unless_named(aging_request.settings_path);
       bw::write_aging(aging_request, std::cout);
     }
     if (import_fees->parsed()) {
-      if (import_request.settings_path.empty() && std::filesystem::is_regular_file("menu.toml"))
-        import_request.settings_path = "menu.toml";
+      settings_here_unless_named(import_request.settings_path);
       // Entries go onto the files as an interrupted update run left them restored.
       if (!import_request.dry_run)
         if (const bw::Recovery r = bw::recover_interrupted_run(bw::directory_prefix(import_request.data_dir)); r.restored)
           std::cout << bw::interrupted_run_message(r.run) << '\n';
       bw::import_fees(import_request, std::cout);
+    }
+    if (pdf->parsed()) {
+      settings_here_unless_named(pdf_settings);
+      bw::write_report_pdf_command(report, pdf_file, pdf_settings);
+    }
+    if (ledes->parsed()) {
+      settings_here_unless_named(ledes_request.settings_path);
+      bw::write_ledes(ledes_request);
     }
     if (demo->parsed()) bw::write_demo_installation(dir);
     return 0;

@@ -17,6 +17,7 @@
 #include "data/ledger_file.h"
 #include "shared/script_console.h"
 #include "support/screen_log.h"
+#include "support/stand_in_lp.h"
 
 namespace bw::test {
 namespace {
@@ -330,6 +331,25 @@ TEST(ClientSheet, APrinterOutOfPaperIsAskedForAgainAndTheSheetGoesOn) {
   const std::string bytes = file_text(install.file("printer.out"));
   EXPECT_TRUE(bytes.starts_with("\x1B@\r\nDATE PRINTED: 12/15/26\r\n")) << bytes;
   EXPECT_EQ(bytes.find('\f'), bytes.size() - 1);
+}
+
+TEST(ClientSheet, ThroughAPrintQueueEachSheetIsAJobOfItsOwn) {
+  StandInLp lp;
+  lp.refuse_next(1);
+  ClientInstall install;
+  install.settings.printer.device = "lp:front-desk";
+  install.settings.printer.sheet_top_lines = 1;
+  install.add(fixture_client(300001, "SHEET, S"));
+  // The first sheet finds the queue refusing it: "x" answers the printer message.
+  ASSERT_EQ(install.run(std::string("300.001{Enter}{F5}x{Wait}{F5}{Wait}") + kDrop + kLeave), 0) << install.errors();
+  EXPECT_TRUE(install.shown(22, 1, "PRINTER NOT READY... DEPRESS ANY KEY TO CONTINUE"));
+  ASSERT_EQ(lp.calls(), 3);
+  for (int n = 1; n <= 3; ++n) {
+    EXPECT_EQ(lp.arguments(n), (std::vector<std::string>{"-d", "front-desk"}));
+    EXPECT_EQ(lp.parent(n), "bwedclnt");
+    EXPECT_TRUE(lp.job(n).starts_with("\x1B@\r\nDATE PRINTED: 12/15/26\r\n")) << lp.job(n);
+    EXPECT_EQ(lp.job(n).find('\f'), lp.job(n).size() - 1);
+  }
 }
 
 TEST(ClientSheet, EscWhilePrintingEndsTheSheetWithItsFormFeed) {

@@ -101,8 +101,49 @@ INSTANTIATE_TEST_SUITE_P(
                 "hundredths of a percent"},
         Refusal{"bad_today", "today = \"133199\"\n", "today", "MMDDYY"},
         Refusal{"today_february_31", "today = \"023126\"\n", "today", "MMDDYY"},
-        Refusal{"today_april_31", "today = \"043126\"\n", "today", "MMDDYY"}),
+        Refusal{"today_april_31", "today = \"043126\"\n", "today", "MMDDYY"},
+        // A queue name goes to lp as an argument: nothing lp could take for an option or
+        // a shell for a command.
+        Refusal{"queue_with_command", "[printer]\ndevice = \"lp:office;rm -rf /\"\n", "[printer] device",
+                "not a plain queue name"},
+        Refusal{"queue_as_option", "[printer]\ndevice = \"lp:-h evil\"\n", "[printer] device",
+                "not a plain queue name"},
+        Refusal{"ledes_code_with_separator", "[ledes]\ntask_codes = { 12 = \"L1|20\" }\n", "[ledes] task_codes",
+                "12 must not hold \"|\""},
+        Refusal{"ledes_code_number_1000", "[ledes]\nexpense_codes = { 1000 = \"E101\" }\n", "[ledes] expense_codes",
+                "\"1000\" must be a number from 1 to 999"},
+        Refusal{"ledes_codes_as_list", "[ledes]\nactivity_codes = [\"A101\"]\n", "[ledes] activity_codes",
+                "must be a table of texts by number"},
+        Refusal{"ledes_classification_long", "[ledes]\nclassifications = { 2 = \"SENIOR ASSOCIATE\" }\n",
+                "[ledes] classifications", "2 must be at most 10 characters"},
+        Refusal{"page_size_legal", "[printer]\npage_size = \"Legal\"\n", "[printer] page_size",
+                "\"Letter\" or \"A4\" (found \"Legal\")"}),
     [](const testing::TestParamInfo<Refusal>& case_info) { return std::string(case_info.param.label); });
+
+TEST(Settings, PrintQueuesAndPageSizesThatAreTaken) {
+  test::TempDir dir;
+  for (const char* device : {"lp:", "lp:office", "lp:Office_2.north-wing", "/dev/usb/lp0", "printer.out"}) {
+    const MenuCommon settings = MenuCommon::load_settings(
+        write_file(dir, "menu.toml", std::string("[printer]\ndevice = \"") + device + "\"\npage_size = \"A4\"\n"));
+    EXPECT_EQ(settings.printer.device, device);
+    EXPECT_EQ(page_size_named(settings.printer.page_size), PageSize::A4);
+  }
+}
+
+TEST(Settings, LedesCodeTablesTakeEitherTableFormAndSurviveTheHandOver) {
+  test::TempDir dir;
+  const MenuCommon settings = MenuCommon::load_settings(
+      write_file(dir, "menu.toml",
+                 "[ledes]\nlaw_firm_id = \"12-3456789\"\ntask_codes = { 1 = \"L120\", 12 = \"L210\" }\n"
+                 "[ledes.expense_codes]\n20 = \"E101\"\n"));
+  EXPECT_EQ(settings.ledes.task_codes, (std::map<int, std::string>{{1, "L120"}, {12, "L210"}}));
+  EXPECT_EQ(settings.ledes.expense_codes, (std::map<int, std::string>{{20, "E101"}}));
+  settings.save(dir.file("block.toml"));
+  const MenuCommon handed = MenuCommon::load_settings(dir.file("block.toml"));
+  EXPECT_EQ(handed.ledes.law_firm_id, "12-3456789");
+  EXPECT_EQ(handed.ledes.task_codes, settings.ledes.task_codes);
+  EXPECT_EQ(handed.ledes.expense_codes, settings.ledes.expense_codes);
+}
 
 TEST(Settings, AFolderInPlaceOfTheFileIsRefused) {
   // Opening a folder as a stream succeeds and reads as nothing: every setting would default.
