@@ -1,11 +1,14 @@
-# The two commands: `make demo` and `make test`; `make bench` runs the benchmarks.
+# The two commands: `make demo` and `make test`; `make bench` runs the benchmarks and
+# `make fuzz` the fuzz targets (FUZZ_SECONDS each).
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps build test test-asan demo bench clean
+.PHONY: all deps build test test-asan demo bench fuzz-build fuzz fuzz-ci clean
 
 all: build
 
@@ -41,5 +44,20 @@ bench:
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@for b in $(BENCH_BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
 
+# The fuzz targets need clang and libFuzzer, and a build of their own: every library
+# instrumented, no tests and no programs.
+fuzz-build:
+	@bash scripts/deps.sh fuzz
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE= \
+		"-DCMAKE_CXX_FLAGS=-O1 -gline-tables-only" -DBUILD_TESTING=OFF -DBW_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+
+fuzz: fuzz-build
+	bash fuzz/run_fuzzers.sh $(FUZZ_BUILD) --seconds $(FUZZ_SECONDS)
+
+# As CI runs them: each target for a fixed number of runs.
+fuzz-ci: fuzz-build
+	bash fuzz/run_fuzzers.sh $(FUZZ_BUILD) --ci
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)

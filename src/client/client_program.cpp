@@ -25,11 +25,8 @@ namespace bw {
 
 namespace {
 
-constexpr int kUpdateLock = 1;
 constexpr int kFeeEntryRunMode = 101;
 constexpr int kCalledRunModes = 100;  // and above: started by fee or cost entry
-
-
 
 }  // namespace
 

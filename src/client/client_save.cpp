@@ -13,9 +13,6 @@ namespace bw {
 
 namespace {
 
-constexpr int kUpdateLock = 1;
-
-
 // The text of the client field `name` (a field of the layout).
 std::string& text_field(Client& client, const char* name) {
   for (const auto& f : Client::layout().fields)

@@ -55,7 +55,7 @@ bool Client::is_deleted() const { return parse_number(tk_primary) == 0; }
 Client with_client_data(const Client& stored, const Client& edited) {
   Record bytes = encode(stored);
   const Record data = encode(edited);
-  std::copy(data.data(), data.data() + kClientDataEnd, bytes.data());
+  std::copy(data.data(), data.data() + kClientScreensEnd, bytes.data());
   return decode<Client>(bytes);
 }
 

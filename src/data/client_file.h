@@ -49,11 +49,14 @@ struct Client {
   static const Layout<Client>& layout();
 };
 
-// The byte blocks a new record is built from, and what the client program saves.
-constexpr int kClientDataEnd = 584;  // bytes 0-583 are the client's data; 584-709 links and heads
+// What the client program saves: bytes 0-545, its screens' fields. The pending
+// final-statement figures and `update_status` (546-583) are written by the statement and
+// update programs only, and 584-709 hold links and heads.
+constexpr int kClientScreensEnd = 546;
 
-// `stored` (a client record as the file holds it now) with the client's data bytes 0-583
-// taken from `edited`: the links, chain heads and counters other programs wrote stay.
+// `stored` (a client record as the file holds it now) with the bytes of the client
+// program's screens, 0-545, taken from `edited`: the final-statement figures, links,
+// chain heads and counters other programs wrote meanwhile stay.
 Client with_client_data(const Client& stored, const Client& edited);
 
 // A record of the defaults with `client_no` set. `default_options` is the 25-character

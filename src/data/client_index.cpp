@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include <fmt/format.h>
+
 #include "data/float_layouts.h"
+#include "data/io_error.h"
 #include "data/text.h"
 
 namespace bw {
@@ -75,6 +78,19 @@ IndexHeader read_index_header(const RecordFile& index, ClientOrder order) {
   h.entry_count = whole_count(header.get_counter(0));
   if (order == ClientOrder::Number) h.client_count = whole_count(header.get_counter(kClientCountOffset));
   return h;
+}
+
+std::string client_count_problem(const RecordFile& number_index, const RecordFile& master) {
+  if (master.length() == 0) return "";
+  if (!has_header(number_index)) return "no header record, next to a client master that holds records";
+  const std::string count = number_index.read(1).get_text(kClientCountOffset, 8);
+  if (!is_counter_text(count)) return fmt::format("header client_count \"{}\" is not a counter", count);
+  return "";
+}
+
+void require_client_count(const RecordFile& number_index, const RecordFile& master) {
+  if (const std::string problem = client_count_problem(number_index, master); !problem.empty())
+    throw IoError(kErrBadHeader, "read " + number_index.path(), problem);
 }
 
 Record fresh_index_header(ClientOrder order, long long entry_count) {

@@ -58,6 +58,13 @@ int entry_offset(long long p);
 
 // An empty or unreadable count reads as 0.
 IndexHeader read_index_header(const RecordFile& index, ClientOrder order);
+// Why the number index cannot give the count of client records in use next to a client
+// master that holds records, or "" when it can: no header record, or a client_count that
+// is not a counter. Read as 0, such a count would put every client out of reach.
+std::string client_count_problem(const RecordFile& number_index, const RecordFile& master);
+// Throws IoError(kErrBadHeader) with that problem.
+void require_client_count(const RecordFile& number_index, const RecordFile& master);
+
 // Record 1 as freshly written: the counters of its order (seven for k7client.key, one for
 // k7name.key) with `entry_count` first and the others 0, the rest spaces.
 Record fresh_index_header(ClientOrder order, long long entry_count);

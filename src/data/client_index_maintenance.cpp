@@ -181,7 +181,8 @@ void check_index(const RecordFile& index, ClientOrder order, const ClientScan& s
 
 }  // namespace
 
-void rebuild_client_indexes(ClientFiles& files) {
+void rebuild_client_indexes(ClientFiles& files, const std::function<void()>& entries_written) {
+  require_client_count(files.number_index, files.master);
   ClientScan scan = scan_clients(files);
   if (!scan.problems.empty()) throw IoError(kErrBrokenChain, "rebuild of the client indexes", scan.problems.front());
   std::vector<IndexEntry> entries[2];
@@ -192,11 +193,10 @@ void rebuild_client_indexes(ClientFiles& files) {
     for (long long r : chain.records)
       entries[slot(order)].push_back(IndexEntry{scan.at(r).key[slot(order)], static_cast<double>(r)});
   }
-  for (ClientOrder order : kOrders) {
-    const auto& full = entries[slot(order)];
-    write_index_entries(files.index(order), 1, full);
-    write_entry_count(files.index(order), order, static_cast<long long>(full.size()));
-  }
+  for (ClientOrder order : kOrders) write_index_entries(files.index(order), 1, entries[slot(order)]);
+  if (entries_written) entries_written();
+  for (ClientOrder order : kOrders)
+    write_entry_count(files.index(order), order, static_cast<long long>(entries[slot(order)].size()));
 }
 
 std::vector<std::string> check_client_files(const ClientFiles& files) {

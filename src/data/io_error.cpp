@@ -15,6 +15,7 @@ std::string describe(int code, const std::string& where, const std::string& deta
     case kErrBadRecordNumber: reason = "bad record number"; break;
     case kErrValueOutOfRange: reason = "value out of range for its field"; break;
     case kErrBrokenChain: reason = "broken record chain"; break;
+    case kErrBadHeader: reason = "damaged header record"; break;
     default: reason = std::strerror(code); break;
   }
   std::string text = fmt::format("error {} in {}: {}", code, where, reason);

@@ -19,6 +19,7 @@ enum RecordErrorCode : int {
   kErrBadRecordNumber = 1002,
   kErrValueOutOfRange = 1003,  // a value the binary layout cannot hold
   kErrBrokenChain = 1004,      // a chain link that loops or points past its file
+  kErrBadHeader = 1005,        // a header record that is missing or holds no counter
 };
 
 }  // namespace bw

@@ -2,6 +2,9 @@
 #include "data/output_file.h"
 
 #include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <cerrno>
 #include <utility>
@@ -66,6 +69,17 @@ void write_file(const std::string& path, std::string_view bytes) {
   OutputFile file(path, OutputFile::Mode::Replace);
   file.write(bytes);
   file.close();
+}
+
+void replace_file(const std::string& path, std::string_view bytes) {
+  const std::string fresh = path + ".new";
+  try {
+    write_file(fresh, bytes);
+    if (::rename(fresh.c_str(), path.c_str()) != 0) throw IoError(errno, "replace " + path);
+  } catch (...) {
+    ::unlink(fresh.c_str());
+    throw;
+  }
 }
 
 }  // namespace bw

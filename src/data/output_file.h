@@ -40,6 +40,9 @@ class OutputFile {
 
 // Replaces the file at `path` with `bytes`; raises IoError.
 void write_file(const std::string& path, std::string_view bytes);
+// The same in one step: the bytes are written beside the file and then take its name, so
+// a write that fails leaves the file as it was (or leaves none where there was none).
+void replace_file(const std::string& path, std::string_view bytes);
 // Every byte of the file at `path`; raises IoError.
 std::string read_file(const std::string& path);
 

@@ -2,6 +2,7 @@
 #include "data/record.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 
@@ -38,6 +39,11 @@ double parse_number(std::string_view text) {
 
 std::string right_aligned(long long value, int width, char fill) {
   return fit_right(fmt::format("{}", value), width, fill);
+}
+
+bool is_counter_text(std::string_view text) {
+  const double count = parse_number(text);
+  return count == std::floor(count) && text == right_aligned(static_cast<long long>(count), 8, ' ');
 }
 
 void Record::check(int offset, int width) const {

@@ -17,6 +17,10 @@ double parse_number(std::string_view text);
 // the left, as a right-aligned field keeps its last characters.
 std::string right_aligned(long long value, int width, char fill);
 
+// Whether 8 characters are a C counter as it is written: a whole number right-aligned with
+// leading spaces.
+bool is_counter_text(std::string_view text);
+
 class Record {
  public:
   Record() = default;

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "data/file_io.h"
 #include "data/io_error.h"
 #include "data/rollback_journal.h"
@@ -177,8 +179,11 @@ void RecordFile::write(long long record_number, const Record& record) {
   reached(offset + record_length_);
 }
 
-Record RecordFile::read_all() const {
-  long long size = length();
+Record RecordFile::read_all(long long limit) const {
+  const long long size = length();
+  limit = std::min(limit, kLargestBuffer);
+  if (size > limit)
+    throw IoError(EFBIG, "read " + path_, fmt::format("{} bytes, more than the {} this reader takes", size, limit));
   Record record(static_cast<int>(size));
   if (size == 0) return record;
   ssize_t n = file_io().pread(fd_, record.data(), static_cast<std::size_t>(size), 0);

@@ -1,6 +1,7 @@
 // A file of fixed-length records addressed by 1-based record number, written through.
 #pragma once
 
+#include <limits>
 #include <string>
 
 #include "data/record.h"
@@ -46,8 +47,11 @@ class RecordFile {
   Record read(long long record_number) const;
   // Writes straight to the file; a record past the end extends it.
   void write(long long record_number, const Record& record);
-  // The whole file as one buffer (for a record-length-0 file).
-  Record read_all() const;
+  // The whole file as one buffer (for a record-length-0 file). A file longer than `limit`
+  // bytes (the most its reader takes, and never more than a buffer holds) is refused with
+  // IoError(EFBIG).
+  static constexpr long long kLargestBuffer = std::numeric_limits<int>::max();
+  Record read_all(long long limit = kLargestBuffer) const;
   // Up to `count` whole records from `first` in one transfer, as one buffer; a run that
   // reaches past the end of the file is cut to the whole records there (empty past it).
   Record read_run(long long first, long long count) const;

@@ -115,6 +115,18 @@ std::string run_name(const std::vector<std::uint8_t>& journal, std::size_t& at) 
 
 int close_quietly(int fd) { return fd >= 0 ? file_io().close(fd) : 0; }
 
+// The name of the run whose journal is at `path` ("" when it cannot be read).
+std::string journal_run(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return "";
+  std::vector<std::uint8_t> header(sizeof kMagic + 255);
+  const ssize_t n = ::pread(fd, header.data(), header.size(), 0);
+  ::close(fd);
+  header.resize(static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+  std::size_t at = 0;
+  return run_name(header, at);
+}
+
 }  // namespace
 
 JournalBusy::JournalBusy(const std::string& name)
@@ -154,7 +166,7 @@ RollbackJournal::RollbackJournal(const std::string& data_prefix, const std::stri
     check(file_io().sync(fd_) == 0, "sync " + fresh);
     // Only a whole journal takes the name the next program start looks for.
     if (::link(fresh.c_str(), path_.c_str()) != 0) {
-      if (errno == EEXIST) throw JournalBusy(run);
+      if (errno == EEXIST) throw JournalBusy(journal_run(path_));
       throw IoError(errno, "create " + path_);
     }
   } catch (...) {
@@ -449,7 +461,8 @@ Recovery recover_interrupted_run(const std::string& data_prefix) {
 }
 
 std::string interrupted_run_message(const std::string& run) {
-  return "THE LAST " + run + " WAS INTERRUPTED - THE FILES HAVE BEEN RESTORED. RUN THE " + run + " AGAIN.";
+  const std::string restored = "THE LAST " + run + " WAS INTERRUPTED - THE FILES HAVE BEEN RESTORED.";
+  return run == kUpdateRun ? restored + " RUN THE UPDATE AGAIN." : restored;
 }
 
 std::string busy_run_message(const std::string& run) {

@@ -16,6 +16,11 @@ namespace bw {
 // The journal's name in the data directory.
 inline constexpr const char* kJournalName = "k7journl.dta";
 
+// The runs that keep a journal, by the names they give it: the messages after an
+// interruption and while a run goes on name the run.
+inline constexpr const char* kUpdateRun = "UPDATE";
+inline constexpr const char* kIndexRebuildRun = "INDEX REBUILD";
+
 // Another process holds the journal: its run is still going on.
 struct JournalBusy : std::runtime_error {
   explicit JournalBusy(const std::string& run);
@@ -33,7 +38,7 @@ struct JournalBusy : std::runtime_error {
 class RollbackJournal {
  public:
   // Starts the journal of run `run` in the data directory `data_prefix` (used as written).
-  // Throws JournalBusy when a journal is already there. Without `keep_journal` (only for
+  // Throws JournalBusy, naming the run it belongs to, when a journal is already there. Without `keep_journal` (only for
   // measuring what the journal costs) the writes wait and are read as ever, but no journal
   // is written, nothing is synced and nothing could be put back.
   RollbackJournal(const std::string& data_prefix, const std::string& run, bool keep_journal = true);
@@ -95,7 +100,8 @@ struct Recovery {
 // Throws JournalBusy when a running process holds the journal.
 Recovery recover_interrupted_run(const std::string& data_prefix);
 
-// "THE LAST UPDATE WAS INTERRUPTED - THE FILES HAVE BEEN RESTORED. RUN THE UPDATE AGAIN."
+// "THE LAST INDEX REBUILD WAS INTERRUPTED - THE FILES HAVE BEEN RESTORED."; after the
+// update, whose statements still wait for posting, " RUN THE UPDATE AGAIN." follows.
 std::string interrupted_run_message(const std::string& run);
 // The reason a program does not start while a run is going on.
 std::string busy_run_message(const std::string& run);

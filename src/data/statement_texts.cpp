@@ -31,11 +31,14 @@ std::vector<std::string> read_statement_texts(const std::string& path) {
   return values;
 }
 
+// bwtkpr.dta holds one number as text; a file far longer is not that file.
+constexpr long long kTimekeeperFileLimit = 64 << 10;
+
 int default_timekeeper(const std::string& path, int timekeepers) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return 0;
   RecordFile file(path, 0);
-  Record all = file.read_all();
+  Record all = file.read_all(kTimekeeperFileLimit);
   double value = round_half_up(parse_number(all.get_text(0, all.length())));
   return value >= 1 && value <= timekeepers ? static_cast<int>(value) : 0;
 }

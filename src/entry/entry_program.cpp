@@ -14,7 +14,6 @@ namespace bw {
 
 namespace {
 
-constexpr int kUpdateLock = 1;
 constexpr const char* kClientProgram = "bwedclnt";
 
 }  // namespace

@@ -4,10 +4,13 @@
 
 #include <ncursesw/curses.h>
 
+#include <signal.h>
+
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
 #include <exception>
+#include <iterator>
 #include <stdexcept>
 
 #include "shared/cp437.h"
@@ -32,6 +35,31 @@ void restore_terminal() {
   restore_terminal();
   if (g_previous_terminate) g_previous_terminate();
   std::abort();
+}
+
+// The signals that end a program from outside: the interrupt key, a kill, a hang-up.
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+struct sigaction g_previous_actions[std::size(kEndingSignals)];
+
+// Gives the terminal back, then ends the program as the signal would have.
+void end_restoring_terminal(int signal) {
+  restore_terminal();
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
+}
+
+void catch_ending_signals() {
+  struct sigaction action {};
+  action.sa_handler = end_restoring_terminal;
+  sigemptyset(&action.sa_mask);
+  for (int s : kEndingSignals) sigaddset(&action.sa_mask, s);
+  for (std::size_t i = 0; i < std::size(kEndingSignals); ++i)
+    ::sigaction(kEndingSignals[i], &action, &g_previous_actions[i]);
+}
+
+void release_ending_signals() {
+  for (std::size_t i = 0; i < std::size(kEndingSignals); ++i)
+    ::sigaction(kEndingSignals[i], &g_previous_actions[i], nullptr);
 }
 
 // A key code for a terminal's escape sequence: from the terminfo capability when the
@@ -64,6 +92,7 @@ CursesConsole::CursesConsole(const std::string& screen_log) : log_(screen_log) {
   }
   g_active = true;
   g_previous_terminate = std::set_terminate(terminate_restoring_terminal);
+  catch_ending_signals();
   cbreak();
   noecho();
   nonl();
@@ -86,6 +115,7 @@ CursesConsole::~CursesConsole() {
     // A log that cannot be written at exit has already failed loudly on an earlier write.
   }
   restore_terminal();
+  release_ending_signals();
   std::set_terminate(g_previous_terminate);
   g_active = false;
 }

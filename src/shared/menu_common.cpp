@@ -1,6 +1,8 @@
 // Reading and writing menu.toml and the hand-over block through one list of keys.
 #include "shared/menu_common.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -78,11 +80,28 @@ class Reader {
     if (!node) return;
     const auto number = node->value<double>();
     if (!node->is_number() || !number) fail(table, key, "must be a number, not " + type_name(*node));
+    // NaN would pass every range check below.
+    if (!std::isfinite(*number)) fail(table, key, fmt::format("must be a finite number (found {})", *number));
     if (*number < 0) fail(table, key, fmt::format("must not be negative (found {})", *number));
     value = *number;
   }
 
+  // Text for the screen or a file name: a NUL would cut a path short (every file name
+  // would become the prefix before it), and no control character belongs in either.
   void text(const char* table, const char* key, std::string& value) {
+    std::string found = value;
+    codes(table, key, found);
+    const auto control = std::find_if(found.begin(), found.end(), [](char c) {
+      return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+    });
+    if (control != found.end())
+      fail(table, key, fmt::format("must not hold a control character (found character {} at position {})",
+                                   static_cast<int>(static_cast<unsigned char>(*control)), control - found.begin() + 1));
+    value = found;
+  }
+
+  // Printer control strings: any characters, control characters included.
+  void codes(const char* table, const char* key, std::string& value) {
     const toml::node* node = find(table, key);
     if (!node) return;
     const auto found = node->value_exact<std::string>();
@@ -129,7 +148,7 @@ class Reader {
     if (list.empty()) return;
     for (std::size_t i = 0; i < N; ++i) {
       const auto number = list[i].value<double>();
-      if (!list[i].is_number() || !number || *number < 0 || *number >= 1) {
+      if (!list[i].is_number() || !number || !(*number >= 0 && *number < 1)) {
         fail(table, key, fmt::format("entry {} must be a fraction from 0 up to 1, such as 0.06 for 6 %", i + 1));
       }
       values[i] = *number;
@@ -221,6 +240,7 @@ class Writer {
   void integer(const char* table, const char* key, int value, int, int) { put(table, key, int64_t{value}); }
   void number(const char* table, const char* key, double value) { put(table, key, value); }
   void text(const char* table, const char* key, const std::string& value) { put(table, key, value); }
+  void codes(const char* table, const char* key, const std::string& value) { put(table, key, value); }
   template <class Check>
   void checked_text(const char* table, const char* key, const std::string& value, Check) {
     put(table, key, value);
@@ -347,11 +367,11 @@ void visit_keys(V& v, M& m) {
 
   auto& p = m.printer;
   v.checked_text("printer", "device", p.device, printer_device_rule);
-  v.text("printer", "configured_start_codes", p.configured_start_codes);
-  v.text("printer", "configured_page_codes", p.configured_page_codes);
-  v.text("printer", "correspondence_codes", p.correspondence_codes);
-  v.text("printer", "normal_codes", p.normal_codes);
-  v.text("printer", "envelope_codes", p.envelope_codes);
+  v.codes("printer", "configured_start_codes", p.configured_start_codes);
+  v.codes("printer", "configured_page_codes", p.configured_page_codes);
+  v.codes("printer", "correspondence_codes", p.correspondence_codes);
+  v.codes("printer", "normal_codes", p.normal_codes);
+  v.codes("printer", "envelope_codes", p.envelope_codes);
   v.integer("printer", "envelope_margin", p.envelope_margin, 0, 79);
   v.integer("printer", "envelope_top_lines", p.envelope_top_lines, 0, 99);
   v.integer("printer", "printer_margin", p.printer_margin, 0, 79);
@@ -361,7 +381,7 @@ void visit_keys(V& v, M& m) {
   v.integer("printer", "gap_lines_next", p.gap_lines_next, 0, 99);
   v.integer("printer", "first_page_length", p.first_page_length, 1, 999);
   v.integer("printer", "next_page_length", p.next_page_length, 1, 999);
-  v.text("printer", "sheet_setup_codes", p.sheet_setup_codes);
+  v.codes("printer", "sheet_setup_codes", p.sheet_setup_codes);
   v.integer("printer", "sheet_top_lines", p.sheet_top_lines, 0, 99);
   v.checked_text("printer", "page_size", p.page_size, page_size_rule);
 

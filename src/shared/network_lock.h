@@ -7,6 +7,10 @@
 
 namespace bw {
 
+// Lock 1 guards every change of client records, their chains and indexes and the files
+// appended to.
+inline constexpr int kUpdateLock = 1;
+
 // The lock's 11-character name: id 1 (and any id not listed) "BWLOCK  DTA", 2 "CDLOCK  DTA",
 // 3 "GLLOCK  DTA", 4 "TRLOCK  DTA", 5 "APLOCK  DTA".
 std::string lock_name(int id);

@@ -9,10 +9,10 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
-#include "data/rollback_journal.h"
 #include "shared/curses_console.h"
 #include "shared/key_script.h"
 #include "shared/program_chain.h"
+#include "shared/run_recovery.h"
 #include "shared/script_console.h"
 
 namespace bw {
@@ -82,11 +82,11 @@ void settle_next(Screen& screen, ProgramKind kind, const ProgramOptions& options
 }
 
 // Before a program works on the data files, an interrupted run's files are put back (and
-// the operator told so); while a run is going on, no other program starts. Returns the
-// reason the program does not start, or "".
+// the operator told so); while a long run is going on, no other program starts. Returns
+// the reason the program does not start, or "".
 std::string settle_interrupted_run(Screen& screen, const MenuCommon& settings) {
   try {
-    const Recovery recovery = recover_interrupted_run(settings.data_path);
+    const Recovery recovery = recover_before_start(settings.data_path);
     if (recovery.restored) {
       screen.clear_screen();
       show_message_and_wait(screen, interrupted_run_message(recovery.run));

@@ -65,7 +65,7 @@ void ClientSelection::search() {
     const NumberSearch found = find_by_number(clients, number, config_.number_format.matter);
     first = first_not_below(found.found ? found.record : 0, found.predecessor);
   }
-  run_.selection.next = first;
+  run_.selection.next = static_cast<double>(first);
 }
 
 bool ClientSelection::later_grouped_pass() const {
@@ -117,14 +117,15 @@ long long ClientSelection::next() {
     } else if (later_grouped_pass()) {
       record = next_ordered_record();
     } else {
-      record = chain_.follow(static_cast<double>(s.next));
+      record = chain_.follow(s.next);
     }
     if (record == 0) {
       s.end_of_list = true;
       break;
     }
     Client client = read_client(files_.clients.master, record);
-    if (from_chain) s.next = static_cast<long long>(name_order(run_) ? client.name_next : client.number_next);
+    // The link goes to the guard as stored: it refuses a fraction and a link past the file.
+    if (from_chain) s.next = name_order(run_) ? client.name_next : client.number_next;
     s.current = record;
     const Verdict found = verdict(client);
     if (found == Verdict::Admit) {

@@ -33,7 +33,7 @@ struct DateForms {
 struct SelectionState {
   static constexpr int kCodes = 1000;
   long long current = 0;  // the client record taken last
-  long long next = 0;     // the next record along the chain, 0 at its end
+  double next = 0;        // the link to the next record along the chain as stored, 0 at its end
   long long pending = 0;  // a record to take before any other (a repeat or a group restart)
   bool end_of_list = false;
   int pass_code = 0;       // the timekeeper code of the current pass
@@ -91,7 +91,7 @@ struct RunTotals {
 // first matter, and the walk's position just after it.
 struct SelectionRestart {
   long long record = 0;
-  long long next = 0;
+  double next = 0;  // the link after it, as stored
   long long ordered_count = 0, ordered_position = 0;
 };
 

@@ -8,7 +8,7 @@ namespace bw {
 
 Client write_back_statement(const MenuCommon& settings, const StatementRun& run, StatementFiles& files,
                             const StatementResults& results) {
-  ScopedLock lock(1, settings);
+  ScopedLock lock(kUpdateLock, settings);
   Client client = read_client(files.clients.master, run.client_record);
   if (!results.entries_marked && !results.paid_in_full && !results.statement_begun) {
     client.update_status = "UPDATE";

@@ -2,6 +2,7 @@
 #include "tools/aging_report.h"
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -32,39 +33,37 @@
 namespace bw {
 namespace {
 
-// A file the calculation reads, opened without creating it: a missing one reads as empty.
-RecordFile open_or_empty(const std::string& path, const std::string& empty_stand_in, int record_length) {
-  if (std::filesystem::is_regular_file(path)) return open_existing(path, record_length, Access::ReadOnly);
-  return RecordFile(empty_stand_in, record_length);
+// The report's spool, and empty stand-ins for missing files, are files of the temporary
+// folder (so that no station's work file is touched) that lose their names as soon as they
+// are open: however the run ends, a signal or a kill included, nothing is left behind.
+RecordFile scratch_file(int record_length) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "bwdata-aging-XXXXXX").string();
+  const int fd = mkstemp(pattern.data());
+  if (fd < 0) throw IoError(errno, "create " + pattern);
+  ::close(fd);
+  RecordFile file(pattern, record_length);
+  ::unlink(pattern.c_str());
+  return file;
 }
 
-// The report's spool, and empty stand-ins for missing files, live in a private folder, so
-// that no station's work file is touched.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "bwdata-aging-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw IoError(errno, "create " + pattern);
-    path_ = pattern;
-  }
-  ~ScratchFolder() { std::filesystem::remove_all(path_); }
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
+// A file the calculation reads, opened without creating it: a missing one reads as empty.
+RecordFile open_or_empty(const std::string& path, int record_length) {
+  if (std::filesystem::is_regular_file(path)) return open_existing(path, record_length, Access::ReadOnly);
+  return scratch_file(record_length);
+}
 
 // The client files, read only; a missing index reads as empty while the master holds no
 // client, and is an error otherwise (the clients could not be found).
-ClientFiles open_client_files(const std::string& prefix, const ScratchFolder& scratch) {
+ClientFiles open_client_files(const std::string& prefix) {
   RecordFile master(prefix + "k7client.dta", Client::kLength, Access::ReadOnly);
   auto index = [&](const char* name) {
     const std::string path = prefix + name;
     if (!std::filesystem::is_regular_file(path) && master.count_from_length() > 0)
       throw IoError(ENOENT, "open " + path, "missing next to a client master that holds records");
-    return open_or_empty(path, scratch.file(name), kIndexRecordLength);
+    return open_or_empty(path, kIndexRecordLength);
   };
   RecordFile number_index = index("k7client.key");
+  require_client_count(number_index, master);
   RecordFile name_index = index("k7name.key");
   return ClientFiles{std::move(master), std::move(number_index), std::move(name_index)};
 }
@@ -106,12 +105,12 @@ struct ReportRow {
   std::array<double, 6> buckets{};
 };
 
-// The report's rows wait in a file of the scratch folder until the columns are known (a
+// The report's rows wait in a scratch file until the columns are known (a
 // bucket of no limit gets one only when some client has an amount there), so the report's
 // memory stays the same however many clients there are.
 class ReportSpool {
  public:
-  explicit ReportSpool(const std::string& path) : file_(path, sizeof(ReportRow)) { file_.read_in_blocks(); }
+  ReportSpool() : file_(scratch_file(sizeof(ReportRow))) { file_.read_in_blocks(); }
 
   void add(const Client& client, const ClientAging& aging) {
     ReportRow row;
@@ -218,10 +217,9 @@ void write_aging(const AgingRequest& request, std::ostream& out) {
   std::string prefix = directory_prefix(request.data_dir);
   if (!std::filesystem::is_regular_file(prefix + "k7client.dta"))
     throw IoError(ENOENT, "open " + prefix + "k7client.dta", "no client master");
-  ScratchFolder scratch;
-  ClientFiles clients = open_client_files(prefix, scratch);
-  RecordFile ledger = open_or_empty(prefix + "k7ledger.dta", scratch.file("ledger"), kLedgerEntryLength);
-  RecordFile exp = open_or_empty(prefix + "k7exp.dta", scratch.file("exp"), find_family("exp")->data.length);
+  ClientFiles clients = open_client_files(prefix);
+  RecordFile ledger = open_or_empty(prefix + "k7ledger.dta", kLedgerEntryLength);
+  RecordFile exp = open_or_empty(prefix + "k7exp.dta", find_family("exp")->data.length);
 
   // The pass only reads: the client and ledger records come in large blocks.
   clients.master.read_in_blocks();
@@ -232,7 +230,7 @@ void write_aging(const AgingRequest& request, std::ostream& out) {
   const bool exp_on_file = std::filesystem::is_regular_file(prefix + "k7exp.dta");
   ScratchCopy work;
   std::optional<ReportSpool> spool;
-  if (!request.json) spool.emplace(scratch.file("report"));
+  if (!request.json) spool.emplace();
   auto age = [&](const Client& c) {
     for (const auto& [file, first, on_file] : {std::tuple{"k7ledger.dta", c.ledger_first, ledger_on_file},
                                                std::tuple{"k7exp.dta", c.exp_first, exp_on_file}})

@@ -7,7 +7,7 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
-#include "data/rollback_journal.h"
+#include "shared/run_recovery.h"
 #include "tools/aging_report.h"
 #include "tools/client_reindex.h"
 #include "tools/data_check.h"
@@ -28,6 +28,13 @@ const bw::Family& family_named(const std::string& name) {
     throw CLI::ValidationError("FAMILY", fmt::format("unknown family \"{}\"; one of: {}", name, names));
   }
   return *f;
+}
+
+// An interrupted run's files are put back first, as every program start does, and the
+// user is told so: what follows works on the files as restored.
+void restore_interrupted_run(const std::string& dir) {
+  if (const bw::Recovery r = bw::recover_before_start(bw::directory_prefix(dir)); r.restored)
+    std::cout << bw::interrupted_run_message(r.run) << '\n';
 }
 
 // Run in an installation directory, the installation's own settings apply when none are named.
@@ -105,14 +112,15 @@ int main(int argc, char** argv) {
     if (dump->parsed()) return bw::dump_file(family_named(family), file, std::cout, std::cerr) ? 0 : 1;
     if (load->parsed()) bw::load_file(family_named(family), file, std::cin);
     if (check->parsed()) {
-      // An interrupted run's files are put back first: the check is of the files as restored.
-      if (const bw::Recovery r = bw::recover_interrupted_run(bw::directory_prefix(dir)); r.restored)
-        std::cout << bw::interrupted_run_message(r.run) << '\n';
+      restore_interrupted_run(dir);
       auto problems = bw::check_data(dir);
       for (const auto& p : problems) std::cout << p << '\n';
       return problems.empty() ? 0 : 1;
     }
-    if (reindex->parsed()) bw::reindex_clients(dir);
+    if (reindex->parsed()) {
+      restore_interrupted_run(dir);
+      bw::reindex_clients(dir);
+    }
     if (aging->parsed()) {
       if (aging_request.date.empty()) aging_request.date = today();
       settings_here_unless_named(aging_request.settings_path);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <set>
+#include <unordered_map>
 
 #include <fmt/format.h>
 
@@ -23,6 +24,9 @@ struct FamilyFile {
   const Family* family;
   RecordFile file;
   long long linkable;  // file records a link may name: up to count + 1 with a header record
+  // The chain that reached each record first: records that name no owner show two chains
+  // sharing them only this way.
+  std::unordered_map<long long, std::string> claimed;
 };
 
 class Checker {
@@ -39,28 +43,29 @@ class Checker {
   void check_client(long long rec, const Record& client);
   // Whether `chain`'s file is there to walk; a head link into a missing file is a problem.
   bool can_walk(const std::optional<FamilyFile>& chain, const std::string& what, double first);
-  // Follows `first` along `link` in `chain`; every record must be `client_no`'s (where the
-  // record names its client), the walk must end at `last` (where the chain has a last link), and with `back_link` each record must name the one before it.
-  // `base` turns a link into a file record (1 for data-record numbers). Returns the records.
+  // Follows `first` along `link` in `chain` (no `link`: the one record `first` names);
+  // every record must be `client_no`'s (where the record names its client) and on no other
+  // chain, the walk must end at `last` (where the chain has a last link), and with
+  // `back_link` each record must name the one before it. `base` turns a link into a file
+  // record (1 for data-record numbers). Returns the records.
   std::vector<std::pair<long long, Record>> walk(const std::string& what, FamilyFile& chain, double first,
                                                  std::optional<double> last, const char* link, double client_no, long long base = 0,
                                                  const char* back_link = nullptr);
 
   std::string prefix_;
   std::vector<std::string> problems_;
-  std::optional<FamilyFile> clients_, fees_, costs_, fee_desc_, exp_desc_, ledger_, producers_, allocations_;
+  std::optional<FamilyFile> clients_, fees_, costs_, fee_desc_, exp_desc_, ledger_, producers_, allocations_, billtos_;
 };
 
 std::string number_text(double v) { return fmt::format("{}", v); }
 
 long long Checker::counter(const std::string& file, const Record& header, int offset, const std::string& name) {
   std::string text = header.get_text(offset, 8);
-  double count = header.get_counter(offset);
-  if (count != std::floor(count) || text != right_aligned(static_cast<long long>(count), 8, ' ')) {
+  if (!is_counter_text(text)) {
     problem(fmt::format("{}: header {} \"{}\" is not a counter", file, name, cp437_to_utf8(text)));
     return 0;
   }
-  return static_cast<long long>(count);
+  return static_cast<long long>(header.get_counter(offset));
 }
 
 std::optional<FamilyFile> Checker::open(const std::string& family_name) {
@@ -100,11 +105,21 @@ std::vector<std::pair<long long, Record>> Checker::walk(const std::string& what,
     try {
       rec = cursor.follow(next);
     } catch (const IoError&) {
-      std::string from = records.empty() ? "the head" : fmt::format("record {}", records.back().first);
+      const std::string from = records.empty() ? "the head" : fmt::format("record {}", records.back().first);
       problem(fmt::format("{}: the link {} of {} points past the end", what, number_text(next), from));
       return records;
     }
     if (rec == 0) break;
+    const std::string from = records.empty() ? "the head" : fmt::format("record {}", records.back().first);
+    if (rec == 1 && base == 0 && chain.family->header != HeaderKind::None) {
+      problem(fmt::format("{}: the link 1 of {} names the header record", what, from));
+      return records;
+    }
+    if (const auto [other, first_claim] = chain.claimed.try_emplace(rec, what); !first_claim) {
+      // The other chain's name without its file, which this one names already.
+      problem(fmt::format("{}: record {} is also on the {}", what, rec, other->second.substr(other->second.find(": ") + 2)));
+      return records;
+    }
     seen.insert(rec);
     Record r = chain.file.read(rec);
     if (shape.field("client_no") && number_field(shape, r, "client_no") != client_no)
@@ -114,6 +129,7 @@ std::vector<std::pair<long long, Record>> Checker::walk(const std::string& what,
       problem(fmt::format("{}: record {} has {} {} instead of {}", what, rec, back_link,
                           number_text(number_field(shape, r, back_link)), number_text(expected_back)));
     records.emplace_back(rec, r);
+    if (!link) break;
     next = number_field(shape, r, link);
   }
   double reached = records.empty() ? 0 : static_cast<double>(records.back().first - base);
@@ -161,6 +177,9 @@ void Checker::check_client(long long rec, const Record& r) {
   }
   if (double first = number_field(c, r, "pymt_first"); can_walk(producers_, what("pymt", "producer"), first))
     walk(what("pymt", "producer"), *producers_, first, number_field(c, r, "pymt_last"), "next_producer", no, 1);
+  const std::string billto = fmt::format("{}: bill-to record of client {} (record {})", file_of("billto"), number_text(no), rec);
+  if (double first = number_field(c, r, "billto_rec"); can_walk(billtos_, billto, first) && first != 0)
+    walk(billto, *billtos_, first, std::nullopt, nullptr, no);
 }
 
 std::vector<std::string> Checker::run() {
@@ -172,7 +191,8 @@ std::vector<std::string> Checker::run() {
   ledger_ = open("ledger");
   producers_ = open("pymt");
   allocations_ = open("pymalc");
-  for (const char* counted : {"billto", "clrate"}) open(counted);
+  billtos_ = open("billto");
+  open("clrate");
   if (!clients_) {
     problem(prefix_ + "k7client.dta: no client master");
     return problems_;
@@ -193,6 +213,9 @@ std::vector<std::string> Checker::run() {
       problem(fmt::format("{}: client_count {} but {} holds {} records", number_index->family->file, in_use,
                           clients_->family->file, clients_->linkable));
     clients_->linkable = std::min(clients_->linkable, in_use);
+  } else if (number_index) {
+    if (const std::string missing = client_count_problem(number_index->file, clients_->file); !missing.empty())
+      problem(number_index->family->file + ": " + missing);
   }
   for (long long rec = 1; rec <= clients_->linkable; ++rec) check_client(rec, clients_->file.read(rec));
   if (number_index && name_index)

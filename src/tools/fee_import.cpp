@@ -325,7 +325,7 @@ void import_fees(const FeeImportRequest& request, std::ostream& out) {
     // Lock 1 as on a network, whatever the installation's kind: stations may be entering
     // fees. The rows are checked under it, so no client leaves between check and write.
     std::optional<ScopedLock> lock;
-    if (!request.dry_run) lock.emplace(1, 1, prefix);
+    if (!request.dry_run) lock.emplace(kUpdateLock, 1, prefix);
     planned = importer.check(rows);
     if (!request.dry_run) importer.enter(planned);
   }

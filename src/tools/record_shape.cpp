@@ -91,8 +91,9 @@ void load_raw(const RecordShape& shape, const Json& raw, Record& r) {
   if (!raw.is_object()) throw LoadError("\"raw\" expects an object of offset: hex bytes");
   auto ranges = shape.unnamed_ranges();
   for (const auto& [key, hex] : raw.items()) {
+    const std::string offset = key;  // a lambda may not name a structured binding in clang 14
     auto range = std::find_if(ranges.begin(), ranges.end(),
-                              [&](const auto& rg) { return std::to_string(rg.first) == key; });
+                              [&](const auto& rg) { return std::to_string(rg.first) == offset; });
     if (range == ranges.end()) throw LoadError(fmt::format("\"raw\": no unnamed bytes start at offset {}", key));
     std::string bytes;
     try {

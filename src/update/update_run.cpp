@@ -15,8 +15,6 @@ namespace bw {
 
 namespace {
 
-constexpr const char* kRunName = "UPDATE";
-
 bool is_digits(const std::string& text) {
   return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
 }
@@ -69,7 +67,7 @@ UpdateRunResult run_update(const MenuCommon& settings, const UpdateSelection& se
   result.clients_on_file = true;
   result.total_clients = client_count(names);
 
-  RollbackJournal rollback(settings.data_path, kRunName, journal);
+  RollbackJournal rollback(settings.data_path, kUpdateRun, journal);
   const int month = is_digits(period.month) ? std::stoi(period.month) : 1;
   const int year = is_digits(period.year) ? std::stoi(period.year) : 0;
   const PostingSettings posting = PostingSettings::from(settings, fiscal_year(month, year, settings.fiscal_first_month));

@@ -94,6 +94,35 @@ TEST(TwoStations, AChangeToAClientDeletedMeanwhileIsNotSaved) {
   EXPECT_TRUE(data_check_clean(install, report)) << report;
 }
 
+TEST(TwoStations, AFinalStatementWrittenBackMeanwhileStaysAfterASave) {
+  ClientInstall install;
+  Client c = new_client_record(100001.0, install.settings.default_options, "010126");
+  c.name = "CLIENT";
+  c.search_name = "AAA";
+  install.add(c);
+  pid_t changing = 0;
+  {
+    ScopedLock held(1, 1, install.data());
+    changing = install.start("one", "100.001{Enter}{Enter}{Enter}NEW ADDRESS{Enter}" + std::string(kSave) + kLeave,
+                             station(install, 1));
+    ASSERT_EQ(await_waiting(install, 1), 1);
+    // A final statement run at another station writes its figures back while this one
+    // waits to save the client it loaded before.
+    RecordFile clients(install.data() + "k7client.dta", Client::kLength);
+    Client printed = read_client(clients, 1);
+    printed.update_status = "121526";
+    printed.pending_exp_tax = 600;
+    printed.pending_finance = 150;
+    write_client(clients, 1, printed);
+  }
+  EXPECT_EQ(ClientInstall::finish(changing), 0);
+  const Client saved = install.client(1);
+  EXPECT_EQ(saved.addr1.substr(0, 11), "NEW ADDRESS");
+  EXPECT_EQ(saved.update_status, "121526");
+  EXPECT_EQ(saved.pending_exp_tax, 600);
+  EXPECT_EQ(saved.pending_finance, 150);
+}
+
 TEST(TwoStations, ChangesToDifferentClientsAtOnceAllLand) {
   ClientInstall install;
   for (auto [number, search] : {std::pair{100001.0, "S100"}, {150001.0, "S150"}, {200001.0, "S200"}}) {

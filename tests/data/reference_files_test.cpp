@@ -246,5 +246,19 @@ TEST(StatementTexts, DefaultTimekeeperFromTheWholeFile) {
   }
 }
 
+TEST(StatementTexts, ADefaultTimekeeperFileTooLargeToReadIsRefused) {
+  // 4 GiB and 16 bytes (a sparse file): as an int the length would be 16.
+  test::TempDir dir;
+  const std::string path = dir.file("bwtkpr.dta");
+  write_file(path, "3");
+  std::filesystem::resize_file(path, (4ull << 30) + 16);
+  try {
+    default_timekeeper(path, 5);
+    ADD_FAILURE() << "read";
+  } catch (const IoError& e) {
+    EXPECT_EQ(e.code, EFBIG) << e.what();
+  }
+}
+
 }  // namespace
 }  // namespace bw

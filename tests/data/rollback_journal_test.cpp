@@ -13,10 +13,13 @@
 
 #include "data/file_io.h"
 #include "data/io_error.h"
+#include "support/kill_at_write.h"
 #include "support/temp_dir.h"
 
 namespace bw {
 namespace {
+
+using test::KillAtWrite;
 
 std::string bytes_of(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -129,6 +132,17 @@ TEST_F(JournalTest, AJournalHeldByARunningProcessIsLeftAloneAndNoSecondRunStarts
   EXPECT_EQ(busy_run_message("UPDATE"), "THE UPDATE IS RUNNING ON THESE FILES - START AGAIN WHEN IT HAS ENDED.");
 }
 
+TEST_F(JournalTest, ARunThatCannotStartIsToldWhichRunHoldsTheJournal) {
+  RollbackJournal rebuild(dir.prefix(), kIndexRebuildRun);
+  try {
+    RollbackJournal update(dir.prefix(), kUpdateRun);
+    ADD_FAILURE() << "two runs at once";
+  } catch (const JournalBusy& busy) {
+    EXPECT_EQ(busy.run, kIndexRebuildRun);
+    EXPECT_STREQ(busy.what(), "THE INDEX REBUILD IS RUNNING ON THESE FILES - START AGAIN WHEN IT HAS ENDED.");
+  }
+}
+
 TEST_F(JournalTest, ARecordIsOnTheDiskInTheJournalBeforeItsChangeIsWritten) {
   write_file("a.dta", "AAAAAAAA");
   RollbackJournal journal(dir.prefix(), "UPDATE");
@@ -150,20 +164,6 @@ TEST_F(JournalTest, ARecordIsOnTheDiskInTheJournalBeforeItsChangeIsWritten) {
   }
   EXPECT_EQ(bytes_of(path("a.dta")), "AAAAAAAA");
 }
-
-// Passes everything to the file system, but kills its own process at the n-th write.
-class KillAtWrite : public PosixFileIo {
- public:
-  explicit KillAtWrite(int n) : n_(n) {}
-  ssize_t pwrite(int fd, const void* buffer, std::size_t count, off_t offset) override {
-    if (++seen_ == n_) ::kill(::getpid(), SIGKILL);
-    return PosixFileIo::pwrite(fd, buffer, count, offset);
-  }
-  int seen() const { return seen_; }
-
- private:
-  int n_, seen_ = 0;
-};
 
 // Rewrites and appends records of two files in batches.
 void rewrite_in_batches(const test::TempDir& dir) {

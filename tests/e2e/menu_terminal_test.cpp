@@ -1,11 +1,13 @@
 // bwsub in a real terminal under tmux: the menu, a program that is not there, a whole batch
 // run of the statement program and back, client maintenance and back, an update run and
 // back, the exit.
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -108,6 +110,30 @@ TEST_F(MenuInATerminal, MenuRefusalAndExitGiveTheTerminalBack) {
   shown = terminal.await("AFTER-0");
   EXPECT_NE(shown.find("echo AFTER-$?"), std::string::npos) << shown;
   EXPECT_FALSE(fs::exists(office() / "bwmenu00.toml"));
+}
+
+TEST_F(MenuInATerminal, ASignalThatEndsTheMenuGivesTheTerminalBack) {
+  // Interrupted, terminated or hung up: the shell's screen comes back and the status tells
+  // the signal.
+  Terminal terminal(office());
+  ASSERT_TRUE(terminal.started());
+  std::ofstream(office() / "menu.sh") << "echo $$ > menu.pid; exec ../bin/bwsub\n";
+  for (const auto& [signal, status] : {std::pair{SIGHUP, 129}, std::pair{SIGTERM, 143}, std::pair{SIGINT, 130}}) {
+    fs::remove(office() / "menu.pid");
+    const std::string before = "BEFORE-" + std::to_string(signal);
+    terminal.type("clear; echo " + before + "; sh menu.sh");
+    terminal.press("Enter");
+    terminal.await("ENTER YOUR SELECTION");
+    std::ifstream pid_file(office() / "menu.pid");
+    pid_t pid = 0;
+    ASSERT_TRUE(pid_file >> pid);
+    ::kill(pid, signal);
+    std::string shown = terminal.await(before);
+    EXPECT_EQ(shown.find("TIME AND BILLING MENU"), std::string::npos) << signal << ":\n" << shown;
+    terminal.type("echo AFTER-$?");
+    terminal.press("Enter");
+    terminal.await("AFTER-" + std::to_string(status));
+  }
 }
 
 TEST_F(MenuInATerminal, AResizedTerminalShowsTheWholeScreenAgain) {

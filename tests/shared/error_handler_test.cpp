@@ -1,11 +1,19 @@
 // The error handler through the program start: the error screen, the retry message, the way out.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <chrono>
+#include <fstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 
+#include "data/rollback_journal.h"
 #include "program_run.h"
 #include "shared/error_handler.h"
 #include "shared/menu_common.h"
+#include "shared/network_lock.h"
 #include "shared/script_console.h"
 
 namespace bw {
@@ -158,6 +166,74 @@ TEST(ProgramStart, ProgramLeavesARewrittenBlockForTheNext) {
   });
   EXPECT_EQ(run.status, kStatusNormal);
   EXPECT_DOUBLE_EQ(MenuCommon::load_block(dir.file("bwmenu00.toml")).client_number_slot, 1234005);
+}
+
+// A file of the installation folder with `text`, and its bytes.
+void write_text(const test::TempDir& dir, const std::string& name, const std::string& text) {
+  std::ofstream(dir.file(name), std::ios::binary) << text;
+}
+std::string text_of(const test::TempDir& dir, const std::string& name) {
+  std::ifstream in(dir.file(name), std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Record 1 of a.dta, under the journal, becomes `text` on the disk.
+void rebuild_a(RollbackJournal& journal, const test::TempDir& dir, const std::string& text) {
+  RecordFile a = journal.open(dir.file("a.dta"), 8);
+  Record changed(8);
+  changed.put_text(0, 8, text);
+  a.write(1, changed);
+  journal.flush();
+}
+
+// An index rebuild that changed a.dta and ended without its commit.
+void leave_interrupted_rebuild(const test::TempDir& dir) {
+  RollbackJournal journal(dir.prefix(), kIndexRebuildRun);
+  rebuild_a(journal, dir, "CHANGED");
+}
+
+TEST(ProgramStart, AnInterruptedIndexRebuildIsPutBackAndTheOperatorToldWhichRunItWas) {
+  test::TempDir dir;
+  write_text(dir, "a.dta", "OLD     ");
+  leave_interrupted_rebuild(dir);
+  bool ran = false;
+  const ProgramRun run = run_with_keys(dir, "x", [&](ProgramContext&) -> std::string {
+    ran = true;
+    return kMenuProgram;
+  });
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(run.status, kStatusNormal);
+  EXPECT_EQ(trimmed(run.screens[0][19]), "THE LAST INDEX REBUILD WAS INTERRUPTED - THE FILES HAVE BEEN RESTORED.");
+  EXPECT_EQ(text_of(dir, "a.dta"), "OLD     ");
+}
+
+TEST(ProgramStart, AProgramStartWaitsForAnIndexRebuildGoingOnInsteadOfRefusing) {
+  test::TempDir dir;
+  write_text(dir, "a.dta", "OLD     ");
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t rebuild = ::fork();
+  if (rebuild == 0) {
+    // As bwdata reindex: the update lock, then the journal, for a while.
+    ScopedLock update_lock(kUpdateLock, 1, dir.prefix());
+    RollbackJournal journal(dir.prefix(), kIndexRebuildRun);
+    rebuild_a(journal, dir, "REBUILT");
+    ::write(ready[1], "r", 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    journal.commit();
+    ::_exit(0);
+  }
+  char signal = 0;
+  ASSERT_EQ(::read(ready[0], &signal, 1), 1);
+  std::string seen;
+  const ProgramRun run = run_with_keys(dir, "x", [&](ProgramContext&) -> std::string {
+    seen = text_of(dir, "a.dta");
+    return kMenuProgram;
+  });
+  int status = 0;
+  ::waitpid(rebuild, &status, 0);
+  EXPECT_EQ(run.status, kStatusNormal) << (run.screens.empty() ? "" : run.screens[0][19]);
+  EXPECT_EQ(seen, "REBUILT ") << "the program ran only once the rebuild had ended";
 }
 
 }  // namespace

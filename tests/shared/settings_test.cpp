@@ -102,6 +102,21 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"bad_today", "today = \"133199\"\n", "today", "MMDDYY"},
         Refusal{"today_february_31", "today = \"023126\"\n", "today", "MMDDYY"},
         Refusal{"today_april_31", "today = \"043126\"\n", "today", "MMDDYY"},
+        // A NUL would cut every file name to the prefix before it (the client master's,
+        // which a run then removes as a work file); a control character is no file name.
+        Refusal{"nul_in_data_path", "[paths]\ndata = \"data/k7client.dta\\u0000\"\n", "[paths] data",
+                "control character"},
+        Refusal{"tab_in_trust_path", "[paths]\ntrust = \"trust\\t/\"\n", "[paths] trust", "control character"},
+        Refusal{"escape_in_device", "[printer]\ndevice = \"/dev/lp0\\u001b\"\n", "[printer] device",
+                "control character"},
+        Refusal{"newline_in_label", "[labels]\nclient_word = \"CLI\\nENT\"\n", "[labels] client_word",
+                "control character"},
+        Refusal{"nul_in_tax_text", "[firm]\nfee_tax = \"N\\u0000\"\n", "[firm] fee_tax", "control character"},
+        // NaN passes every comparison of a range check; infinity is no number to keep.
+        Refusal{"nan_tax_rate", "[firm]\ntax_rates = [nan, 0, 0, 0, 0, 0, 0, 0, 0, 0]\n", "[firm] tax_rates",
+                "entry 1 must be a fraction"},
+        Refusal{"infinite_slot", "client_number_slot = inf\n", "client_number_slot", "must be a finite number"},
+        Refusal{"nan_slot", "client_number_slot = nan\n", "client_number_slot", "must be a finite number"},
         // A queue name goes to lp as an argument: nothing lp could take for an option or
         // a shell for a command.
         Refusal{"queue_with_command", "[printer]\ndevice = \"lp:office;rm -rf /\"\n", "[printer] device",

@@ -33,18 +33,6 @@ MenuCommon station(const StatementInstall& install, int number) {
   return settings;
 }
 
-// A batch final run of the one client `number` to the station's report file.
-std::string final_run_of(const std::string& number) {
-  return "S{Enter}{Enter}N{Enter}{Enter}"
-         "{Enter}{Enter}{Enter}{Enter}"
-         "{Enter}{Enter}{Enter}"
-         "{Enter}{Enter}{Enter}N{Enter}{Enter}" + number + "{Enter}{Enter}"
-         "{Enter}{Enter}{Enter}"
-         "Y{Enter}"
-         "N{Enter}"
-         "N{Enter}";
-}
-
 void expect_written_back(const Client& client, double expense_tax) {
   EXPECT_EQ(client.update_status, "031526");
   EXPECT_EQ(client.pending_exp_tax, expense_tax);
@@ -55,8 +43,8 @@ void expect_written_back(const Client& client, double expense_tax) {
 TEST(TwoStations, FinalRunsOneAfterTheOtherBothStayWrittenBack) {
   StatementInstall install(4);
   add_clients(install);
-  EXPECT_EQ(finish_station(install.start("one", final_run_of("1.001"), station(install, 1))), 0);
-  EXPECT_EQ(finish_station(install.start("two", final_run_of("2.001"), station(install, 2))), 0);
+  EXPECT_EQ(finish_station(install.start("one", final_run_keys("1.001"), station(install, 1))), 0);
+  EXPECT_EQ(finish_station(install.start("two", final_run_keys("2.001"), station(install, 2))), 0);
 
   expect_written_back(install.client_record(1), 600);
   expect_written_back(install.client_record(2), 1200);
@@ -74,8 +62,8 @@ TEST(TwoStations, FinalRunsAtOnceKeepWhatAnotherStationChangedMeanwhile) {
     // Both stations reach their write-back while this process holds the update lock, so
     // each read its client before the change below.
     ScopedLock held(1, 1, install.settings.data_path);
-    one = install.start("one", final_run_of("1.001"), station(install, 1));
-    two = install.start("two", final_run_of("2.001"), station(install, 2));
+    one = install.start("one", final_run_keys("1.001"), station(install, 1));
+    two = install.start("two", final_run_keys("2.001"), station(install, 2));
     ASSERT_EQ(await_waiting(install.data_file("BWLOCK.DTA"), 2), 2);
     // Another station changes both clients' addresses meanwhile.
     RecordFile clients(install.data_file("k7client.dta"), Client::kLength);

@@ -8,6 +8,8 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <set>
+#include <sstream>
 #include <thread>
 
 #include <fmt/format.h>
@@ -36,18 +38,46 @@ int finish_station(pid_t pid) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+CommandOutput run_command(const std::string& command) {
+  CommandOutput out;
+  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+  if (!pipe) return out;
+  char buffer[4096];
+  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.text.append(buffer, n);
+  const int status = ::pclose(pipe);
+  out.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return out;
+}
+
+std::string final_run_keys(const std::string& number) {
+  return "S{Enter}{Enter}N{Enter}{Enter}"
+         "{Enter}{Enter}{Enter}{Enter}"
+         "{Enter}{Enter}{Enter}"
+         "{Enter}{Enter}{Enter}N{Enter}{Enter}" + number + "{Enter}{Enter}"
+         "{Enter}{Enter}{Enter}"
+         "Y{Enter}"
+         "N{Enter}"
+         "N{Enter}";
+}
+
 namespace {
-// The number of lock requests that wait for the lock file at `path` (Linux /proc/locks
-// marks a blocked request with "->").
+// The number of processes whose lock requests wait for the lock file at `path` (Linux
+// /proc/locks marks a blocked request with "->", then its kind, mode and process). While
+// other locks come and go the list may show a line twice, so processes are counted, not
+// lines.
 int waiting_for(const std::string& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return 0;
   std::ifstream locks("/proc/locks");
-  int waiting = 0;
-  for (std::string line; std::getline(locks, line);)
-    if (line.find("->") != std::string::npos && line.find(fmt::format(":{} ", info.st_ino)) != std::string::npos)
-      ++waiting;
-  return waiting;
+  std::set<std::string> waiting;
+  for (std::string line; std::getline(locks, line);) {
+    const std::size_t arrow = line.find("->");
+    if (arrow == std::string::npos || line.find(fmt::format(":{} ", info.st_ino)) == std::string::npos) continue;
+    std::istringstream fields(line.substr(arrow + 2));
+    std::string kind, advisory, mode, pid;
+    if (fields >> kind >> advisory >> mode >> pid) waiting.insert(pid);
+  }
+  return static_cast<int>(waiting.size());
 }
 }  // namespace
 

@@ -16,6 +16,18 @@ pid_t start_station(const std::filesystem::path& dir, const std::string& program
 // Waits for the process and returns its exit status (-1 when it did not exit).
 int finish_station(pid_t pid);
 
+// The keys of a batch final statement run of the one client `number` (as typed, 1.001) to
+// the station's report file, dates and options as offered, the run totals declined.
+std::string final_run_keys(const std::string& number);
+
+// A command's exit status (-1 when it did not exit) and what it wrote to standard output
+// and standard error.
+struct CommandOutput {
+  int status = -1;
+  std::string text;
+};
+CommandOutput run_command(const std::string& command);
+
 // Waits (up to 20 seconds) until `stations` processes wait for the lock file `lock_file`;
 // returns how many do.
 int await_waiting(const std::string& lock_file, int stations);

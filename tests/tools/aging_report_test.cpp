@@ -2,6 +2,11 @@
 #include "tools/aging_report.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
 
 #include <filesystem>
 #include <fstream>
@@ -130,6 +135,77 @@ TEST(AgingReport, TheDataDirectoryIsOnlyRead) {
     EXPECT_NE(std::string(e.what()).find("k7client.key"), std::string::npos) << e.what();
   }
   EXPECT_FALSE(std::filesystem::exists(dir.file("k7client.key")));
+}
+
+TEST(AgingReport, ANumberIndexWithoutItsHeaderNextToClientsIsRefused) {
+  // An empty index is no index: the report would show no client though two are on file.
+  test::TempDir dir;
+  write_ledger(dir);
+  std::filesystem::resize_file(dir.file("k7client.key"), 0);
+  try {
+    aging({dir.path().string(), "", "100126", "", false});
+    ADD_FAILURE() << "a report without the client count";
+  } catch (const IoError& e) {
+    EXPECT_EQ(std::string(e.what()), "error 1005 in read " + dir.file("k7client.key") +
+                                         ": damaged header record (no header record, next to a client master "
+                                         "that holds records)");
+  }
+}
+
+TEST(AgingReport, ALoopingNumberChainIsRefused) {
+  // The last client links back to the first: one guard watches the whole walk.
+  test::TempDir dir;
+  write_ledger(dir);
+  load(dir, "client",
+       "{\"rec\":2,\"client_no\":2001,\"name\":\"BAKER\",\"search_name\":\"BAKER\",\"number_prev\":1,"
+       "\"name_prev\":1,\"number_next\":1}\n");
+  try {
+    aging({dir.path().string(), "", "100126", "", false});
+    ADD_FAILURE() << "aged a looping chain";
+  } catch (const IoError& e) {
+    EXPECT_NE(std::string(e.what()).find("the chain loops"), std::string::npos) << e.what();
+  }
+}
+
+// Clients 1.001 to N.001 on both chains, with the head and the tail in both indexes.
+void write_clients(const test::TempDir& dir, int count) {
+  std::string clients;
+  for (int i = 1; i <= count; ++i)
+    clients += fmt::format(
+        "{{\"client_no\":{0}001,\"name\":\"CLIENT {0}\",\"search_name\":\"C{0:07}\",\"number_prev\":{1},"
+        "\"name_prev\":{1},\"number_next\":{2},\"name_next\":{2}}}\n",
+        i, i - 1, i < count ? i + 1 : 0);
+  load(dir, "client", clients);
+  load(dir, "client-key", fmt::format("{{\"rec\":1,\"entry_count\":2,\"client_count\":{0}}}\n"
+                                      "{{\"key\":[1001,{0}001],\"record\":[1,{0}]}}\n", count));
+  load(dir, "name-key", fmt::format("{{\"key\":[\"C0000001\",\"C{0:07}\"],\"record\":[1,{0}]}}\n", count));
+}
+
+TEST(AgingReport, ARunEndedBySignalLeavesNoScratchFileBehind) {
+  test::TempDir dir, scratch;
+  // More report than a pipe holds: the run waits in the middle of its report for a reader.
+  write_clients(dir, 1500);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::dup2(out[1], 1);
+      ::close(out[0]);
+      ::setenv("TMPDIR", scratch.path().c_str(), 1);
+      ::execl(BW_BIN_DIR "/bwdata", "bwdata", "aging", dir.path().c_str(), "--date", "100126", nullptr);
+      ::_exit(101);
+    }
+    ::close(out[1]);
+    char first[64];
+    ASSERT_GT(::read(out[0], first, sizeof first), 0);  // the run is writing its report
+    ::kill(pid, signal);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(out[0]);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal;
+    EXPECT_TRUE(std::filesystem::is_empty(scratch.path())) << "left behind after signal " << signal;
+  }
 }
 
 TEST(AgingReport, ADateThatIsNotMmddyyIsRefusedWithoutClientsToo) {

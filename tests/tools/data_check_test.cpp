@@ -95,6 +95,20 @@ TEST(DataCheck, AMissingIndexNextToClientsIsAProblem) {
   }
 }
 
+TEST(DataCheck, ANumberIndexWithoutItsHeaderNextToClientsIsAProblem) {
+  // The client count lives only in that header: without it every run would see no clients.
+  for (std::uintmax_t length : {0, 100}) {
+    test::TempDir dir;
+    write_sound_directory(dir);
+    std::filesystem::resize_file(dir.file("k7client.key"), length);
+    auto problems = check_data(dir.path().string());
+    EXPECT_NE(std::find(problems.begin(), problems.end(),
+                        "k7client.key: no header record, next to a client master that holds records"),
+              problems.end())
+        << length;
+  }
+}
+
 TEST(DataCheck, AMissingFileThatAChainStartsInIsAProblem) {
   // The sound directory has no cost file and no description files, and no chain into them.
   struct Case {
@@ -117,6 +131,69 @@ TEST(DataCheck, AMissingFileThatAChainStartsInIsAProblem) {
     if (!c.family.empty()) load(dir, c.family, c.lines);
     EXPECT_EQ(check_data(dir.path().string()), std::vector<std::string>{c.problem});
   }
+}
+
+TEST(DataCheck, TwoChainsSharingARecordWithoutAnOwnerAreFound) {
+  // Allocation and description records name no client: only the second chain to reach a
+  // record shows the damage.
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> loads;
+    std::string problem;
+  };
+  const std::string baker =
+      "{\"rec\":2,\"client_no\":1002,\"name\":\"BAKER\",\"search_name\":\"BAKER\",\"number_prev\":1,"
+      "\"name_prev\":1,\"ledger_first\":2,\"ledger_last\":3,\"pymt_first\":1,\"pymt_last\":1}\n";
+  const Case cases[] = {
+      {{{"client", baker},
+        {"ledger",
+         "{\"rec\":2,\"client_no\":1002,\"entry_type\":\"R\",\"next_entry\":3,\"alloc_record\":2}\n"
+         "{\"rec\":3,\"client_no\":1002,\"entry_type\":\"R\",\"prev_entry\":2,\"alloc_record\":3}\n"},
+        {"pymalc", "{\"rec\":2,\"alloc_next\":3}\n{\"rec\":3}\n"}},
+       "k7pymalc.dta: allocation chain of ledger entry 3: record 3 is also on the allocation chain of ledger entry 2"},
+      {{{"fee", "{\"client_no\":1001,\"next_fee\":2,\"desc_first\":1}\n{\"client_no\":1001,\"desc_first\":2}\n"},
+        {"fee-desc", "{\"next_desc\":2}\n{}\n"}},
+       "k7fdesc1.dta: description chain of k7fee.dta record 2: record 2 is also on the description chain of k7fee.dta "
+       "record 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.problem);
+    test::TempDir dir;
+    write_sound_directory(dir);
+    for (const auto& [family, lines] : c.loads) load(dir, family, lines);
+    EXPECT_EQ(check_data(dir.path().string()), std::vector<std::string>{c.problem});
+  }
+}
+
+TEST(DataCheck, ABillToLinkMustNameABillToRecordOfTheClient) {
+  struct Case {
+    std::string billto_rec, problem;
+  };
+  const std::string what = "k7billto.dta: bill-to record of client 1001 (record 1): ";
+  const Case cases[] = {
+      {"2", ""},
+      {"3", what + "record 3 belongs to client 1002"},
+      {"4", what + "the link 4 of the head points past the end"},
+      {"2.5", what + "the link 2.5 of the head points past the end"},
+      {"1", what + "the link 1 of the head names the header record"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.billto_rec);
+    test::TempDir dir;
+    write_sound_directory(dir);
+    load(dir, "client",
+         "{\"rec\":1,\"client_no\":1001,\"name\":\"ADAMS\",\"search_name\":\"ADAMS\",\"number_next\":2,"
+         "\"name_next\":2,\"fee_first\":1,\"fee_last\":2,\"billto_rec\":" + c.billto_rec + "}\n");
+    load(dir, "billto", "{\"rec\":2,\"client_no\":1001}\n{\"rec\":3,\"client_no\":1002}\n");
+    EXPECT_EQ(check_data(dir.path().string()), c.problem.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.problem});
+  }
+  // A link into a bill-to file that is not there.
+  test::TempDir dir;
+  write_sound_directory(dir);
+  load(dir, "client",
+       "{\"rec\":1,\"client_no\":1001,\"name\":\"ADAMS\",\"search_name\":\"ADAMS\",\"number_next\":2,"
+       "\"name_next\":2,\"fee_first\":1,\"fee_last\":2,\"billto_rec\":2}\n");
+  EXPECT_EQ(check_data(dir.path().string()),
+            std::vector<std::string>{what + "the head links to 2 but the file is missing"});
 }
 
 TEST(DataCheck, FilesOfNoiseGiveProblemLinesNotACrash) {

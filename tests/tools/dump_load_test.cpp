@@ -2,11 +2,19 @@
 #include "tools/dump_load.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "data/file_io.h"
+#include "data/io_error.h"
 #include "data/record_file.h"
 #include "support/temp_dir.h"
 
@@ -165,6 +173,111 @@ TEST(DumpLoad, RefusedLinesNameTheirLineAndLeaveTheFileAlone) {
     }
     EXPECT_EQ(read_bytes(path), std::string(58, 'Q'));
   }
+}
+
+TEST(DumpLoad, AWholeFileGivenTwiceIsRefused) {
+  test::TempDir dir;
+  const std::string path = dir.file("bwtkpr.dta");
+  write_bytes(path, "2");
+  try {
+    load_text(family("tkpr"), path, "{\"value\":\"3\"}\n{\"rec\":1,\"value\":\"4\"}\n");
+    ADD_FAILURE() << "not refused";
+  } catch (const LoadError& e) {
+    EXPECT_STREQ(e.what(), "line 2: record 1 is given twice");
+  }
+  EXPECT_EQ(read_bytes(path), "2");
+}
+
+TEST(DumpLoad, ALoadThatFailsPartWayCreatesAndChangesNothing) {
+  // A changed record, a record added far past the end (the records between written blank),
+  // into a file that is there and into one that is not; and a file that is one record.
+  using Op = FaultInjectingFileIo::Op;
+  struct Case {
+    const char* family;
+    std::string before;  // "" : no file
+    std::string lines;
+    Op writes;  // records written at an offset, or a whole file in sequence
+  };
+  const Case cases[] = {
+      {"ledger", "       2" + std::string(226, ' ') + noise(2 * 234, 3),
+       "{\"rec\":2,\"client_no\":1001}\n{\"rec\":900,\"client_no\":1002}\n", Op::Write},
+      {"pymalc", "", "{\"rec\":5000,\"alloc_next\":0}\n", Op::Write},
+      {"tkpr", "2", "{\"value\":\"3\"}\n", Op::SequentialWrite},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.family);
+    const Family& f = family(c.family);
+    int writes = 0;
+    {
+      test::TempDir dir;
+      if (!c.before.empty()) write_bytes(dir.file(f.file), c.before);
+      FaultInjectingFileIo counter;
+      ScopedFileIo seam(counter);
+      load_text(f, dir.file(f.file), c.lines);
+      writes = counter.count(c.writes);
+    }
+    ASSERT_GT(writes, 0);
+    for (int n = 1; n <= writes; ++n) {
+      test::TempDir dir;
+      const std::string path = dir.file(f.file);
+      if (!c.before.empty()) write_bytes(path, c.before);
+      {
+        FaultInjectingFileIo faults;
+        ScopedFileIo seam(faults);
+        faults.fail_nth(c.writes, n, ENOSPC);
+        EXPECT_THROW(load_text(f, path, c.lines), IoError) << "write " << n;
+      }
+      if (c.before.empty())
+        EXPECT_FALSE(std::filesystem::exists(path)) << "write " << n;
+      else
+        EXPECT_TRUE(read_bytes(path) == c.before) << "write " << n << ": the file changed";
+      EXPECT_EQ(std::vector<std::filesystem::path>(std::filesystem::directory_iterator(dir.path()), {}),
+                std::vector<std::filesystem::path>(c.before.empty() ? 0 : 1, path))
+          << "write " << n << ": nothing else is left in the folder";
+    }
+  }
+}
+
+// The peak memory (KiB) of `bwdata load pymalc` writing record `rec` into a new file.
+long peak_of_loading_record(const test::TempDir& dir, long long rec) {
+  const std::string input = dir.file("line.json"), path = dir.file("k7pymalc.dta");
+  write_bytes(input, "{\"rec\":" + std::to_string(rec) + "}\n");
+  std::filesystem::remove(path);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (!std::freopen(input.c_str(), "r", stdin)) ::_exit(100);
+    ::execl(BW_BIN_DIR "/bwdata", "bwdata", "load", "pymalc", path.c_str(), static_cast<char*>(nullptr));
+    ::_exit(101);
+  }
+  int status = 0;
+  struct rusage usage {};
+  ::wait4(pid, &status, 0, &usage);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << rec;
+  EXPECT_EQ(std::filesystem::file_size(path), static_cast<std::uintmax_t>(rec) * 19) << rec;
+  return usage.ru_maxrss;
+}
+
+TEST(DumpLoad, ARecordFarPastTheEndIsLoadedInLittleMemory) {
+  // Two million allocation records of 19 bytes before it: they are written blank as they
+  // come, not gathered first, so the load takes hardly more than one of a single record.
+  test::TempDir dir;
+  const long alone = peak_of_loading_record(dir, 2), far = peak_of_loading_record(dir, 2000000);
+  EXPECT_LT(far - alone, 16 * 1024) << "peak memory in KiB: " << alone << " and " << far;
+}
+
+TEST(DumpLoad, AWholeFileTooLargeToDumpIsRefused) {
+  test::TempDir dir;
+  const std::string path = dir.file("bwtkpr.dta");
+  std::ofstream(path) << "3";
+  std::filesystem::resize_file(path, (4ull << 30) + 16);
+  std::ostringstream out, err;
+  try {
+    dump_file(*find_family("tkpr"), path, out, err);
+    ADD_FAILURE() << "dumped";
+  } catch (const IoError& e) {
+    EXPECT_EQ(e.code, EFBIG) << e.what();
+  }
+  EXPECT_EQ(out.str(), "");
 }
 
 TEST(DumpLoad, TheProgramReportsARefusalWithItsLineAndFails) {

@@ -14,6 +14,7 @@
 #include "data/io_error.h"
 #include "data/rollback_journal.h"
 #include "posting_fixture.h"
+#include "support/kill_at_write.h"
 
 namespace bw::test {
 namespace {
@@ -44,19 +45,6 @@ std::map<std::string, std::string> data_files(const PostingFixture& fx) {
   });
   return files;
 }
-
-// Passes everything to the file system, but kills its own process at the n-th write.
-class KillAtWrite : public PosixFileIo {
- public:
-  explicit KillAtWrite(int n) : n_(n) {}
-  ssize_t pwrite(int fd, const void* buffer, std::size_t count, off_t offset) override {
-    if (++seen_ == n_) ::kill(::getpid(), SIGKILL);
-    return PosixFileIo::pwrite(fd, buffer, count, offset);
-  }
-
- private:
-  int n_, seen_ = 0;
-};
 
 int writes_of_one_run(int clients) {
   PostingFixture fx;

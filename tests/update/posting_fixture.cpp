@@ -234,16 +234,6 @@ std::map<std::string, std::string> PostingFixture::snapshot() const {
   return files;
 }
 
-PostingFixture::Output run_command(const std::string& command) {
-  PostingFixture::Output out;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  char buffer[512];
-  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.text.append(buffer, n);
-  const int status = pclose(pipe);
-  out.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return out;
-}
-
 PostingFixture::Output PostingFixture::run_bwupd(const std::string& keys) const {
   settings.save(dir.file("bwmenu00.toml"));
   std::ofstream(dir.file("keys.txt")) << keys;

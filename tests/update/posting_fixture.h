@@ -13,6 +13,7 @@
 #include "data/producer_file.h"
 #include "data/production_file.h"
 #include "shared/menu_common.h"
+#include "support/station_process.h"
 #include "support/temp_dir.h"
 #include "update/update_run.h"
 
@@ -59,10 +60,7 @@ class PostingFixture {
 
   std::string data(const std::string& name) const { return settings.data_path + name; }
 
-  struct Output {
-    int status = -1;
-    std::string text;  // standard output and standard error
-  };
+  using Output = CommandOutput;
   // The real update program on the folder with a key script and a screen log, ending with
   // an exit status; and the screens it logged.
   Output run_bwupd(const std::string& keys) const;
@@ -74,8 +72,6 @@ class PostingFixture {
   ClientFiles clients_;
 };
 
-// A command's exit status and output.
-PostingFixture::Output run_command(const std::string& command);
 
 // An entry posted by an earlier run: statement `stmt` of 10/31/26 with fees still due.
 Record older_statement(const std::string& stmt, double fees_due, double finance_due = 0);
