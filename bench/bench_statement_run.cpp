@@ -41,7 +41,7 @@ std::string run_keys(bool final_run) {
                      "{Enter}{Enter}{Enter}{Enter}"
                      "{Enter}{Enter}{Enter}"
                      "{Enter}{Enter}{Enter}N{Enter}{Enter}{Enter}{Enter}") +
-         (final_run ? "{Enter}{Enter}{Enter}" : "{Enter}{Enter}{Enter}{Enter}{Enter}") + "Y{Enter}N{Enter}";
+         (final_run ? "{Enter}{Enter}{Enter}" : "{Enter}{Enter}{Enter}{Enter}{Enter}") + "Y{Enter}N{Enter}N{Enter}";
 }
 
 // What each client of a run holds.

@@ -81,9 +81,4 @@ TrustAccounts find_trust_accounts(const RecordFile& index, const RecordFile& mas
   return accounts;
 }
 
-std::vector<Linked<TrustTransaction>> walk_trust_transactions(const RecordFile& transactions,
-                                                              const TrustMaster& master) {
-  return walk_linked(transactions, master.trust_first_tr, &TrustTransaction::trust_tr_next, "trust transactions");
-}
-
 }  // namespace bw

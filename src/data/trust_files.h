@@ -5,10 +5,9 @@
 
 #include <array>
 #include <string>
-#include <vector>
 
 #include "data/layout.h"
-#include "data/linked_records.h"
+#include "data/read_ahead.h"
 #include "data/record_file.h"
 
 namespace bw {
@@ -48,8 +47,18 @@ using TrustAccounts = std::array<long long, 10>;
 // trust accounts.
 TrustAccounts find_trust_accounts(const RecordFile& index, const RecordFile& master, double client_no);
 
-// The account's transactions from `trust_first_tr` along `trust_tr_next`.
-std::vector<Linked<TrustTransaction>> walk_trust_transactions(const RecordFile& transactions,
-                                                              const TrustMaster& master);
+// Calls visit(record, transaction) for each of the account's transactions from
+// `trust_first_tr` along `trust_tr_next`, one record in memory at a time. A loop or a link
+// past the end of the file stops with IoError(kErrBrokenChain).
+template <class Visit>
+void walk_trust_transactions(const RecordFile& transactions, const TrustMaster& master, Visit visit) {
+  TrustTransaction tr;
+  walk_chain(transactions, master.trust_first_tr, 0, false, "trust transactions in " + transactions.path(),
+             [&](const Record&) { return tr.trust_tr_next; },
+             [&](long long record, const Record& raw) {
+               tr = decode<TrustTransaction>(raw);
+               visit(record, tr);
+             });
+}
 
 }  // namespace bw

@@ -336,7 +336,7 @@ void ClientPrint::aging_summary() {
 void ClientPrint::trust_balances() {
   if (client_.opt_trust == "N" || c_.settings.trust_installed != "Y") return;
   ScopedLock trust(4, c_.settings);
-  BWSTTRST(section_);
+  BWSTTRST(section_, aging_.block.last_billing_date);
 }
 
 void ClientPrint::add_to_run_totals() {

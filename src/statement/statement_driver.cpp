@@ -3,6 +3,7 @@
 
 #include "statement/client_statement.h"
 #include "statement/group_statements.h"
+#include "statement/run_totals.h"
 #include "statement/statement_identity.h"
 
 namespace bw {
@@ -36,5 +37,7 @@ bool ClientStatementDriver::finish_open_statements(StatementContext& context) {
 }
 
 void ClientStatementDriver::clear_group_state(StatementContext& context) { clear_group_statements(context.run); }
+
+void ClientStatementDriver::offer_run_totals(StatementContext& context) { print_run_totals(context); }
 
 }  // namespace bw

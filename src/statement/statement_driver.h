@@ -56,8 +56,7 @@ class ClientStatementDriver final : public StatementDriver {
   void finish_other_group(StatementContext& context) override;
   bool finish_open_statements(StatementContext& context) override;
   void clear_group_state(StatementContext& context) override;
-  // The totals a run adds up are kept in `run.totals`; their report is not printed yet.
-  void offer_run_totals(StatementContext&) override {}
+  void offer_run_totals(StatementContext& context) override;
 };
 
 // The run's overrides on the client record buffer: fee format "B" and cost formats "Y" for

@@ -16,7 +16,7 @@ void StatementOutput::open(Destination destination, const std::string& report_fi
   close();
   printer_ = destination == Destination::Printer;
   if (destination == Destination::Display) return;
-  const auto mode = append && !printer_ ? OutputFile::Mode::Append : OutputFile::Mode::Replace;
+  const auto mode = append ? OutputFile::Mode::Append : OutputFile::Mode::Replace;
   if (printer_) {
     channel_ = errors_.retrying([&] { return OutputChannel::to_printer(printer_device, mode); }, true);
     return;

@@ -29,9 +29,9 @@ class StatementOutput {
   // How a report file named "....PDF" is rendered (page size, title, the codes left out).
   void set_pdf_style(PdfStyle style) { pdf_style_ = std::move(style); }
 
-  // Opens the destination's channel: the report file (for appending when `append`), the
-  // printer device or print queue, or for the display nothing. A file that cannot be
-  // opened raises IoError.
+  // Opens the destination's channel: the report file or the printer device (for appending
+  // when `append`, so that a printer written to a file keeps the run's earlier pages), the
+  // print queue, or for the display nothing. A file that cannot be opened raises IoError.
   void open(Destination destination, const std::string& report_file, const std::string& printer_device,
             bool append);
   // Writes what is waiting, then closes the channel: a print queue gets the run's output

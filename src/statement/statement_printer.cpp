@@ -105,4 +105,10 @@ void StatementPrinter::pause_for_key() {
   screen_.pause_for_key(key_wait_message());
 }
 
+void wait_after_shown_output(Screen& screen) {
+  screen.line_end();
+  screen.print("DEPRESS ANY KEY TO CONTINUE");
+  screen.pause_for_key(false);
+}
+
 }  // namespace bw

@@ -118,4 +118,8 @@ class StatementPrinter {
   int page_number_ = 0;
 };
 
+// After output shown on the screen: "DEPRESS ANY KEY TO CONTINUE" on the next line and the
+// key wait (escape sets the abort flag).
+void wait_after_shown_output(Screen& screen);
+
 }  // namespace bw

@@ -172,7 +172,7 @@ bool StatementProgram::flushes_each_statement() const {
 
 StatementProgram::Next StatementProgram::end_of_single_statement() {
   if (run_.display_used()) {
-    wait_after_display();
+    wait_after_shown_output(screen_);
   } else {
     if (run_.destination == Destination::Printer) {
       show_prompt(screen_, 17, 1, "NOTE:");
@@ -202,7 +202,7 @@ StatementProgram::Next StatementProgram::end_of_run(ClientSelection& selection, 
   if (!aborted) {
     close_channels();
     if (run_.display_used()) {
-      wait_after_display();
+      wait_after_shown_output(screen_);
       if (screen_.aborted()) return Next::Leave;
     }
     driver_.offer_run_totals(ctx);
@@ -227,12 +227,6 @@ void StatementProgram::eject() {
   const bool started = !printer.configured_start_codes.empty() || run_.statements_started > 0;
   if (!started || !run_.paper()) return;
   printer_.send_codes(printer.normal_codes + config_.statement_start_codes);
-}
-
-void StatementProgram::wait_after_display() {
-  screen_.line_end();
-  screen_.print("DEPRESS ANY KEY TO CONTINUE");
-  screen_.pause_for_key(false);
 }
 
 void StatementProgram::close_channels() {

@@ -28,8 +28,6 @@ class StatementProgram {
   Next end_of_single_statement();
   Next end_of_run(ClientSelection& selection, bool aborted);
   void eject();
-  // "DEPRESS ANY KEY TO CONTINUE" after the shown output, and the key wait.
-  void wait_after_display();
   void close_channels();
   StatementContext context(ClientSelection& selection);
 

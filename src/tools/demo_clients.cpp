@@ -83,7 +83,10 @@ constexpr double kDeleted[] = {128001, 161001, 176002};
 constexpr double kFlatFee = 149001;
 constexpr double kLevelRates = 125001;
 constexpr double kSpecialRates[] = {134001, 173001};
-constexpr double kTrustDetail = 104001, kTrustSummary = 119001;  // the clients with trust accounts
+// The clients with trust accounts: their statements list the deposits and disbursements,
+// or show one line per account.
+constexpr double kTrustDetail[] = {104001, 155001};
+constexpr double kTrustSummary = 119001;
 struct BillToRow {
   double client_no;
   const char* option;  // "Y" bill-to address, "D" also a duplicate to the client
@@ -238,7 +241,7 @@ void DemoWriter::add_matters() {
     c.budget_amount = m.index % 4 == 0 ? 1000000 : 0;
     c.opt_archive = m.index % 4 == 0 ? "D" : m.index % 4 == 1 ? "Y" : "N";
     c.opt_frequency = m.index % 5 == 4 ? "Q" : "M";
-    c.opt_trust = m.client_no == kTrustDetail ? "D" : m.client_no == kTrustSummary ? "S" : "N";
+    c.opt_trust = listed(kTrustDetail, m.client_no) ? "D" : m.client_no == kTrustSummary ? "S" : "N";
     for (const auto& b : kBillTo)
       if (b.client_no == m.client_no) c.opt_bill_to = b.option;
     m.rec = add_client(clients_, c);

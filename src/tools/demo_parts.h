@@ -40,7 +40,7 @@ RecordFile fresh_file(const std::string& path, int record_length);
 
 void write_reference_files(const Installation& demo);  // timekeepers, levels, categories, codes
 void write_clients(const Installation& demo);          // clients, their work, history and producers
-void write_trust_files(const Installation& demo);      // trust accounts of two clients
+void write_trust_files(const Installation& demo);      // trust accounts of three clients
 
 // The fee layout of the index-th matter: fee format, subtotals, paragraphs and recap in turn.
 void vary_fee_layout(int index, Client& client);

@@ -1,4 +1,4 @@
-// Demo trust files: three accounts of two clients, their index and their transactions.
+// Demo trust files: five accounts of three clients, their index and their transactions.
 #include <vector>
 
 #include "data/trust_files.h"
@@ -20,19 +20,34 @@ struct AccountRow {
   std::vector<TrustRow> transactions;
 };
 
+// Around the demo's statement date (12/15/26; the clients' last statement is of 10/31/26):
+// transactions reported before, since, on the statement date and after it.
 const AccountRow kAccounts[] = {
     {1040011,
      {{"D", " ", "090326", 500000, "RETAINER DEPOSIT", "", ""},
       {"C", " ", "092026", 150000, "FILING FEES AND COSTS", "CASE NO. 26-CV-0412", "MAPLETON COUNTY CLERK"},
+      {"C", " ", "103126", 30000, "RETAINER APPLIED TO STATEMENT", "", ""},
       {"D", " ", "110226", 250000, "ADDITIONAL RETAINER", "", ""},
-      {"E", " ", "120126", 42500, "DEPOSITION TRANSCRIPTS", "", "LAKE ERIE REPORTING SERVICE"}}},
+      {"E", " ", "120126", 42500, "DEPOSITION TRANSCRIPTS", "", "LAKE ERIE REPORTING SERVICE"},
+      {"D", " ", "121526", 100000, "RETAINER FOR TRIAL PREPARATION", "", ""},
+      {"C", " ", "121926", 80000, "EXPERT WITNESS FEE", "", "DR. MARTIN HOLLIS"}}},
     {1040012,
      {{"D", " ", "101226", 1000000, "ESCROW DEPOSIT", "PURCHASE OF ASSETS - REYNOLDS", ""},
       {"D", "D", "101326", 1000000, "ESCROW DEPOSIT (ENTERED TWICE)", "", ""}}},
     {1190011,
      {{"D", " ", "081526", 200000, "PROCEEDS OF CROP SALE", "", ""},
       {"V", " ", "091026", 50000, "CHECK 1044 VOIDED", "", "GRANGER, LOUISE"},
-      {"C", " ", "091226", 75000, "DISTRIBUTION TO BENEFICIARY", "", "GRANGER, LOUISE"}}},
+      {"C", " ", "091226", 75000, "DISTRIBUTION TO BENEFICIARY", "", "GRANGER, LOUISE"},
+      {"C", " ", "122126", 40000, "DISTRIBUTION TO BENEFICIARY", "", "GRANGER, LOUISE"}}},
+    {1190013,
+     {{"D", " ", "112026", 1250000, "PROCEEDS OF SALE - PARCEL 7", "", ""},
+      {"C", " ", "120426", 1250, "WIRE TRANSFER FEE", "", "FIRST MAPLETON BANK"}}},
+    {1550011,
+     {{"D", " ", "100526", 300000, "GUARDIANSHIP FUNDS RECEIVED", "", ""},
+      {"C", " ", "111526", 45000, "NURSING CARE - NOVEMBER", "", "LAKESIDE CARE CENTER"},
+      {"C", " ", "121026", 45000, "NURSING CARE - DECEMBER", "", "LAKESIDE CARE CENTER"},
+      {"V", " ", "121126", 45000, "CHECK 2210 VOIDED", "", "LAKESIDE CARE CENTER"},
+      {"D", " ", "121626", 120000, "SOCIAL SECURITY BENEFIT", "FOR DECEMBER", ""}}},
 };
 
 }  // namespace

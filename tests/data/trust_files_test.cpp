@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "data/io_error.h"
 #include "support/temp_dir.h"
 
@@ -125,13 +128,18 @@ TEST_F(TrustFiles, TransactionsFollowTheAccountsChain) {
   put_tr(3, "V", 700, 1);
   TrustMaster m = decode<TrustMaster>(Record(TrustMaster::kLength, 0));
   m.trust_first_tr = 2;
-  auto walk = walk_trust_transactions(tr, m);
-  ASSERT_EQ(walk.size(), 3u);
-  EXPECT_EQ(walk[0].value.trust_tr_type, "D");
-  EXPECT_EQ(walk[1].value.trust_tr_amount, 700);
-  EXPECT_EQ(walk[2].record, 1);
+  auto walk = [&] {
+    std::vector<std::pair<long long, TrustTransaction>> seen;
+    walk_trust_transactions(tr, m, [&](long long rec, const TrustTransaction& t) { seen.emplace_back(rec, t); });
+    return seen;
+  };
+  const auto seen = walk();
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0].second.trust_tr_type, "D");
+  EXPECT_EQ(seen[1].second.trust_tr_amount, 700);
+  EXPECT_EQ(seen[2].first, 1);
   m.trust_first_tr = 0;
-  EXPECT_TRUE(walk_trust_transactions(tr, m).empty());
+  EXPECT_TRUE(walk().empty());
 }
 
 }  // namespace

@@ -209,6 +209,13 @@ TEST_F(StatementRunInATerminal, ABatchDraftRunOnTheDisplayAndBackToTheMenu) {
   EXPECT_NE(shown.find("BALANCE DUE"), std::string::npos) << shown;
   EXPECT_TRUE(fs::exists(office() / "data" / "k7sort00.dta"));
   terminal.press("Enter");
+  // The run totals, offered with "Y", show on the display with a key wait of their own.
+  terminal.await("PRINT RUN TOTALS? (Y/N):");
+  terminal.press("Enter");
+  shown = terminal.await("STATEMENTS PRINTED:");
+  EXPECT_NE(shown.find("DRAFT STATEMENT RUN TOTALS"), std::string::npos) << shown;
+  terminal.await("DEPRESS ANY KEY TO CONTINUE");
+  terminal.press("Enter");
   terminal.await("PRINT MORE STATEMENTS? (Y/N):");
   terminal.type("N");
   terminal.press("Enter");

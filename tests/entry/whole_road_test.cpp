@@ -64,10 +64,11 @@ class WholeRoad : public testing::Test {
       return keys;
     };
     // The run's questions, the client, its statement options, OK, the key wait after the
-    // statement, and the run's questions again to the client number, where Esc ends the run.
+    // statement, and the run's questions again to the client number, where Esc ends the run
+    // and "N" declines the run totals.
     const std::string keys = "S" + enters(before_client) + "173.002" + enters(after_client) + "Y{Enter}{Enter}" +
                              enters(before_client);
-    EXPECT_EQ(run("bwstmt", mode, keys + "{Esc}"), 0) << "run mode " << mode << "\n" << errors("bwstmt");
+    EXPECT_EQ(run("bwstmt", mode, keys + "{Esc}N{Enter}"), 0) << "run mode " << mode << "\n" << errors("bwstmt");
     return report();
   }
   // The amount in cents on the report's line that begins with `label` (after blanks).

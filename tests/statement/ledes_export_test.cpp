@@ -92,6 +92,7 @@ class LedesExport : public testing::Test {
                           "{Enter}{Enter}{Enter}N{Enter}{Enter}{Enter}{Enter}"
                           "{Enter}{Enter}{Enter}"
                           "Y{Enter}"
+                          "N{Enter}"
                           "N{Enter}"),
               0)
         << install.error_output();

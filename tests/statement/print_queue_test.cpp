@@ -10,7 +10,8 @@ namespace bw::test {
 namespace {
 
 // A batch draft run to the printer on continuous pages in correspondence mode, everything
-// else as offered, and no more statements. `retry` answers a printer message at the end.
+// else as offered, no run totals and no more statements. `retry` answers a printer message
+// at the end.
 std::string printer_run(const std::string& retry = "") {
   return "P{Enter}C{Enter}Y{Enter}"
          "{Enter}{Enter}{Enter}{Enter}"
@@ -19,7 +20,7 @@ std::string printer_run(const std::string& retry = "") {
          "{Enter}{Enter}{Enter}"
          "{Enter}{Enter}{Enter}{Enter}{Enter}"
          "Y{Enter}" +
-         retry + "N{Enter}";
+         retry + "N{Enter}N{Enter}";
 }
 
 void add_clients(StatementInstall& install) {

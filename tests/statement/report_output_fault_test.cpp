@@ -28,7 +28,7 @@ TEST(ReportOutput, AFullDiskInTheMiddleOfARunIsRetriedAfterAKey) {
   // reports it.
   io.fail_nth(FaultInjectingFileIo::Op::SequentialWrite, 2, ENOSPC);
   // A batch draft run to REPORT00.TXT without form feeds or display, everything as offered;
-  // "x" answers the retry message, "N" the question for more statements.
+  // "x" answers the retry message, "N" the run totals and the question for more statements.
   const int status = install.run_in_this_process(
       "S{Enter}{Enter}N{Enter}{Enter}"
       "{Enter}{Enter}{Enter}{Enter}"
@@ -37,6 +37,7 @@ TEST(ReportOutput, AFullDiskInTheMiddleOfARunIsRetriedAfterAKey) {
       "{Enter}{Enter}{Enter}{Enter}{Enter}"
       "Y{Enter}"
       "x"
+      "N{Enter}"
       "N{Enter}");
   EXPECT_EQ(status, 0);
   // The message follows on the line after the last output (the searching message on row

@@ -64,7 +64,7 @@ TEST(ReportPdfRun, AReportFileNamedPdfIsWrittenAsTextAndRenderedBesideIt) {
                         "{Enter}{Enter}{Enter}N{Enter}"
                         "{Enter}{Enter}{Enter}"
                         "{Enter}{Enter}{Enter}{Enter}{Enter}"
-                        "Y{Enter}N{Enter}"),
+                        "Y{Enter}N{Enter}N{Enter}"),
             0)
       << install.error_output();
   EXPECT_TRUE(install.any_screen_shows(3, 1, "PATH & FILENAME: STMTS.PDF"));

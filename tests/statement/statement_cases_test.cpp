@@ -81,6 +81,7 @@ struct StatementCase {
   std::vector<std::pair<int, std::string>> header;
   std::vector<FixtureEntry> entries;
   std::vector<FixtureBillTo> billtos;
+  std::vector<FixtureTrustAccount> trust_accounts;
   std::string fee_status;   // the status letters of the fee records after the run
   std::string cost_status;  // the same of the cost records
   std::vector<RecordCheck> records;
@@ -113,6 +114,12 @@ struct StatementCase {
 //                               a posted statement in the client's ledger ("fees_due=1000")
 //   billto CLIENT | LINE | LINE | LINE | LINE | LINE
 //                               the client's bill-to address
+//   trust ACCOUNT | CENTS       a trust account (client number × 10 + digit 1-9) and its
+//                               current balance
+//   trust-tr ACCOUNT | TYPE | MMDDYY | CENTS | LINE [| FIELD=VALUE]...
+//                               a deposit or disbursement of the account with its first
+//                               description line (records in the order given); FIELD is a
+//                               field of the trust transaction ("trust_tr_payee=...")
 //   omit FILE                   removed from the installation before the run
 // The run: keys SCRIPT (lines are joined).
 // What must be seen afterwards:
@@ -179,16 +186,22 @@ StatementCase read_case(const fs::path& path) {
       const auto parts = split(rest, '|');
       c.references.push_back(
           [parts](StatementInstall& install) { install.add_category(std::stoi(parts.at(0)), parts.at(1)); });
-    } else if (word == "fee" || word == "cost" || word == "ledger") {
+    } else if (word == "trust") {
+      const auto parts = split(rest, '|');
+      c.trust_accounts.push_back({std::stod(parts.at(0)), std::stod(parts.at(1))});
+    } else if (word == "fee" || word == "cost" || word == "ledger" || word == "trust-tr") {
       // The positional fields of each kind, then FIELD=VALUE parts.
       static const std::vector<std::pair<std::string, std::vector<std::string>>> kPositional = {
           {"fee", {"tk_no", "tr_date", "tcode", "units", "amount"}},
           {"cost", {"tr_date", "tcode", "tr_type", "credit_kind", "amount"}},
-          {"ledger", {"entry_date", "stmt_no"}}};
+          {"ledger", {"entry_date", "stmt_no"}},
+          {"trust-tr", {"trust_tr_type", "trust_tr_date", "trust_tr_amount", "trust_tr_line_a"}}};
       const auto parts = split(rest, '|');
       FixtureEntry entry;
-      entry.kind = word == "fee" ? FixtureEntry::Kind::Fee : word == "cost" ? FixtureEntry::Kind::Cost
-                                                                            : FixtureEntry::Kind::Ledger;
+      entry.kind = word == "fee"      ? FixtureEntry::Kind::Fee
+                   : word == "cost"   ? FixtureEntry::Kind::Cost
+                   : word == "ledger" ? FixtureEntry::Kind::Ledger
+                                      : FixtureEntry::Kind::Trust;
       entry.client = std::stod(parts.at(0));
       const auto& names = std::find_if(kPositional.begin(), kPositional.end(), [&](const auto& k) { return k.first == word; })->second;
       for (std::size_t i = 0; i < names.size(); ++i) entry.fields.emplace_back(names[i], parts.at(i + 1));
@@ -316,6 +329,7 @@ TEST_P(StatementCaseTest, RunsAsWritten) {
   for (const auto& add : c.references) add(install);
   for (const FixtureEntry& entry : c.entries) install.add_entry(entry);
   for (const FixtureBillTo& billto : c.billtos) install.add_billto(billto);
+  for (const FixtureTrustAccount& account : c.trust_accounts) install.add_trust_account(account);
   for (const std::string& name : c.omitted) install.omit(name);
 
   const auto before = c.unchanged ? install.data_files_after_setup(c.keys) : decltype(install.data_files()){};

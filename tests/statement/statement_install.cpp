@@ -13,8 +13,10 @@
 #include "data/billto_file.h"
 #include "data/expense_file.h"
 #include "data/fee_file.h"
+#include "data/client_index.h"
 #include "data/ledger_file.h"
 #include "data/statement_texts.h"
+#include "data/trust_files.h"
 #include "statement/statement_program.h"
 #include "support/screen_log.h"
 #include "support/station_process.h"
@@ -229,6 +231,51 @@ void StatementInstall::write_entries(Client& client) {
   }
 }
 
+void StatementInstall::write_trust_files() {
+  if (trust_accounts_.empty()) return;
+  RecordFile master(settings.trust_path + "m9mstr.dta", TrustMaster::kLength);
+  RecordFile transactions(settings.trust_path + "m9chkdep.dta", TrustTransaction::kLength);
+  RecordFile index(settings.trust_path + "m9mstr.key", kIndexRecordLength);
+  // Master records in the order given, linked and indexed in account-number order.
+  std::vector<std::pair<double, long long>> by_number;
+  for (std::size_t i = 0; i < trust_accounts_.size(); ++i)
+    by_number.emplace_back(trust_accounts_[i].account, static_cast<long long>(i) + 1);
+  std::sort(by_number.begin(), by_number.end());
+  std::vector<IndexEntry> entries;
+  // Texts blank and numbers 0 unless the entry gives them.
+  TrustTransaction blank = decode<TrustTransaction>(Record(TrustTransaction::kLength));
+  blank.trust_tr_amount = blank.trust_tr_next = 0;
+  const Record blank_tr = encode(blank);
+  for (std::size_t k = 0; k < by_number.size(); ++k) {
+    const auto [number, record] = by_number[k];
+    TrustMaster account = decode<TrustMaster>(Record(TrustMaster::kLength));
+    account.trust_account = number;
+    account.trust_balance = trust_accounts_[static_cast<std::size_t>(record - 1)].balance;
+    account.trust_next = k + 1 < by_number.size() ? static_cast<double>(by_number[k + 1].second) : 0;
+    account.trust_first_tr = 0;
+    long long previous = 0, own = 0;
+    for (const FixtureEntry& entry : entries_) {
+      if (entry.kind != FixtureEntry::Kind::Trust) continue;
+      ++own;
+      if (entry.client != number) continue;
+      TrustTransaction tr = entry_record<TrustTransaction>(entry, blank_tr, nullptr);
+      transactions.write(own, encode(tr));
+      if (previous == 0) {
+        account.trust_first_tr = static_cast<double>(own);
+      } else {
+        TrustTransaction before = decode<TrustTransaction>(transactions.read(previous));
+        before.trust_tr_next = static_cast<double>(own);
+        transactions.write(previous, encode(before));
+      }
+      previous = own;
+    }
+    master.write(record, encode(account));
+    entries.push_back({number_key(number), static_cast<double>(record)});
+  }
+  write_header_count(index, static_cast<long long>(entries.size()));
+  write_index_entries(index, 1, entries);
+}
+
 std::vector<ExpenseTransaction> StatementInstall::cost_records() const {
   std::vector<ExpenseTransaction> records;
   const RecordFile file(data_file("k7exp.dta"), ExpenseTransaction::kLength, Access::ReadOnly);
@@ -290,6 +337,7 @@ void StatementInstall::write_files(const std::string& keys) {
     const long long record = bw::add_client(files, client);
     if (fixture.deleted) remove_client(files, record);
   }
+  write_trust_files();
   for (const std::string& name : omitted_) fs::remove(dir_.path() / name);
   std::ofstream(dir_.file("keys.txt")) << keys;
   fs::remove(dir_.file("screen.log"));

@@ -30,13 +30,14 @@ struct FixtureClient {
 };
 
 // An entry of a fixture client's chains: a fee (k7fee.dta), a cost transaction
-// (k7exp.dta, payments among them) or a posted statement of the ledger (k7ledger.dta).
-// Fees and cost transactions take the records in the order they are added, each kind its
-// own file; a client's entries are linked in that order.
+// (k7exp.dta, payments among them), a posted statement of the ledger (k7ledger.dta) or a
+// deposit or disbursement of a trust account (m9chkdep.dta). Fees, cost and trust
+// transactions take the records in the order they are added, each kind its own file; a
+// client's (or an account's) entries are linked in that order.
 struct FixtureEntry {
-  enum class Kind { Fee, Cost, Ledger };
+  enum class Kind { Fee, Cost, Ledger, Trust };
   Kind kind = Kind::Fee;
-  double client = 0;  // the client number it belongs to
+  double client = 0;  // the client number it belongs to (a trust account's number)
   // Fields of the record by their names, text or number ("tr_date", "amount", "fees_due",
   // ...); "desc" for each line of the entry's own description. Fees and cost transactions
   // are open ("P") with tax code 0 unless given.
@@ -46,6 +47,13 @@ struct FixtureEntry {
 struct FixtureBillTo {
   double client = 0;
   std::vector<std::string> lines;
+};
+
+// A trust account of the trust files: its number (client number × 10 + digit) and its
+// current balance in cents.
+struct FixtureTrustAccount {
+  double account = 0;
+  double balance = 0;
 };
 
 class StatementInstall {
@@ -66,6 +74,10 @@ class StatementInstall {
   void add_category(int number, const std::string& name);
   void add_entry(const FixtureEntry& entry) { entries_.push_back(entry); }
   void add_billto(const FixtureBillTo& billto) { billtos_.push_back(billto); }
+  // Trust accounts take the master records in the order they are added; the accounts'
+  // chain and the index (which holds every account) run in account-number order. Without
+  // any, the trust folder holds no trust files.
+  void add_trust_account(const FixtureTrustAccount& account) { trust_accounts_.push_back(account); }
   // The records as the data folder holds them now.
   std::vector<FeeTransaction> fee_records() const;
   std::vector<ExpenseTransaction> cost_records() const;
@@ -108,12 +120,14 @@ class StatementInstall {
   void write_files(const std::string& keys);
   void write_reference_files();
   void write_entries(Client& client);
+  void write_trust_files();
 
   TempDir dir_;
   std::vector<std::pair<std::string, int>> header_;
   std::vector<FixtureClient> clients_;
   std::vector<FixtureEntry> entries_;
   std::vector<FixtureBillTo> billtos_;
+  std::vector<FixtureTrustAccount> trust_accounts_;
   bool written_ = false;
   std::vector<std::pair<int, Timekeeper>> timekeepers_;
   std::vector<std::pair<int, std::vector<std::string>>> codes_;

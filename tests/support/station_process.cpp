@@ -56,6 +56,7 @@ std::string final_run_keys(const std::string& number) {
          "{Enter}{Enter}{Enter}N{Enter}{Enter}" + number + "{Enter}{Enter}"
          "{Enter}{Enter}{Enter}"
          "Y{Enter}"
+         "N{Enter}"
          "N{Enter}";
 }
 

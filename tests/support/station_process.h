@@ -17,7 +17,7 @@ pid_t start_station(const std::filesystem::path& dir, const std::string& program
 int finish_station(pid_t pid);
 
 // The keys of a batch final statement run of the one client `number` (as typed, 1.001) to
-// the station's report file, dates and options as offered.
+// the station's report file, dates and options as offered, the run totals declined.
 std::string final_run_keys(const std::string& number);
 
 // A command's exit status (-1 when it did not exit) and what it wrote to standard output
