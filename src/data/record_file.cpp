@@ -123,7 +123,8 @@ void RecordFile::read(long long record_number, Record& out) const {
   if (journal_) {
     offset_of(record_number, "read");
     if (const std::uint8_t* waiting = journal_->waiting(*journaled_, record_number)) {
-      out = Record(std::vector<std::uint8_t>(waiting, waiting + record_length_));
+      out.resize(record_length_);
+      std::memcpy(out.data(), waiting, static_cast<std::size_t>(record_length_));
       return;
     }
   } else if (in_blocks_) {

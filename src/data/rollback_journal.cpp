@@ -140,6 +140,7 @@ struct JournalFile {
   int fd = -1;
   std::vector<bool> imaged;  // records whose bytes are in the journal
   std::unordered_map<long long, std::size_t> staged;  // record -> its bytes in `arena`
+  std::vector<std::pair<long long, std::size_t>> staged_order;  // the same, as they came
   std::vector<std::uint8_t> arena;
   long long staged_end = 0;
   long long disk_length = 0;
@@ -265,6 +266,8 @@ std::size_t RollbackJournal::read(JournalFile& t, long long offset, std::uint8_t
 void RollbackJournal::stage(JournalFile& t, long long record, const Record& bytes) {
   auto [it, added] = t.staged.try_emplace(record, t.arena.size());
   if (added) {
+    keep_image(t, record);
+    t.staged_order.emplace_back(record, it->second);
     t.arena.insert(t.arena.end(), bytes.bytes().begin(), bytes.bytes().end());
     waiting_bytes_ += static_cast<std::size_t>(bytes.length());
   } else {
@@ -307,35 +310,54 @@ void RollbackJournal::write_pending() {
   check(file_io().sync(fd_) == 0, "sync " + path_);
 }
 
-void RollbackJournal::flush() {
-  std::vector<std::vector<std::pair<long long, std::size_t>>> order(files_.size());
-  for (auto& t : files_) {
-    auto& records = order[t->id];
-    records.assign(t->staged.begin(), t->staged.end());
-    std::sort(records.begin(), records.end());
-    const long long length = t->record_length;
-    for (const auto& [record, at] : records) {
-      const long long offset = (record - 1) * length;
-      if (!keep_ || offset >= t->original) continue;  // past the old end: cutting the file undoes it
-      if (t->imaged.size() <= static_cast<std::size_t>(record)) t->imaged.resize(static_cast<std::size_t>(record) + 1);
-      if (t->imaged[static_cast<std::size_t>(record)]) continue;
-      // The file still holds the record as it was before the run (it was never written since).
-      append_image(*t, offset, static_cast<std::size_t>(std::min(length, t->original - offset)));
-      t->imaged[static_cast<std::size_t>(record)] = true;
+void RollbackJournal::keep_image(JournalFile& t, long long record) {
+  const long long length = t.record_length;
+  const long long offset = (record - 1) * length;
+  if (!keep_ || offset >= t.original) return;  // past the old end: cutting the file undoes it
+  const auto at = static_cast<std::size_t>(record);
+  if (t.imaged.size() <= at) t.imaged.resize(at + 1);
+  if (t.imaged[at]) return;
+  // The file still holds the record as it was before the run (it was never written since),
+  // and most often the read that came before this change has just brought it in.
+  append_image(t, offset, static_cast<std::size_t>(std::min(length, t.original - offset)));
+  t.imaged[at] = true;
+}
+
+void RollbackJournal::keep_blocks_in_step(JournalFile& t, long long offset, const std::vector<std::uint8_t>& bytes) {
+  const long long end = offset + static_cast<long long>(bytes.size());
+  const long long block_bytes = static_cast<long long>(kBlockBytes);
+  for (long long number = offset / block_bytes; number * block_bytes < end; ++number) {
+    auto block = t.blocks.find(number);
+    if (block == t.blocks.end()) continue;
+    const long long start = number * block_bytes;
+    std::vector<std::uint8_t>& held = block->second;
+    if (end > start + static_cast<long long>(held.size()) && held.size() < kBlockBytes) {
+      t.blocks.erase(block);  // a block at the old end of the file, which the write grew
+      continue;
     }
+    const long long from = std::max(offset, start), to = std::min(end, start + static_cast<long long>(held.size()));
+    std::memcpy(held.data() + (from - start), bytes.data() + (from - offset), static_cast<std::size_t>(to - from));
   }
+}
+
+void RollbackJournal::flush() {
+  // The images of the records' old bytes were taken as they were staged: the journal that
+  // covers every waiting record goes to the disk first.
   write_pending();
   // Then the records themselves, a run of neighbouring records in one write.
   std::vector<std::uint8_t> run;
   for (auto& t : files_) {
+    auto& order = t->staged_order;
+    std::sort(order.begin(), order.end());
     const std::size_t length = static_cast<std::size_t>(t->record_length);
     long long run_offset = 0;
     auto write_run = [&] {
       write_at(t->fd, run, run_offset, "write " + t->path);
       t->disk_length = std::max(t->disk_length, run_offset + static_cast<long long>(run.size()));
+      keep_blocks_in_step(*t, run_offset, run);  // what was read of the file stays what it holds
       run.clear();
     };
-    for (const auto& [record, at] : order[t->id]) {
+    for (const auto& [record, at] : order) {
       const long long offset = (record - 1) * static_cast<long long>(length);
       if (!run.empty() && run_offset + static_cast<long long>(run.size()) != offset) write_run();
       if (run.empty()) run_offset = offset;
@@ -345,11 +367,10 @@ void RollbackJournal::flush() {
     }
     if (!run.empty()) write_run();
     t->staged.clear();
+    order.clear();
     t->arena.clear();
     t->staged_end = 0;
-    t->blocks.clear();  // read again as written
   }
-  cached_.clear();
   waiting_bytes_ = 0;
 }
 

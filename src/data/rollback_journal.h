@@ -75,6 +75,11 @@ class RollbackJournal {
   void append_entry(const std::vector<std::uint8_t>& entry);
   // The journal entry of the bytes [offset, offset + count) as the file holds them.
   void append_image(JournalFile& file, long long offset, std::size_t count);
+  // Before the first change of `record` that the file held before the run: its old bytes
+  // into the journal.
+  void keep_image(JournalFile& file, long long record);
+  // Bytes just written at `offset`: the blocks kept of the file hold them too.
+  void keep_blocks_in_step(JournalFile& file, long long offset, const std::vector<std::uint8_t>& bytes);
   void write_pending();
 
   std::string path_;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -155,9 +156,8 @@ class ClientPosting {
       }
       archive(cost_lines_, files_.cost_archive(), cost_archive_line(tr, date_, settings_.matter_digits),
               files_.exp_desc, tr.desc_first, tr.tcode);
-      tr.tr_status = "D";
       ++run_.posted_count;
-      write_tr(files_.exp, record, tr);
+      write_tr_status(files_.exp, record, std::move(tr.raw), "D");
     }
   }
 
@@ -220,9 +220,8 @@ class ClientPosting {
       archive(fee_lines_, files_.fee_archive(), fee_archive_line(fee, date_, settings_.matter_digits),
               files_.fee_desc, fee.desc_first, fee.tcode);
       if (fee.fee_status == "U") {
-        fee.fee_status = "D";
         ++run_.posted_count;
-        write_fee(files_.fee, record, fee);
+        write_fee_status(files_.fee, record, std::move(fee.raw), "D");
       }
     }
   }
