@@ -36,7 +36,9 @@ void write_tr_status(RecordFile& file, long long record, Record stored, std::str
 }
 
 std::vector<Linked<ExpenseTransaction>> walk_tr_chain(const RecordFile& file, const Client& client) {
-  return walk_linked(file, client.exp_first, &ExpenseTransaction::next_tr, "cost chain");
+  std::vector<Linked<ExpenseTransaction>> trs;
+  for_each_tr(file, client, [&](long long record, const ExpenseTransaction& tr) { trs.push_back({record, tr}); });
+  return trs;
 }
 
 }  // namespace bw

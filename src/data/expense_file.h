@@ -47,5 +47,10 @@ void write_tr_status(RecordFile& file, long long record, Record stored, std::str
 
 // The client's cost transactions from `exp_first` along `next_tr`.
 std::vector<Linked<ExpenseTransaction>> walk_tr_chain(const RecordFile& file, const Client& client);
+// The same transactions handed to `visit(record, tr)` one at a time as they are read.
+template <class Visit>
+void for_each_tr(const RecordFile& file, const Client& client, Visit visit) {
+  for_each_linked(file, client.exp_first, &ExpenseTransaction::next_tr, "cost chain", visit);
+}
 
 }  // namespace bw

@@ -162,8 +162,11 @@ class StagedIndex {
     long long record = 0;
     std::size_t at = 0;
   };
+  // Four neighbouring records share a line of the table: a run of records written one
+  // after the other (a client's transactions) costs one miss of the cache, not four.
   std::size_t slot_of(long long record) const {
-    return static_cast<std::size_t>((static_cast<std::uint64_t>(record) * 0x9E3779B97F4A7C15ull) >> 20) &
+    const auto group = static_cast<std::uint64_t>(record) >> 2;
+    return static_cast<std::size_t>((((group * 0x9E3779B97F4A7C15ull) >> 20) << 2) | (static_cast<std::uint64_t>(record) & 3)) &
            (slots_.size() - 1);
   }
   void grow() {

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -140,8 +139,8 @@ class ClientPosting {
   }
 
   void post_costs_and_payments() {
-    for (auto& [record, tr] : walk_tr_chain(files_.exp, client_)) {
-      if (tr.tr_status != "U") continue;
+    for_each_tr(files_.exp, client_, [&](long long record, const ExpenseTransaction& tr) {
+      if (tr.tr_status != "U") return;
       const bool payment = tr.tr_type == "1" || tr.tr_type == "2" || tr.tr_type == "3";
       if (payment) {
         append_payment_entry(tr);
@@ -157,8 +156,8 @@ class ClientPosting {
       archive(cost_lines_, files_.cost_archive(), cost_archive_line(tr, date_, settings_.matter_digits),
               files_.exp_desc, tr.desc_first, tr.tcode);
       ++run_.posted_count;
-      write_tr_status(files_.exp, record, std::move(tr.raw), "D");
-    }
+      write_tr_status(files_.exp, record, tr.raw, "D");
+    });
   }
 
   void append_payment_entry(const ExpenseTransaction& tr) {
@@ -197,9 +196,9 @@ class ClientPosting {
 
   void post_fees() {
     const bool progress_client = client_.opt_progress == "Y";
-    for (auto& [record, fee] : walk_fee_chain(files_.fee, client_)) {
+    for_each_fee(files_.fee, client_, [&](long long record, const FeeTransaction& fee) {
       const bool progress_fee = fee.entry_kind == "6";
-      if (fee.fee_status != "U" && !(progress_client && progress_fee && fee.fee_status == "S")) continue;
+      if (fee.fee_status != "U" && !(progress_client && progress_fee && fee.fee_status == "S")) return;
       const bool billable = !no_charge(fee.bill_flag);
       (billable ? s_.fee_units : s_.nocharge_units) += fee.units;
       (billable ? s_.fees : s_.nocharge_fees) += fee.amount;
@@ -221,9 +220,9 @@ class ClientPosting {
               files_.fee_desc, fee.desc_first, fee.tcode);
       if (fee.fee_status == "U") {
         ++run_.posted_count;
-        write_fee_status(files_.fee, record, std::move(fee.raw), "D");
+        write_fee_status(files_.fee, record, fee.raw, "D");
       }
-    }
+    });
   }
 
   void credit_negative_totals() {
