@@ -71,6 +71,9 @@ class RecordFile {
   // the lock is read under it.
   void read_in_blocks() { in_blocks_ = true; }
   bool reads_in_blocks() const { return in_blocks_ && !journal_; }
+  // Reads are served from memory (in blocks, or by the journal the file is under), so one
+  // record costs no call of the system.
+  bool reads_from_memory() const { return reads_in_blocks() || journal_; }
 
   // Puts the file under a rollback journal (RollbackJournal::open does): writes wait in
   // the journal, and reads see them.

@@ -301,14 +301,20 @@ std::size_t RollbackJournal::read(JournalFile& t, long long offset, std::uint8_t
     auto block = t.blocks.find(number);
     if (block == t.blocks.end()) {
       const long long start = number * static_cast<long long>(kBlockBytes);
-      std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::min<long long>(kBlockBytes, t.disk_length - start)));
+      std::vector<std::uint8_t> bytes;
+      if (cached_.size() >= kCachedBlocks) {
+        // The oldest block makes room, and lends its buffer.
+        auto& [file, oldest] = cached_.front();
+        if (auto old = file->blocks.find(oldest); old != file->blocks.end()) {
+          bytes = std::move(old->second);
+          file->blocks.erase(old);
+        }
+        cached_.pop_front();
+      }
+      bytes.resize(static_cast<std::size_t>(std::min<long long>(kBlockBytes, t.disk_length - start)));
       const ssize_t n = file_io().pread(t.fd, bytes.data(), bytes.size(), static_cast<off_t>(start));
       check(n >= 0, "read " + path);
       bytes.resize(static_cast<std::size_t>(n));
-      if (cached_.size() >= kCachedBlocks) {
-        cached_.front().first->blocks.erase(cached_.front().second);
-        cached_.pop_front();
-      }
       cached_.emplace_back(&t, number);
       block = t.blocks.emplace(number, std::move(bytes)).first;
     }
