@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -51,12 +52,12 @@ void add_difference(double difference, double& writeup, double& writedown) {
 
 class ClientPosting {
  public:
-  ClientPosting(PostingRun& run, long long record)
+  ClientPosting(PostingRun& run, long long record, Client client)
       : run_(run),
         files_(run.files),
         settings_(run.settings),
         record_(record),
-        client_(read_client(files_.client, record)),
+        client_(std::move(client)),
         producers_(files_, client_, settings_.timekeepers),
         archiving_(settings_.archive && client_.opt_archive != "N"),
         descriptions_(client_.opt_archive == "D") {}
@@ -327,6 +328,12 @@ class ClientPosting {
 
 }  // namespace
 
-void post_client(PostingRun& run, long long client_record) { ClientPosting(run, client_record).post(); }
+void post_client(PostingRun& run, long long client_record) {
+  post_client(run, client_record, read_client(run.files.client, client_record));
+}
+
+void post_client(PostingRun& run, long long client_record, Client client) {
+  ClientPosting(run, client_record, std::move(client)).post();
+}
 
 }  // namespace bw
