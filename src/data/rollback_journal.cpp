@@ -256,7 +256,9 @@ JournalFile& RollbackJournal::tracked(const std::string& path) {
   put<std::uint16_t>(body, static_cast<std::uint16_t>(where.size()));
   body.insert(body.end(), where.begin(), where.end());
   append_entry(body);
-  write_pending();  // the file is known to the journal before it is created or changed
+  // The file is known to the journal before it is created or changed: one that opening
+  // creates, at once; one that is there, with the first batch of changes.
+  if (t->original < 0) write_pending();
   by_path_[path] = t.get();
   files_.push_back(std::move(t));
   return *files_.back();
