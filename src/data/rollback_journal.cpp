@@ -131,11 +131,13 @@ std::string journal_run(const std::string& path) {
 
 // Where each waiting record's bytes lie in its file's arena: open addressing on the record
 // number (records count from 1, so 0 marks a free slot), one flat table that a batch
-// empties without freeing anything.
+// empties without freeing anything. A bit for every eight records tells at once of most
+// records that they do not wait (every read asks, and most read records do not).
 class StagedIndex {
  public:
   const std::size_t* find(long long record) const {
-    if (used_ == 0) return nullptr;
+    const auto group = static_cast<std::uint64_t>(record) >> 3;
+    if (group / 64 >= marks_.size() || !(marks_[group / 64] >> (group % 64) & 1)) return nullptr;
     for (std::size_t i = slot_of(record);; i = (i + 1) & (slots_.size() - 1)) {
       if (slots_[i].record == record) return &slots_[i].at;
       if (slots_[i].record == 0) return nullptr;
@@ -149,11 +151,15 @@ class StagedIndex {
       if (slots_[i].record == record) return {slots_[i].at, false};
     slots_[i] = {record, at};
     ++used_;
+    const auto group = static_cast<std::uint64_t>(record) >> 3;
+    if (group / 64 >= marks_.size()) marks_.resize(group / 64 + 1);
+    marks_[group / 64] |= std::uint64_t{1} << (group % 64);
     return {at, true};
   }
   bool empty() const { return used_ == 0; }
   void clear() {
     std::fill(slots_.begin(), slots_.end(), Slot{});
+    std::fill(marks_.begin(), marks_.end(), 0);
     used_ = 0;
   }
 
@@ -177,6 +183,7 @@ class StagedIndex {
       if (slot.record != 0) insert(slot.record, slot.at);
   }
   std::vector<Slot> slots_;
+  std::vector<std::uint64_t> marks_;
   std::size_t used_ = 0;
 };
 
