@@ -29,6 +29,10 @@ long long ChainCursor::follow(double link) {
   return static_cast<long long>(record);
 }
 
+long long linked_record(const RecordFile& file, double link, std::string where, long long base) {
+  return ChainCursor(file, std::move(where), base).follow(link);
+}
+
 void hang_on_chain(RecordFile& file, double& first, double& last, double added, int next_offset, long long base) {
   if (last != 0) {
     const long long record = static_cast<long long>(last) + base;

@@ -28,6 +28,11 @@ class ChainCursor {
   long long steps_ = 0;
 };
 
+// The file record number that one stored link names, checked as a chain step is: 0 for no
+// link; a link that is not a whole record number inside `file` (a fraction, a negative or a
+// huge value, NaN) raises IoError(kErrBrokenChain) naming `where`.
+long long linked_record(const RecordFile& file, double link, std::string where, long long base = 0);
+
 // Hangs the record that link value `added` names on the end of a chain whose ends are
 // `first` and `last`: the old last record's next link (the double at `next_offset`)
 // becomes `added`, or `first` does when the chain is empty; then `last` becomes `added`.
