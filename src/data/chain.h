@@ -1,6 +1,7 @@
 // Following record links safely: a link past the file or a loop stops with an error.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace bw {
@@ -13,16 +14,21 @@ namespace bw {
 class RecordFile;
 class ChainCursor {
  public:
-  ChainCursor(long long records_in_file, std::string where, long long base = 0);
+  // Learns the number of records again, given the record a link names past the known
+  // number (another station may have added records since it was learned).
+  using Recount = std::function<long long(long long record)>;
+  // With a `recount`, a link past `records_in_file` is refused only when the number
+  // learned again does not reach it either.
+  ChainCursor(long long records_in_file, std::string where, long long base = 0, Recount recount = {});
   // Checked against the records of `file`: a link past its known end makes the file learn
-  // its length again before the link is refused (another station may have grown it).
+  // its length again before the link is refused.
   ChainCursor(const RecordFile& file, std::string where, long long base = 0);
   // The file record number for `link`, or 0 at the end of the chain.
   long long follow(double link);
 
  private:
   long long records_;
-  const RecordFile* file_ = nullptr;
+  Recount recount_;
   std::string where_;
   long long base_;
   long long steps_ = 0;

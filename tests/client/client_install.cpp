@@ -139,8 +139,8 @@ bool ClientInstall::shown_anywhere(const std::string& text, const std::string& n
   return false;
 }
 
-std::string ClientInstall::errors() const {
-  std::ifstream in(dir_.file("stderr.txt"));
+std::string ClientInstall::errors(const std::string& name) const {
+  std::ifstream in(dir_.file(name + "stderr.txt"));
   std::stringstream text;
   text << in.rdbuf();
   return text.str();

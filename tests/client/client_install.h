@@ -63,7 +63,8 @@ class ClientInstall {
   bool shown(int row, int column, const std::string& text, const std::string& name = "") const;
   // Whether some logged screen shows `text` anywhere.
   bool shown_anywhere(const std::string& text, const std::string& name = "") const;
-  std::string errors() const;
+  // What the last run (or a named background run) wrote to its standard error.
+  std::string errors(const std::string& name = "") const;
   // Runs bwdata with `arguments` (the data directory first) and the settings of this
   // installation as --settings; its standard output goes to `out`. Returns its exit status.
   int data_tool(const std::string& arguments, std::string& out) const;
