@@ -43,7 +43,8 @@ long long linked_record(const RecordFile& file, double link, std::string where, 
 // `first` and `last`: the old last record's next link (the double at `next_offset`)
 // becomes `added`, or `first` does when the chain is empty; then `last` becomes `added`.
 // Only those eight bytes of the old last record change; the new record's own links are
-// the caller's. `base` turns a link into a file record number.
+// the caller's. `base` turns a link into a file record number. A `last` that names no
+// record of the file raises IoError(kErrBrokenChain) before anything is written.
 void hang_on_chain(RecordFile& file, double& first, double& last, double added, int next_offset, long long base = 0);
 
 }  // namespace bw
