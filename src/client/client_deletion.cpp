@@ -58,6 +58,9 @@ void mark(DeletionFiles& files, Marked& m) {
 void delete_client(DeletionFiles& files, long long record, const Client& shown) {
   const Client stored = read_client(files.clients.master, record);
   Marked marked = gather(files, stored);
+  // Leaving the chains checks the neighbours before it writes, so that damage there too
+  // stops the deletion before anything is marked.
+  remove_client(files.clients, record);
   mark(files, marked);
   if (files.special_rates) clear_special_rates(*files.special_rates, stored.client_no);
   if (marked.billto != 0) {
@@ -65,7 +68,6 @@ void delete_client(DeletionFiles& files, long long record, const Client& shown) 
     b.billto_line[0] = "DELETE";
     write_billto(files.billto, marked.billto, b);
   }
-  remove_client(files.clients, record);
   Client deleted = with_client_data(read_client(files.clients.master, record), shown);
   deleted.tk_primary = "000";
   write_client(files.clients.master, record, deleted);

@@ -85,9 +85,11 @@ INSTANTIATE_TEST_SUITE_P(
         // A changed address is saved and offered to the other matters along the number chain.
         DamagedLink{"number link far past the file", &Client::number_next, 1e30,
                     std::string(kFind) + "{Enter}{Enter}9 NEW ROAD{Enter}{Esc}Y{Enter}{Enter}"},
-        // A deletion marks the fee before it meets the damaged cost chain unless it walks
-        // every chain first.
+        // A deletion marks the fee before it meets the damaged cost chain or number link
+        // unless it checks them all first.
         DamagedLink{"cost chain head far past the file", &Client::exp_first, 1e30,
+                    std::string(kFind) + "DELETE{Enter}Y{Enter}{Enter}"},
+        DamagedLink{"number link of a client deleted", &Client::number_next, 1e30,
                     std::string(kFind) + "DELETE{Enter}Y{Enter}{Enter}"}),
     [](const testing::TestParamInfo<DamagedLink>& case_info) { return case_name(case_info.param.name); });
 
