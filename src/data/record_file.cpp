@@ -20,6 +20,20 @@ namespace bw {
 namespace {
 
 unsigned long long lock_epoch = 0;
+int locks_held = 0;
+
+// The records waiting in a handle: at most this many bytes before they go out.
+constexpr std::size_t kLargestGathered = 64 * 1024;
+
+// The handles that have records waiting.
+std::vector<const RecordFile*>& gathering_files() {
+  static std::vector<const RecordFile*> files;
+  return files;
+}
+void forget_gathering(const RecordFile* file) {
+  auto& files = gathering_files();
+  files.erase(std::remove(files.begin(), files.end(), file), files.end());
+}
 
 // The largest block a file in block mode reads at once, and the least: the system reads
 // whole pages anyway, so a read after a jump takes a page's worth.
@@ -27,7 +41,17 @@ constexpr std::size_t kLargestBlockBytes = 1u << 20, kLeastBlockBytes = 4096;
 
 }  // namespace
 
-void begin_lock_epoch() { ++lock_epoch; }
+void begin_lock_epoch() {
+  ++lock_epoch;
+  ++locks_held;
+}
+
+void end_lock_epoch() { locks_held = std::max(0, locks_held - 1); }
+
+void write_all_gathered() {
+  // Each handle leaves the list as its records go out.
+  while (!gathering_files().empty()) const_cast<RecordFile*>(gathering_files().back())->write_gathered();
+}
 
 RecordFile::RecordFile(std::string path, int record_length, Access access)
     : path_(std::move(path)), record_length_(record_length) {
@@ -38,6 +62,7 @@ RecordFile::RecordFile(std::string path, int record_length, Access access)
 }
 
 RecordFile::~RecordFile() {
+  send_gathered_quietly();
   if (fd_ >= 0) file_io().close(fd_);
 }
 
@@ -50,10 +75,15 @@ RecordFile::RecordFile(RecordFile&& other) noexcept
       known_length_(other.known_length_),
       length_epoch_(other.length_epoch_),
       in_blocks_(other.in_blocks_),
-      block_(std::move(other.block_)) {}
+      block_(std::move(other.block_)),
+      gathers_(other.gathers_),
+      gathered_(std::move(other.gathered_)) {
+  took_gathered_from(other);
+}
 
 RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
   if (this != &other) {
+    send_gathered_quietly();
     if (fd_ >= 0) file_io().close(fd_);
     path_ = std::move(other.path_);
     record_length_ = other.record_length_;
@@ -64,12 +94,22 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
     length_epoch_ = other.length_epoch_;
     in_blocks_ = other.in_blocks_;
     block_ = std::move(other.block_);
+    gathers_ = other.gathers_;
+    gathered_ = std::move(other.gathered_);
+    took_gathered_from(other);
   }
   return *this;
 }
 
+void RecordFile::took_gathered_from(RecordFile& other) noexcept {
+  other.gathered_.records.clear();
+  for (const RecordFile*& file : gathering_files())
+    if (file == &other) file = this;
+}
+
 void RecordFile::close() {
   if (fd_ < 0) return;
+  send_gathered();
   int fd = std::exchange(fd_, -1);
   if (file_io().close(fd) != 0) throw IoError(errno, "close " + path_);
 }
@@ -138,6 +178,7 @@ void RecordFile::read(long long record_number, Record& out) const {
 
 std::size_t RecordFile::read_bytes(off_t offset, std::uint8_t* out, std::size_t count) const {
   if (journal_) return journal_->read(*journaled_, offset, out, count);
+  send_gathered();  // what the file holds includes this handle's own writes
   // A read of a file that comes back short has met the file's end.
   ssize_t n = file_io().pread(fd_, out, count, offset);
   if (n < 0) throw IoError(errno, "read " + path_, "record " + std::to_string(offset / std::max(1, record_length_) + 1));
@@ -180,6 +221,8 @@ void RecordFile::write(long long record_number, const Record& record) {
   if (record.length() != record_length_)
     throw IoError(kErrBadRecordNumber, "write " + path_, "record buffer of the wrong length");
   if (journal_) return journal_->stage(*journaled_, record_number, record);
+  if (gathering(record_number)) return gather(record_number, record);
+  send_gathered();  // an earlier write of the record must not land after this one
   ssize_t n = file_io().pwrite(fd_, record.data(), static_cast<std::size_t>(record_length_), offset);
   if (n != record_length_) {
     block_.first = 0;  // the file may hold part of it
@@ -187,6 +230,70 @@ void RecordFile::write(long long record_number, const Record& record) {
   }
   reached(offset + record_length_);
   keep_block_in_step(record_number, record.data(), 1);
+}
+
+bool RecordFile::gathering(long long record_number) const {
+  // A record past the known end is written at once, so the file's length stays its own.
+  return gathers_ && locks_held == 0 && record_number * record_length_ <= known_length_;
+}
+
+void RecordFile::gather(long long record_number, const Record& record) {
+  Gathered& g = gathered_;
+  if (g.records.empty()) gathering_files().push_back(this);
+  g.records.push_back({record_number, g.bytes.size()});
+  g.bytes.insert(g.bytes.end(), record.data(), record.data() + record_length_);
+  keep_block_in_step(record_number, record.data(), 1);
+  if (g.bytes.size() >= kLargestGathered) write_gathered();
+}
+
+void RecordFile::write_gathered() { send_gathered(); }
+
+void RecordFile::send_gathered() const {
+  Gathered& g = gathered_;
+  if (g.records.empty()) return;
+  // In record order, the last write of each record kept.
+  std::stable_sort(g.records.begin(), g.records.end(),
+                   [](const Waiting& a, const Waiting& b) { return a.record < b.record; });
+  const std::size_t length = static_cast<std::size_t>(record_length_);
+  std::size_t i = 0;
+  try {
+    while (i < g.records.size()) {
+      const long long first = g.records[i].record;
+      g.run.clear();
+      long long next = first;
+      for (; i < g.records.size() && g.records[i].record <= next; ++i) {
+        const std::uint8_t* bytes = g.bytes.data() + g.records[i].at;
+        if (g.records[i].record < next) {
+          std::memcpy(g.run.data() + g.run.size() - length, bytes, length);  // written again
+        } else {
+          g.run.insert(g.run.end(), bytes, bytes + length);
+          ++next;
+        }
+      }
+      const off_t offset = offset_of(first, "write");
+      ssize_t n = file_io().pwrite(fd_, g.run.data(), g.run.size(), offset);
+      if (n != static_cast<ssize_t>(g.run.size())) {
+        block_.first = 0;  // the file may hold part of them
+        throw IoError(n < 0 ? errno : EIO, "write " + path_, "record " + std::to_string(first));
+      }
+    }
+  } catch (...) {
+    g.records.clear();
+    g.bytes.clear();
+    forget_gathering(this);
+    throw;
+  }
+  g.records.clear();
+  g.bytes.clear();
+  forget_gathering(this);
+}
+
+void RecordFile::send_gathered_quietly() noexcept {
+  try {
+    send_gathered();
+  } catch (...) {
+    // A handle given up on an error path: what it could not write is lost with it.
+  }
 }
 
 void RecordFile::keep_block_in_step(long long first, const std::uint8_t* records, long long count) {
@@ -201,6 +308,7 @@ void RecordFile::keep_block_in_step(long long first, const std::uint8_t* records
 }
 
 Record RecordFile::read_all(long long limit) const {
+  send_gathered();
   const long long size = length();
   limit = std::min(limit, kLargestBuffer);
   if (size > limit)
@@ -248,6 +356,7 @@ void RecordFile::write_run(long long first, const std::uint8_t* records, std::si
   if (bytes % length != 0)
     throw IoError(kErrBadRecordNumber, "write " + path_, "a run that is not whole records");
   if (bytes == 0) return;
+  send_gathered();
   if (journal_) {
     for (std::size_t r = 0; r * length < bytes; ++r) {
       const std::uint8_t* begin = records + r * length;
