@@ -35,9 +35,10 @@ void forget_gathering(const RecordFile* file) {
   files.erase(std::remove(files.begin(), files.end(), file), files.end());
 }
 
-// The largest block a file in block mode reads at once, and the least: the system reads
-// whole pages anyway, so a read after a jump takes a page's worth.
-constexpr std::size_t kLargestBlockBytes = 1u << 20, kLeastBlockBytes = 4096;
+// The largest block a file in block mode reads at once, and about what a read after a jump
+// takes: a client's records lie close together, and copying more than they fill costs.
+constexpr std::size_t kLargestBlockBytes = 1u << 20, kLeastBlockBytes = 2048;
+constexpr long long kLeastBlockRecords = 3;
 
 }  // namespace
 
@@ -197,13 +198,15 @@ long long RecordFile::read_through_block(long long first, long long count, std::
   Block& b = block_;
   if (b.epoch != lock_epoch) b = Block{.epoch = lock_epoch};
   if (b.first == 0 || first < b.first || first + count > b.first + b.count) {
-    // Reads that go on where the block ends take ever larger blocks; a jump starts at a page.
+    // Reads that go on where the block ends take ever larger blocks.
     const long long largest = std::max<long long>(count, static_cast<long long>(kLargestBlockBytes) / record_length_);
     const bool onward = b.first != 0 && first >= b.first && first <= b.first + b.count;
-    const long long least = std::max<long long>(1, static_cast<long long>(kLeastBlockBytes) / record_length_);
-    // A jump reads the records around the one asked for: a client's records are read in
-    // an order of their own (printed order, a chain that runs backwards) close together.
-    const long long start = onward ? first : std::max(1LL, first - least / 2);
+    const long long least =
+        std::max<long long>(kLeastBlockRecords, static_cast<long long>(kLeastBlockBytes) / record_length_);
+    // A jump reads the records around the one asked for, most of them after it: a client's
+    // records are read in an order of their own (printed order, a chain that runs
+    // backwards) close together, from about the first of them.
+    const long long start = onward ? first : std::max(1LL, first - std::max(1LL, least / 4));
     b.next_size = std::max(first + count - start, onward ? std::min(largest, 2 * b.next_size) : least);
     b.bytes.resize(static_cast<std::size_t>(b.next_size * record_length_));
     const std::size_t got = read_bytes(offset_of(start, "read"), b.bytes.data(), b.bytes.size());
