@@ -16,6 +16,8 @@ struct ExpenseTransaction {
   static constexpr int kLength = 65;
   static constexpr int kNextOffset = 30;  // `next_tr`
   static constexpr int kStatusOffset = 28;  // `tr_status`
+  static constexpr int kTypeOffset = 19;  // `tr_type`
+  static constexpr int kCreditKindOffset = 55;  // `credit_kind`
   Record raw{kLength};
 
   double client_no = 0;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <optional>
+#include <string_view>
 
 #include "data/expense_file.h"
 #include "data/read_ahead.h"
@@ -18,10 +19,14 @@ namespace {
 
 int number_of(const std::string& text) { return static_cast<int>(parse_number(text)); }
 
-bool is_payment(const ExpenseTransaction& tr) {
-  return tr.tr_type == "1" || tr.tr_type == "2" || tr.tr_type == "3";
-}
+bool payment_type(std::string_view type) { return type == "1" || type == "2" || type == "3"; }
+bool is_payment(const ExpenseTransaction& tr) { return payment_type(tr.tr_type); }
 bool no_charge(const ExpenseTransaction& tr) { return tr.bill_flag == "1" || tr.bill_flag == "2"; }
+// Whether a record as stored is an advance and no payment: the advance pass looks at no other.
+bool advance_entry(const Record& raw) {
+  return raw.text_view(ExpenseTransaction::kCreditKindOffset, 1) == "A" &&
+         !payment_type(raw.text_view(ExpenseTransaction::kTypeOffset, 1));
+}
 
 // A cost entry as the printing loop holds it.
 struct Entry {
@@ -129,10 +134,12 @@ void CostSection::select() {
   long long sequence = 0;
   ExpenseTransaction tr;  // each record decoded into the same one
   walk_chain(in_.costs, run_.client.exp_first, 0, false, "cost chain in " + in_.costs.path(),
-             [&](const Record&) { return tr.next_tr; },
+             [&](const Record& raw) { return raw.get_double(ExpenseTransaction::kNextOffset); },
              [&](long long record, const Record& raw) {
+               ++sequence;  // every record read counts, selected or not
+               if (in_.pass == CostPass::Advances && !advance_entry(raw)) return;
                decode_into(tr, raw);
-               select_entry(record, ++sequence, tr);  // every record read counts, selected or not
+               select_entry(record, sequence, tr);
              });
   run_.progress.count = sorted_.finish();
 }
