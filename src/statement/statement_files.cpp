@@ -41,8 +41,10 @@ void StatementFiles::open_run_files(const FileNames& names) {
   log = RecordFile(names.log, LogRunRecord::kLength);
   // The transactions and the ledger are read client by client in large blocks; the marks a
   // final run writes go through the same handles into their blocks, and a client's marks
-  // go to the file together, as its statement ends.
-  for (RecordFile* file : {&fees, &fee_descriptions, &costs, &cost_descriptions, &ledger}) file->read_in_blocks();
+  // go to the file together, as its statement ends. The log flag a write-back reads under
+  // the lock comes from the file, which the lock makes the block read again.
+  for (RecordFile* file : {&fees, &fee_descriptions, &costs, &cost_descriptions, &ledger, &log})
+    file->read_in_blocks();
   fees.gather_writes();
   costs.gather_writes();
   references.clear();
