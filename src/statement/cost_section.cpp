@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <optional>
-#include <string_view>
 
 #include "data/expense_file.h"
 #include "data/read_ahead.h"
@@ -19,13 +18,11 @@ namespace {
 
 int number_of(const std::string& text) { return static_cast<int>(parse_number(text)); }
 
-bool payment_type(std::string_view type) { return type == "1" || type == "2" || type == "3"; }
-bool is_payment(const ExpenseTransaction& tr) { return payment_type(tr.tr_type); }
+bool is_payment(const ExpenseTransaction& tr) { return is_payment_type(tr.tr_type); }
 bool no_charge(const ExpenseTransaction& tr) { return tr.bill_flag == "1" || tr.bill_flag == "2"; }
 // Whether a record as stored is an advance and no payment: the advance pass looks at no other.
 bool advance_entry(const Record& raw) {
-  return raw.text_view(ExpenseTransaction::kCreditKindOffset, 1) == "A" &&
-         !payment_type(raw.text_view(ExpenseTransaction::kTypeOffset, 1));
+  return raw.text_view(ExpenseTransaction::kCreditKindOffset, 1) == "A" && !is_payment_type(stored_tr_type(raw));
 }
 
 // A cost entry as the printing loop holds it.
