@@ -86,6 +86,8 @@ class CostSection {
   PageLayout& page_;
   SortedRuns sorted_;
   std::vector<std::string> own_lines_;  // the description lines of the entry printed
+  Entry entry_;  // the one being printed
+  Record read_{ExpenseTransaction::kLength};  // its record as read
   CostResults r_;
 
   std::array<Money, 10> tax_bases_{};
@@ -192,10 +194,11 @@ bool CostSection::hidden(const Entry& e) const {
 }
 
 bool CostSection::print_entry(const SortedRuns::Entry& sorted) {
-  Entry e;
+  Entry& e = entry_;  // every field set anew, the buffers' room kept
   e.record = sorted.record;
   e.sequence = sequence_of(sorted.key);
-  e.tr = read_tr(in_.costs, e.record);
+  in_.costs.read(e.record, read_);
+  decode_into(e.tr, read_);
   e.amount = Money::from_stored(e.tr.amount);
   e.credit = e.amount < Money();
   e.code = number_of(e.tr.tcode);
