@@ -16,6 +16,8 @@ struct ExpenseTransaction {
   static constexpr int kLength = 65;
   static constexpr int kNextOffset = 30;  // `next_tr`
   static constexpr int kStatusOffset = 28;  // `tr_status`
+  static constexpr int kTypeOffset = 19;  // `tr_type`
+  static constexpr int kCreditKindOffset = 55;  // `credit_kind`
   Record raw{kLength};
 
   double client_no = 0;
@@ -38,6 +40,11 @@ struct ExpenseTransaction {
 
   static const Layout<ExpenseTransaction>& layout();
 };
+
+// Types "1", "2" and "3" (a receipt, a fee payment, a credit) are payments.
+inline bool is_payment_type(std::string_view tr_type) { return tr_type == "1" || tr_type == "2" || tr_type == "3"; }
+// The type of a transaction as stored, read in place.
+inline std::string_view stored_tr_type(const Record& raw) { return raw.text_view(ExpenseTransaction::kTypeOffset, 1); }
 
 ExpenseTransaction read_tr(const RecordFile& file, long long record);
 void write_tr(RecordFile& file, long long record, const ExpenseTransaction& tr);
