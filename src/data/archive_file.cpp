@@ -22,71 +22,99 @@ Record archive_record(const std::string& text) {
 
 namespace {
 
-// A three-character number item such as the transaction code: right-aligned in 3.
-std::string number3(const std::string& stored) { return picture_number(parse_number(stored), 3, 0); }
-
-// An archive line put together item by item in one buffer.
+// An archive record put together item by item in place: the line's characters from the
+// left, blanks up to its 75th, then CR LF (one record, no string for the line or its figures).
 class LineBuilder {
  public:
-  explicit LineBuilder(std::string first) : line_(std::move(first)) { line_.reserve(kArchiveLineWidth); }
-  // Appends `text` as it is.
-  LineBuilder& add(std::string_view text) {
-    line_.append(text);
-    return *this;
+  LineBuilder() : record_(ArchiveLine::kLength) {
+    record_.data()[kArchiveLineWidth] = '\r';
+    record_.data()[kArchiveLineWidth + 1] = '\n';
   }
+  // Appends `text` as it is.
+  LineBuilder& add(std::string_view text) { return add(text, text.size()); }
   // Appends `text` cut or padded with blanks to `width`.
   LineBuilder& add(std::string_view text, std::size_t width) {
-    const std::size_t kept = std::min(text.size(), width);
-    line_.append(text.data(), kept).append(width - kept, ' ');
-    return *this;
+    std::copy_n(text.data(), std::min({text.size(), width, room()}), line() + used_);
+    return skip(width);
   }
+  // A stored value in the archive picture w.d.
+  LineBuilder& number(double stored, int width, int decimals) {
+    char figure[64];
+    const std::size_t w = std::min<std::size_t>(static_cast<std::size_t>(std::max(width, 0)), sizeof figure);
+    picture_number_into(figure, stored, static_cast<int>(w), decimals);
+    return add(std::string_view(figure, w));
+  }
+  // A three-character number item such as the transaction code: right-aligned in 3.
+  LineBuilder& number3(const std::string& stored) { return number(parse_number(stored), 3, 0); }
   // The same, each after one space.
-  LineBuilder& item(std::string_view text) { return add(" ").add(text); }
-  LineBuilder& item(std::string_view text, std::size_t width) { return add(" ").add(text, width); }
-  std::string take() { return std::move(line_); }
+  LineBuilder& item(std::string_view text) { return skip(1).add(text); }
+  LineBuilder& item(std::string_view text, std::size_t width) { return skip(1).add(text, width); }
+  LineBuilder& item_number(double stored, int width, int decimals) { return skip(1).number(stored, width, decimals); }
+  LineBuilder& item_number3(const std::string& stored) { return skip(1).number3(stored); }
+  Record take() { return std::move(record_); }
 
  private:
-  std::string line_;
+  char* line() { return reinterpret_cast<char*>(record_.data()); }
+  std::size_t room() const { return kArchiveLineWidth - used_; }
+  // Blanks are already there; a line too long for the record is cut at its 75th character.
+  LineBuilder& skip(std::size_t width) {
+    used_ += std::min(width, room());
+    return *this;
+  }
+  Record record_;
+  std::size_t used_ = 0;
 };
+
+std::string line_text(const Record& record) { return record.get_text(0, kArchiveLineWidth); }
 
 }  // namespace
 
-std::string fee_archive_line(const FeeTransaction& fee, const std::string& update_status, int matter_digits) {
+Record fee_archive_record(const FeeTransaction& fee, const std::string& update_status, int matter_digits) {
   const double kMaxRate = 999999;  // 9999.99 is the widest rate the picture holds
-  return LineBuilder(picture_number(fee.client_no, 12, matter_digits))
+  return LineBuilder()
+      .number(fee.client_no, 12, matter_digits)
       .item(right_aligned(static_cast<long long>(parse_number(fee.tk_no)), 3, '0'))
       .item(fee.tr_date, 6)
       .item(update_status, 6)
       .item(fee.bill_flag, 1)
       .item(fee.fee_mark18, 1)
-      .item(number3(fee.tcode))
+      .item_number3(fee.tcode)
       .item(fee.entry_kind, 1)
-      .item(picture_number(fee.units, 7, 2))
-      .item(picture_number(fee.amount, 10, 2))
+      .item_number(fee.units, 7, 2)
+      .item_number(fee.amount, 10, 2)
       .item(fee.tax_code, 1)
-      .item(picture_number(std::min(fee.rate, kMaxRate), 7, 2))
-      .item(number3(fee.category))
+      .item_number(std::min(fee.rate, kMaxRate), 7, 2)
+      .item_number3(fee.category)
       .item(fee.fee_mark73, 1)
       .take();
 }
 
-std::string cost_archive_line(const ExpenseTransaction& tr, const std::string& update_status, int matter_digits) {
-  return LineBuilder(picture_number(tr.client_no, 12, matter_digits))
+std::string fee_archive_line(const FeeTransaction& fee, const std::string& update_status, int matter_digits) {
+  return line_text(fee_archive_record(fee, update_status, matter_digits));
+}
+
+Record cost_archive_record(const ExpenseTransaction& tr, const std::string& update_status, int matter_digits) {
+  return LineBuilder()
+      .number(tr.client_no, 12, matter_digits)
       .add("     ")
       .add(tr.tr_date, 6)
       .item(update_status, 6)
       .item(tr.bill_flag, 1)
       .item(tr.tr_mark15, 1)
-      .item(number3(tr.tcode))
+      .item_number3(tr.tcode)
       .item(tr.tr_type, 1)
       .add("         ")
-      .add(picture_number(tr.amount, 10, 2))
+      .number(tr.amount, 10, 2)
       .item(tr.tax_code, 1)
       .item(tr.alloc_ref, 4)
       .item(tr.credit_kind, 1)
       .add("      ")
       .add(tr.tr_mark56, 1)
       .take();
+}
+
+std::string cost_archive_line(const ExpenseTransaction& tr, const std::string& update_status, int matter_digits) {
+  return line_text(cost_archive_record(tr, update_status, matter_digits));
 }
 
 std::string description_archive_line(const std::string& text) {
@@ -99,6 +127,8 @@ ArchiveAppender::ArchiveAppender(RecordFile& file)
 }
 
 void ArchiveAppender::append(const std::string& text) { lines_.append(archive_record(text)); }
+
+void ArchiveAppender::append(const Record& record) { lines_.append(record); }
 
 void ArchiveAppender::finish() { lines_.finish(); }
 

@@ -67,6 +67,23 @@ std::string format_stored(double stored, const Picture& picture) {
   return format_picture(static_cast<long long>(rounded), picture);
 }
 
+void picture_number_into(char* out, double stored, int width, int decimals) {
+  if (width <= 0) return;
+  const double rounded = round_half_up(stored);
+  const Picture picture{.size = {width, decimals}, .overflow = Picture::Overflow::Stars};
+  char buffer[64];
+  const char* first = std::isfinite(rounded) && std::fabs(rounded) < 1e18
+                          ? digits_into(static_cast<long long>(rounded), picture, buffer)
+                          : nullptr;
+  const long long length = first ? buffer + sizeof buffer - first : width + 1;
+  if (length > width) {
+    std::fill(out, out + width, '*');
+    return;
+  }
+  std::fill(out, out + (width - length), ' ');
+  std::copy(first, static_cast<const char*>(buffer + sizeof buffer), out + (width - length));
+}
+
 long long typed_units(std::string_view typed, int decimals) {
   std::size_t pos = typed.find_first_not_of(' ');
   if (pos == std::string_view::npos) return 0;

@@ -3,6 +3,7 @@
 // display, the printed statement, the archive lines and the reports all write numbers so.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -51,9 +52,13 @@ std::string format_picture(long long units, const Picture& picture);
 // more) is w "*".
 std::string format_stored(double stored, const Picture& picture);
 
-// The archive lines' pictures: a stored value in w.d, stars when it does not fit.
+// The archive lines' pictures: a stored value in w.d, stars when it does not fit, written
+// into the `width` characters at `out` (a line puts its figures in place without a string).
+void picture_number_into(char* out, double stored, int width, int decimals);
 inline std::string picture_number(double stored, int width, int decimals) {
-  return format_stored(stored, {.size = {width, decimals}, .overflow = Picture::Overflow::Stars});
+  std::string text(static_cast<std::size_t>(std::max(width, 0)), ' ');
+  picture_number_into(text.data(), stored, width, decimals);
+  return text;
 }
 
 // A decimal number as the user typed it ("12.5", "-3.456"; leading blanks skipped, read up

@@ -123,7 +123,7 @@ class ClientPosting {
     return credit;
   }
 
-  void archive(std::optional<ArchiveAppender>& lines, RecordFile& file, const std::string& line,
+  void archive(std::optional<ArchiveAppender>& lines, RecordFile& file, const Record& line,
                const RecordFile& own, double first, const std::string& tcode) {
     if (!archiving_) return;
     if (!lines) lines.emplace(file);
@@ -153,7 +153,7 @@ class ClientPosting {
           kind.billed += tr.amount;
         }
       }
-      archive(cost_lines_, files_.cost_archive(), cost_archive_line(tr, date_, settings_.matter_digits),
+      archive(cost_lines_, files_.cost_archive(), cost_archive_record(tr, date_, settings_.matter_digits),
               files_.exp_desc, tr.desc_first, tr.tcode);
       ++run_.posted_count;
       write_tr_status(files_.exp, record, tr.raw, "D");
@@ -216,7 +216,7 @@ class ClientPosting {
         add_difference(difference, s_.fee_writeup, s_.fee_writedown);
         credit_fee_production(files_, settings_, fee, difference);
       }
-      archive(fee_lines_, files_.fee_archive(), fee_archive_line(fee, date_, settings_.matter_digits),
+      archive(fee_lines_, files_.fee_archive(), fee_archive_record(fee, date_, settings_.matter_digits),
               files_.fee_desc, fee.desc_first, fee.tcode);
       if (fee.fee_status == "U") {
         ++run_.posted_count;
