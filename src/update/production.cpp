@@ -30,25 +30,37 @@ void add(Record& record, int slot, SlotField field, double amount) {
     record.put_double(at, sum);
 }
 
-void credit_month(HeldRecords& file, long long n, const PostingSettings& s, const FeeTransaction& fee, bool billable,
-                  double difference) {
-  Record& p = file.change(n);
-  const int worked = fiscal_slot(static_cast<int>(parse_number(fee.tr_date.substr(0, 2))), s.fiscal.first_month);
+// What a fee brings to a month record, worked out once for its timekeeper's and its
+// category's record.
+struct MonthCredit {
+  int worked = 0;        // the slot of the month it was worked in
+  bool in_year = false;  // that month lies in the fiscal year
+  bool billable = false;
+  double standard = 0, difference = 0;
+};
+
+MonthCredit month_credit(const PostingSettings& s, const FeeTransaction& fee, bool billable, double difference) {
   const double month = month_number(fee.tr_date);
-  const bool in_year = month >= s.fiscal.first && month <= s.fiscal.last;
-  if (billable) {
-    if (in_year) {
-      add(p, worked, kWorkedUnits, fee.units);
-      add(p, worked, kWorkedValue, standard_value(fee));
+  return {fiscal_slot(static_cast<int>(parse_number(std::string_view(fee.tr_date).substr(0, 2))), s.fiscal.first_month),
+          month >= s.fiscal.first && month <= s.fiscal.last, billable, standard_value(fee), difference};
+}
+
+void credit_month(HeldRecords& file, long long n, const PostingSettings& s, const FeeTransaction& fee,
+                  const MonthCredit& c) {
+  Record& p = file.change(n);
+  if (c.billable) {
+    if (c.in_year) {
+      add(p, c.worked, kWorkedUnits, fee.units);
+      add(p, c.worked, kWorkedValue, c.standard);
     }
     const int reporting = s.fiscal.month;
     add(p, reporting, kBilledUnits, fee.units);
     add(p, reporting, kBilledAmount, fee.amount);
-    add(p, reporting, kWriteups, difference >= 0 ? difference : 0);
-    add(p, reporting, kWritedowns, difference < 0 ? -difference : 0);
-  } else if (in_year) {
-    add(p, worked, kNochargeUnits, fee.units);
-    add(p, worked, kNochargeAmount, fee.amount);
+    add(p, reporting, kWriteups, c.difference >= 0 ? c.difference : 0);
+    add(p, reporting, kWritedowns, c.difference < 0 ? -c.difference : 0);
+  } else if (c.in_year) {
+    add(p, c.worked, kNochargeUnits, fee.units);
+    add(p, c.worked, kNochargeAmount, fee.amount);
   }
 }
 
@@ -69,8 +81,11 @@ void credit_fee_production(PostingFiles& files, const PostingSettings& s, const 
   const double tk = parse_number(fee.tk_no), category = parse_number(fee.category), code = parse_number(fee.tcode);
   // A number outside the firm's counts has no record of its own: it would land on another's.
   const bool tk_known = in_range(tk, s.timekeepers), category_known = in_range(category, s.categories);
-  if (tk_known) credit_month(files.timekeeper_months, static_cast<long long>(tk), s, fee, billable, difference);
-  if (category_known) credit_month(files.category_months, static_cast<long long>(category), s, fee, billable, difference);
+  if (tk_known || category_known) {
+    const MonthCredit credit = month_credit(s, fee, billable, difference);
+    if (tk_known) credit_month(files.timekeeper_months, static_cast<long long>(tk), s, fee, credit);
+    if (category_known) credit_month(files.category_months, static_cast<long long>(category), s, fee, credit);
+  }
   if (!billable || !tk_known) return;
   if (files.tprod.is_open() && in_range(code, s.transaction_codes))
     credit_total(files.code_totals, code_production_record(static_cast<long long>(tk), static_cast<long long>(code),
