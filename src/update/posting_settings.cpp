@@ -24,9 +24,9 @@ FiscalYear fiscal_year(int report_month, int report_year, int first_fiscal_month
   return fy;
 }
 
-double month_number(const std::string& mmddyy) {
+double month_number(std::string_view mmddyy) {
   const int month = static_cast<int>(parse_number(mmddyy.substr(0, 2)));
-  const int year = static_cast<int>(parse_number(mmddyy.size() >= 6 ? mmddyy.substr(4, 2) : ""));
+  const int year = static_cast<int>(parse_number(mmddyy.size() >= 6 ? mmddyy.substr(4, 2) : std::string_view()));
   return 100.0 * century_year(year) + month;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "aging/aging_settings.h"
 #include "shared/menu_common.h"
@@ -19,7 +20,7 @@ struct FiscalYear {
 FiscalYear fiscal_year(int report_month, int report_year, int first_fiscal_month);
 
 // The century-adjusted month number of an MMDDYY date, as the fiscal-year bounds count.
-double month_number(const std::string& mmddyy);
+double month_number(std::string_view mmddyy);
 // The slot (0-11) of calendar month `month` in a fiscal year starting at `first_month`.
 int fiscal_slot(int month, int first_month);
 
