@@ -102,8 +102,11 @@ char payment_kind(const std::string& tr_type) {
 // Working entries for the payments not yet posted.
 void add_pending_payments(const TransactionChain& transactions, double first, const AgingBlock& b, Copied& out) {
   const double cutoff = date_number_yymmdd(b.payment_cutoff);
-  Record blank = blank_ledger_entry();
-  blank.put_text(f::alloc_record, 8, "");  // a working entry has spaces there
+  static const Record blank = [] {
+    Record made = blank_ledger_entry();
+    made.put_text(f::alloc_record, 8, "");  // a working entry has spaces there
+    return made;
+  }();
   transactions.walk(first, [&](const PaymentTransaction& t) {
     char kind = payment_kind(t.tr_type);
     if (date_number_mmddyy(t.tr_date) > cutoff || (t.tr_status != "P" && t.tr_status != "U") || t.amount == 0 ||

@@ -61,7 +61,8 @@ class Application {
       if (e_[i].is_target() && e_[i].stmt_no == std::floor(e_[i].stmt_no))
         with_stmt_no_.emplace_back(static_cast<long long>(e_[i].stmt_no), i);
     }
-    std::sort(with_stmt_no_.begin(), with_stmt_no_.end());
+    // A ledger is posted statement after statement: the numbers are mostly in order already.
+    if (!std::is_sorted(with_stmt_no_.begin(), with_stmt_no_.end())) std::sort(with_stmt_no_.begin(), with_stmt_no_.end());
   }
 
   // The payment's money is its `unapplied`, or a converted entry's finance credit.

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <array>
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,8 +19,12 @@ struct DateText {
   std::array<char, 6> chars{};
   static DateText of(std::string_view text) {
     DateText d;
+    if (text.size() >= d.chars.size()) {  // as stored: in one move
+      std::memcpy(d.chars.data(), text.data(), d.chars.size());
+      return d;
+    }
     d.chars.fill(' ');
-    for (std::size_t i = 0; i < text.size() && i < d.chars.size(); ++i) d.chars[i] = text[i];
+    std::copy(text.begin(), text.end(), d.chars.begin());
     return d;
   }
   std::string_view view() const { return {chars.data(), chars.size()}; }

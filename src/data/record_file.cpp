@@ -23,7 +23,7 @@ unsigned long long lock_epoch = 0;
 
 // The largest block a file in block mode reads at once, and the least: the system reads
 // whole pages anyway, so a read after a jump takes a page's worth.
-constexpr std::size_t kLargestBlockBytes = 1u << 20, kLeastBlockBytes = 4096;
+constexpr std::size_t kLargestBlockBytes = 1u << 17, kLeastBlockBytes = 4096;
 
 }  // namespace
 

@@ -225,7 +225,7 @@ void write_json(const ClientView& client, const ClientAging& aging, std::string&
   out += "{\"client_no\":";
   append_number_json_text(out, client.client_no());
   out += ",\"name\":";
-  append_json_string(out, bytes_to_utf8(trimmed_right(client.name())));
+  append_json_string(out, bytes_to_utf8(without_trailing_blanks(client.name())));
   std::size_t key = 0;
   visit_outputs(aging, [&](const char*, const auto& value) {
     out += keys[key++];
