@@ -60,11 +60,12 @@ void copy_ledger(const RecordFile& ledger, double first, AgingBlock& b, double& 
   const double cutoff = date_number_yymmdd(b.ledger_cutoff);
   double latest_billing = -1, latest_payment = -1;  // below every date: none yet
   long long position = 0;
+  WorkEntry w;
   walk_ledger(ledger, first, [&](long long, const Record& r) {
     ++position;
     const std::uint8_t* bytes = r.data();
     if (bytes[f::entry_status] == 'D') return;
-    WorkEntry w = read_work_entry(r);
+    read_work_entry(r, w);
     double when = date_number_mmddyy(w.entry_date.view());
     if (when > cutoff || (w.payment && w.entry_type == 'W')) return;
 
@@ -88,7 +89,7 @@ void copy_ledger(const RecordFile& ledger, double first, AgingBlock& b, double& 
     else
       add_due_totals(b, w);
 
-    out.scratch.add(r, std::move(w), static_cast<double>(position));
+    out.scratch.add(r, w, static_cast<double>(position));
   });
 }
 
