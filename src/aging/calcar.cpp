@@ -75,11 +75,11 @@ void copy_ledger(const RecordFile& ledger, double first, AgingBlock& b, double& 
     }
     if (w.payment && when > latest_payment) {
       latest_payment = when;
-      b.last_payment_date = w.entry_date.text();
+      b.last_payment_date.assign(w.entry_date.view());
       b.last_payment_amount = r.get_double(f::payment_amount);
     } else if (!w.payment && when > latest_billing) {
       latest_billing = when;
-      b.last_billing_date = w.entry_date.text();
+      b.last_billing_date.assign(w.entry_date.view());
     }
 
     if (std::all_of(w.due.begin(), w.due.end(), [](double d) { return d == 0; })) return;

@@ -75,8 +75,7 @@ void ScratchCopy::clear() {
 
 void ScratchCopy::add(const Record& record, const WorkEntry& entry, double next_entry) {
   const int base = records.length();
-  records.resize(base + kLedgerEntryLength);
-  std::copy(record.bytes().begin(), record.bytes().end(), records.data() + base);
+  records.append(record);
   records.put_double(base + f::next_entry, next_entry);
   entries.push_back(entry);
 }

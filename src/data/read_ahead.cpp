@@ -8,7 +8,10 @@ namespace bw {
 
 const Record& ReadAhead::record(long long n) {
   if (file_.reads_in_blocks()) {
-    file_.read(n, current_);
+    if (const std::uint8_t* held = file_.held_in_block(n))
+      std::memcpy(current_.data(), held, static_cast<std::size_t>(file_.record_length()));
+    else
+      file_.read(n, current_);
     return current_;
   }
   if (n < run_first_ || n >= run_first_ + run_count_) {

@@ -152,6 +152,12 @@ void RecordFile::read_from_disk(long long record_number, Record& out) const {
     throw IoError(kErrPastEnd, "read " + path_, "record " + std::to_string(record_number));
 }
 
+const std::uint8_t* RecordFile::held_in_block(long long n) const {
+  const Block& b = block_;
+  if (!reads_in_blocks() || b.first == 0 || b.epoch != lock_epoch || n < b.first || n >= b.first + b.count) return nullptr;
+  return b.bytes.data() + (n - b.first) * record_length_;
+}
+
 long long RecordFile::read_through_block(long long first, long long count, std::uint8_t* out) const {
   Block& b = block_;
   if (b.epoch != lock_epoch) b = Block{.epoch = lock_epoch};

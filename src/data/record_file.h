@@ -71,6 +71,10 @@ class RecordFile {
   // the lock is read under it.
   void read_in_blocks() { in_blocks_ = true; }
   bool reads_in_blocks() const { return in_blocks_ && !journal_; }
+  // In block mode, the bytes of record `n` where the block holds it now (valid until the
+  // next read or write through this handle), else nullptr: what read() would give, without
+  // its checks and copy.
+  const std::uint8_t* held_in_block(long long n) const;
 
   // Puts the file under a rollback journal (RollbackJournal::open does): writes wait in
   // the journal, and reads see them.
