@@ -1,7 +1,6 @@
 // BWSTPG: statement start, the heading of a further matter, continuation pages and the pauses.
 #include "statement/page_layout.h"
 
-#include <cmath>
 #include <utility>
 
 #include "data/record.h"
@@ -17,12 +16,6 @@ constexpr int kStatusRow = 20;
 constexpr int kFeeHeadingEnd = 64;
 
 bool switched_off(const std::string& label) { return label.starts_with('*'); }
-
-// The statement number: the client's counter + 1, and 1 past 9999 (an empty counter gives 1).
-int next_statement_no(const std::string& counter) {
-  const double next = std::floor(parse_number(counter)) + 1;
-  return next > 9999 || next < 1 ? 1 : static_cast<int>(next);
-}
 }  // namespace
 
 PageLayout::PageLayout(StatementPrinter& printer, const StatementConfig& config, const PrinterSettings& settings,
@@ -43,7 +36,7 @@ std::string PageLayout::statement_number_part() const {
 }
 
 void PageLayout::BWSTPG() {
-  run_.statement_no = next_statement_no(run_.client.stmt_counter);
+  run_.statement_no = next_statement_number(run_.client);
   if (run_.header_call == 2) {
     continuation_page();
   } else if (run_.header_call == 3) {

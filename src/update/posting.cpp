@@ -62,8 +62,7 @@ class ClientPosting {
         descriptions_(client_.opt_archive == "D") {}
 
   void post() {
-    const long long counter = static_cast<long long>(parse_number(client_.stmt_counter)) + 1;
-    stmt_no_ = counter > 9999 ? 1 : counter;
+    stmt_no_ = next_statement_number(client_);
     date_ = client_.update_status;
     s_.fee_tax = client_.pending_fee_tax;
     s_.expense_tax = client_.pending_exp_tax;

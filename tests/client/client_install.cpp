@@ -93,10 +93,11 @@ void ClientInstall::write_block(const std::string& name, const MenuCommon& stati
   station.save(dir_.file(name + "block.toml"));
 }
 
-pid_t ClientInstall::start(const std::string& name, const std::string& keys, const MenuCommon& station) {
+pid_t ClientInstall::start(const std::string& name, const std::string& keys, const MenuCommon& station,
+                           const std::string& program) {
   write_block(name, station);
   std::ofstream(dir_.file(name + "keys.txt")) << keys;
-  return start_station(dir_.path(), "bwedclnt", name);
+  return start_station(dir_.path(), program, name);
 }
 
 int ClientInstall::finish(pid_t pid) { return finish_station(pid); }
@@ -139,8 +140,8 @@ bool ClientInstall::shown_anywhere(const std::string& text, const std::string& n
   return false;
 }
 
-std::string ClientInstall::errors() const {
-  std::ifstream in(dir_.file("stderr.txt"));
+std::string ClientInstall::errors(const std::string& name) const {
+  std::ifstream in(dir_.file(name + "stderr.txt"));
   std::stringstream text;
   text << in.rdbuf();
   return text.str();

@@ -53,8 +53,10 @@ class ClientInstall {
   int run(const std::string& keys);
   // The same inside the test's own process, so that the file seam of the test is used.
   int run_in_this_process(const std::string& keys);
-  // The same in the background (the station's own block, keys and log, by `name`).
-  pid_t start(const std::string& name, const std::string& keys, const MenuCommon& station);
+  // The same in the background (the station's own block, keys and log, by `name`);
+  // `program` may be another program of the package that shares the data folder.
+  pid_t start(const std::string& name, const std::string& keys, const MenuCommon& station,
+              const std::string& program = "bwedclnt");
   static int finish(pid_t pid);
 
   // The screens of the last run (or of a named background run).
@@ -63,7 +65,8 @@ class ClientInstall {
   bool shown(int row, int column, const std::string& text, const std::string& name = "") const;
   // Whether some logged screen shows `text` anywhere.
   bool shown_anywhere(const std::string& text, const std::string& name = "") const;
-  std::string errors() const;
+  // What the program wrote to standard error (of a named background run).
+  std::string errors(const std::string& name = "") const;
   // Runs bwdata with `arguments` (the data directory first) and the settings of this
   // installation as --settings; its standard output goes to `out`. Returns its exit status.
   int data_tool(const std::string& arguments, std::string& out) const;

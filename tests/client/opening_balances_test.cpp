@@ -2,12 +2,19 @@
 // and allocation record compared byte for byte with records worked out by hand.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 
 #include "client_install.h"
+#include "data/code_files.h"
+#include "data/description_file.h"
+#include "data/expense_file.h"
+#include "data/fee_file.h"
 #include "data/ledger_file.h"
 #include "data/producer_file.h"
+#include "data/statement_texts.h"
+#include "support/station_process.h"
 
 namespace bw::test {
 namespace {
@@ -197,10 +204,32 @@ TEST(OpeningBalances, GoToTheDefaultTimekeeperAndOnlyOnce) {
   EXPECT_EQ(install.client(1).ledger_last, 2);
 }
 
+// What a statement run reads besides the client program's files: the statement texts (the
+// previous-balance label, record 19, and blank records before it), and the level names,
+// codes and transaction files, empty where the client program made none.
+void add_statement_files(const ClientInstall& install) {
+  RecordFile texts(install.file("bwheader.dta"), StatementText::kLength);
+  for (int n = 1; n <= 19; ++n) {
+    StatementText text = decode<StatementText>(Record(StatementText::kLength));
+    text.text = n == 19 ? "PREVIOUS BALANCE" : "";
+    text.length = n == 19 ? "16" : "00";
+    texts.write(n, encode(text));
+  }
+  for (const auto& [name, length] : {std::pair{"k7level.dta", LevelName::kLength},
+                                     {"k7tcode.dta", TransactionCode::kLength},
+                                     {"k7tcdesc.dta", CodeContinuation::kLength},
+                                     {"k7fee.dta", FeeTransaction::kLength},
+                                     {"k7fdesc1.dta", DescriptionLine::kLength},
+                                     {"k7exp.dta", ExpenseTransaction::kLength},
+                                     {"k7edesc1.dta", DescriptionLine::kLength}})
+    if (!std::filesystem::exists(install.data() + name)) RecordFile(install.data() + name, length).close();
+}
+
 // The whole road: a client taken over with fees 10.00, expenses 2.50, a finance charge of
 // 0.50 and fee tax 0.60 from a statement of 11/30/26 (15 days old on 12/15/26) owes 13.60,
-// on the account display and in the data tool's aging report alike.
-TEST(OpeningBalances, TheBalanceOfANewClientIsTheSameOnTheDisplayAndInTheAgingReport) {
+// on the account display, in the data tool's aging report, and as the previous balance
+// of a draft statement of 12/15/26 alike.
+TEST(OpeningBalances, TheBalanceOfANewClientIsTheSameOnTheDisplayInTheAgingReportAndOnAStatement) {
   ClientInstall install;
   install.settings.aging_limits = {0, 30, 60, 90, 0, 0};
   const std::string balances = "10{Enter}2.5{Enter}{Enter}.5{Enter}.6{Enter}" + enters(4) + "113026{Enter}";
@@ -221,6 +250,21 @@ TEST(OpeningBalances, TheBalanceOfANewClientIsTheSameOnTheDisplayAndInTheAgingRe
   EXPECT_NE(report.find("900.001  NEW, N                             13.60        0.00        0.00        0.00        13.60\n"),
             std::string::npos)
       << report;
+
+  // A batch draft statement run of the client to REPORT00.TXT without form feeds: the
+  // previous balance in the heading, the label from column 10 and the amount (14.2, with
+  // "$" and commas) from column 60, ending at column 73.
+  add_statement_files(install);
+  MenuCommon statements = install.settings;
+  statements.run_mode = 3;
+  ASSERT_EQ(install.finish(install.start("stmt", draft_run_keys("900.001"), statements, "bwstmt")), 0)
+      << install.errors("stmt");
+  std::ifstream printed(install.file("REPORT00.TXT"));
+  std::vector<std::string> balance_lines;
+  for (std::string line; std::getline(printed, line);)  // lines end in CR LF
+    if (line.find("PREVIOUS BALANCE") != std::string::npos) balance_lines.push_back(line.substr(0, line.find('\r')));
+  EXPECT_EQ(balance_lines,
+            std::vector<std::string>{std::string(9, ' ') + "PREVIOUS BALANCE" + std::string(42, ' ') + "$13.60"});
 }
 
 }  // namespace

@@ -36,6 +36,18 @@ std::vector<std::vector<std::string>> report_text_pages(std::string report) {
   return pages;
 }
 
+// A batch draft run saved to stmts.pdf with form feeds, not displayed, in normal print;
+// `run_totals` answers "PRINT RUN TOTALS?".
+std::string pdf_run_keys(const std::string& run_totals) {
+  return "S{Enter}stmts.pdf{Enter}Y{Enter}N{Enter}N{Enter}"
+         "{Enter}{Enter}{Enter}{Enter}"
+         "{Enter}{Enter}{Enter}"
+         "{Enter}{Enter}{Enter}N{Enter}"
+         "{Enter}{Enter}{Enter}"
+         "{Enter}{Enter}{Enter}{Enter}{Enter}"
+         "Y{Enter}" + run_totals + "{Enter}N{Enter}";
+}
+
 TEST(ReportPdfRun, AReportFileNamedPdfIsWrittenAsTextAndRenderedBesideIt) {
   if (command_output("command -v pdftotext >/dev/null").status != 0) GTEST_SKIP() << "no poppler-utils";
   StatementInstall install(3);
@@ -57,16 +69,7 @@ TEST(ReportPdfRun, AReportFileNamedPdfIsWrittenAsTextAndRenderedBesideIt) {
                           {"amount", std::to_string(10000 + 100 * day)}}});
   install.add_entry({FixtureEntry::Kind::Fee, 2001,
                      {{"tk_no", "1"}, {"tr_date", "031526"}, {"tcode", "1"}, {"units", "125"}, {"amount", "25000"}}});
-  // A batch draft run saved to stmts.pdf with form feeds, not displayed, in normal print.
-  ASSERT_EQ(install.run("S{Enter}stmts.pdf{Enter}Y{Enter}N{Enter}N{Enter}"
-                        "{Enter}{Enter}{Enter}{Enter}"
-                        "{Enter}{Enter}{Enter}"
-                        "{Enter}{Enter}{Enter}N{Enter}"
-                        "{Enter}{Enter}{Enter}"
-                        "{Enter}{Enter}{Enter}{Enter}{Enter}"
-                        "Y{Enter}N{Enter}N{Enter}"),
-            0)
-      << install.error_output();
+  ASSERT_EQ(install.run(pdf_run_keys("N")), 0) << install.error_output();
   EXPECT_TRUE(install.any_screen_shows(3, 1, "PATH & FILENAME: STMTS.PDF"));
   const std::string report = install.contents("STMTS.TXT");
   ASSERT_NE(report.find("JL  CONFERENCE WITH CLIENT"), std::string::npos) << report;
@@ -83,6 +86,35 @@ TEST(ReportPdfRun, AReportFileNamedPdfIsWrittenAsTextAndRenderedBesideIt) {
   EXPECT_EQ(pdf_text_pages(pdf), pages);
   EXPECT_EQ(pdf_info(pdf, "Pages"), "3");
   EXPECT_EQ(pdf_info(pdf, "Title"), "SMITH & JONES");
+}
+
+// With the run totals asked for, they are the report's last page, in the PDF as in the
+// text: after the six top lines, the title and the figures from column 15 (the margin of
+// five and 10), the count and the fees ending at column 44 (+30 and +28 with their widths).
+TEST(ReportPdfRun, ThePdfOfARunEndsWithTheRunTotalsWhenTheyAreAskedFor) {
+  if (command_output("command -v pdftotext >/dev/null").status != 0) GTEST_SKIP() << "no poppler-utils";
+  StatementInstall install(3);
+  install.add_timekeeper(1, "JOHN LAWYER", "JL", "1");
+  install.add_code(1, {"CONFERENCE WITH CLIENT"});
+  install.add_client({1001, "ADAMS", "ADAMS, ANN", "001", "001", "M", false, {{"fmt_fee", "D"}}});
+  install.add_entry({FixtureEntry::Kind::Fee, 1001,
+                     {{"tk_no", "1"}, {"tr_date", "031026"}, {"tcode", "1"}, {"units", "100"}, {"amount", "25000"}}});
+  ASSERT_EQ(install.run(pdf_run_keys("Y")), 0) << install.error_output();
+  const std::string pdf = (install.dir() / "STMTS.PDF").string();
+  const std::string margin(14, ' ');
+  const std::vector<std::string> totals = {"", "", "", "", "", "",
+                                           margin + "DRAFT STATEMENT RUN TOTALS 03/15/26",
+                                           "",
+                                           margin + "STATEMENTS PRINTED:" + std::string(10, ' ') + "1",
+                                           margin + "FEES:" + std::string(19, ' ') + "250.00"};
+  const auto text_pages = report_text_pages(install.contents("STMTS.TXT"));
+  ASSERT_EQ(text_pages.size(), 2u);
+  EXPECT_EQ(text_pages[1], totals);
+  const auto pdf_pages = pdf_text_pages(pdf);
+  ASSERT_EQ(pdf_pages.size(), 2u);
+  EXPECT_EQ(pdf_pages[0], text_pages[0]);
+  EXPECT_EQ(pdf_pages[1], totals);
+  EXPECT_EQ(pdf_info(pdf, "Pages"), "2");
 }
 
 }  // namespace

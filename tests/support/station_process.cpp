@@ -49,16 +49,23 @@ CommandOutput run_command(const std::string& command) {
   return out;
 }
 
-std::string final_run_keys(const std::string& number) {
+namespace {
+// `draft_questions`: the answers to the questions that only a draft run asks.
+std::string batch_run_keys(const std::string& number, const std::string& draft_questions) {
   return "S{Enter}{Enter}N{Enter}{Enter}"
          "{Enter}{Enter}{Enter}{Enter}"
          "{Enter}{Enter}{Enter}"
          "{Enter}{Enter}{Enter}N{Enter}{Enter}" + number + "{Enter}{Enter}"
-         "{Enter}{Enter}{Enter}"
+         "{Enter}{Enter}{Enter}" + draft_questions +
          "Y{Enter}"
          "N{Enter}"
          "N{Enter}";
 }
+}  // namespace
+
+std::string final_run_keys(const std::string& number) { return batch_run_keys(number, ""); }
+
+std::string draft_run_keys(const std::string& number) { return batch_run_keys(number, "{Enter}{Enter}"); }
 
 namespace {
 // The number of processes whose lock requests wait for the lock file at `path` (Linux

@@ -19,6 +19,8 @@ int finish_station(pid_t pid);
 // The keys of a batch final statement run of the one client `number` (as typed, 1.001) to
 // the station's report file, dates and options as offered, the run totals declined.
 std::string final_run_keys(const std::string& number);
+// The same for a batch draft run, whose two further questions are answered as offered too.
+std::string draft_run_keys(const std::string& number);
 
 // A command's exit status (-1 when it did not exit) and what it wrote to standard output
 // and standard error.
