@@ -65,9 +65,12 @@ class Application {
       : e_(entries), method_(effective_method(method)), tax_rates_(tax_rates) {
     for (OpenIndices& open : open_) open.reset(e_.size());
     with_stmt_no_.clear();
-    for (std::size_t i = 0; i < e_.size(); ++i)
+    for (std::size_t i = 0; i < e_.size(); ++i) {
+      const bool target = e_[i].is_target();
       for (int c = 0; c < kCategoryCount; ++c)
-        if (!is_open(i, static_cast<ChargeCategory>(c))) open_[static_cast<std::size_t>(c)].close(i);
+        if (!target || !(open_amount(e_[i], static_cast<ChargeCategory>(c)) >= 1))
+          open_[static_cast<std::size_t>(c)].close(i);
+    }
   }
 
   // The payment's money is its `unapplied`, or a converted entry's finance credit.
@@ -85,7 +88,11 @@ class Application {
         for (const Pass& pass : rule)
           for (ChargeCategory c : pass) apply_category(found->second, c, amount, payment.entry_date);
     }
-    for (const Pass& pass : rule) run_pass(pass, amount, payment.entry_date);
+    // A category step takes nothing below one cent: the passes end with the money.
+    for (const Pass& pass : rule) {
+      if (amount < 1) break;
+      run_pass(pass, amount, payment.entry_date);
+    }
     payment.touch(money);
     payment.due[money] = payment.converted ? 0.0 - amount : amount;  // never a negative zero
     return applied_;
@@ -101,7 +108,8 @@ class Application {
       if (e_[i].is_target() && e_[i].stmt_no == std::floor(e_[i].stmt_no))
         with_stmt_no_.emplace_back(static_cast<long long>(e_[i].stmt_no), i);
     // A ledger is posted statement after statement: the numbers are mostly in order already.
-    if (!std::is_sorted(with_stmt_no_.begin(), with_stmt_no_.end())) std::sort(with_stmt_no_.begin(), with_stmt_no_.end());
+    if (!std::is_sorted(with_stmt_no_.begin(), with_stmt_no_.end()))
+      std::sort(with_stmt_no_.begin(), with_stmt_no_.end());
     return with_stmt_no_;
   }
 
@@ -117,7 +125,10 @@ class Application {
   // targets with nothing due in them are passed over, as a payment step would leave them.
   void run_pass(const Pass& pass, double& amount, const DateText& date) {
     for (std::size_t i = next_target(pass, 0); i < e_.size() && amount >= 1; i = next_target(pass, i + 1))
-      for (ChargeCategory c : pass) apply_category(i, c, amount, date);
+      for (ChargeCategory c : pass) {
+        if (amount < 1) break;
+        apply_category(i, c, amount, date);
+      }
   }
 
   void apply_category(std::size_t i, ChargeCategory c, double& amount, const DateText& date) {

@@ -154,7 +154,8 @@ void RecordFile::read_from_disk(long long record_number, Record& out) const {
 
 const std::uint8_t* RecordFile::held_in_block(long long n) const {
   const Block& b = block_;
-  if (!reads_in_blocks() || b.first == 0 || b.epoch != lock_epoch || n < b.first || n >= b.first + b.count) return nullptr;
+  if (!reads_in_blocks() || b.first == 0 || b.epoch != lock_epoch || n < b.first || n >= b.first + b.count)
+    return nullptr;
   return b.bytes.data() + (n - b.first) * record_length_;
 }
 
