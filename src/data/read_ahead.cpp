@@ -8,10 +8,7 @@ namespace bw {
 
 const Record& ReadAhead::record(long long n) {
   if (file_.reads_in_blocks()) {
-    if (const std::uint8_t* held = file_.held_in_block(n))
-      std::memcpy(current_.data(), held, static_cast<std::size_t>(file_.record_length()));
-    else
-      file_.read(n, current_);
+    file_.read(n, current_);
     return current_;
   }
   if (n < run_first_ || n >= run_first_ + run_count_) {

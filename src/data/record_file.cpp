@@ -127,6 +127,12 @@ void RecordFile::read(long long record_number, Record& out) const {
       return;
     }
   } else if (in_blocks_) {
+    // Most reads of a pass find their record in the block: taken from there at once.
+    if (const std::uint8_t* held = held_in_block(record_number)) {
+      out.resize(record_length_);
+      std::memcpy(out.data(), held, static_cast<std::size_t>(record_length_));
+      return;
+    }
     offset_of(record_number, "read");
     out.resize(record_length_);
     if (read_through_block(record_number, 1, out.data()) != 1)
@@ -154,8 +160,7 @@ void RecordFile::read_from_disk(long long record_number, Record& out) const {
 
 const std::uint8_t* RecordFile::held_in_block(long long n) const {
   const Block& b = block_;
-  if (!reads_in_blocks() || b.first == 0 || b.epoch != lock_epoch || n < b.first || n >= b.first + b.count)
-    return nullptr;
+  if (fd_ < 0 || b.first == 0 || b.epoch != lock_epoch || n < b.first || n >= b.first + b.count) return nullptr;
   return b.bytes.data() + (n - b.first) * record_length_;
 }
 

@@ -71,10 +71,6 @@ class RecordFile {
   // the lock is read under it.
   void read_in_blocks() { in_blocks_ = true; }
   bool reads_in_blocks() const { return in_blocks_ && !journal_; }
-  // In block mode, the bytes of record `n` where the block holds it now (valid until the
-  // next read or write through this handle), else nullptr: what read() would give, without
-  // its checks and copy.
-  const std::uint8_t* held_in_block(long long n) const;
 
   // Puts the file under a rollback journal (RollbackJournal::open does): writes wait in
   // the journal, and reads see them.
@@ -97,6 +93,9 @@ class RecordFile {
   std::size_t read_bytes(off_t offset, std::uint8_t* out, std::size_t count) const;
   // The block mode's copy of up to `count` records from `first`: the records there are.
   long long read_through_block(long long first, long long count, std::uint8_t* out) const;
+  // In block mode, the bytes of record `n` where the block holds it now (valid until the
+  // next read or write through this handle), else nullptr.
+  const std::uint8_t* held_in_block(long long n) const;
   std::string path_;
   int record_length_ = 0;
   int fd_ = -1;
