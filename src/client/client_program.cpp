@@ -176,7 +176,11 @@ void ClientProgram::print_sheet(int n) {
   fetch_figures(n);
   const Form& form = session_.forms[static_cast<std::size_t>(n - 1)];
   show_form_message(context_.screen, form, "...READY TO PRINT...");
-  print_client_sheet(session_, context_.errors);
+  try {
+    print_client_sheet(session_, context_.errors);
+  } catch (const LeaveProgram&) {
+    // Escape at the printer message gives up the sheet, not the client on the screens.
+  }
   show_form_message(context_.screen, form, "");
 }
 

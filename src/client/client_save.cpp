@@ -20,6 +20,11 @@ std::string& text_field(Client& client, const char* name) {
   throw FormTableError(std::string("no client text field ") + name);
 }
 
+// The client record that a number-chain link of a matter names, 0 at the end of the chain.
+long long number_neighbour(const ClientFiles& files, double link) {
+  return linked_record(files.master, link, "number chain of " + files.master.path());
+}
+
 }  // namespace
 
 SaveOutcome save_client(ClientSession& s) {
@@ -29,23 +34,30 @@ SaveOutcome save_client(ClientSession& s) {
     if (s.settings.network_kind > 0) s.files.reopen(s.settings.data_path, s.names);
     s.last_number_text = trimmed(s.formatted_number(edited.client_no));
     const bool adding = s.mode == EditMode::Add;
+    long long billto_at = 0;  // a new client has no bill-to record yet
     if (adding) {
       Client linked = edited;
       const long long record = add_client(s.files.clients, linked, s.predecessor);
       if (record == 0) return SaveOutcome::Duplicate;
       s.record_no = record;
-    } else if (read_client(s.files.clients.master, s.record_no).is_deleted()) {
-      return SaveOutcome::Gone;
-    } else if (name_key(edited.search_name) != name_key(s.loaded.search_name)) {
-      change_search_name(s.files.clients, s.record_no, edited.search_name);
+    } else {
+      const Client stored = read_client(s.files.clients.master, s.record_no);
+      if (stored.is_deleted()) return SaveOutcome::Gone;
+      // The links the save and the copy to the other matters follow are checked before
+      // anything is written: a damaged one stops the save with the files as they were.
+      billto_at = billto_record(s.files.billto, stored);
+      number_neighbour(s.files.clients, stored.number_prev);
+      number_neighbour(s.files.clients, stored.number_next);
+      if (name_key(edited.search_name) != name_key(s.loaded.search_name))
+        change_search_name(s.files.clients, s.record_no, edited.search_name);
     }
     Client saved = with_client_data(read_client(s.files.clients.master, s.record_no), edited);
     if (saved.opt_bill_to != "N") {
       s.billto.client_no = saved.client_no;
-      if (saved.billto_rec < 1)
+      if (billto_at == 0)
         append_billto(s.files.billto, s.billto, saved);
       else
-        write_billto(s.files.billto, static_cast<long long>(saved.billto_rec), s.billto);
+        write_billto(s.files.billto, billto_at, s.billto);
     }
     write_client(s.files.clients.master, s.record_no, saved);
     // Written once the client is on file, so that the companion program never hears of
@@ -94,7 +106,8 @@ void offer_copy_to_other_matters(ClientSession& s) {
   const ClientFiles& files = s.files.clients;
   const double part = client_part(s.record.client_no, s.matter_digits);
   auto same_client = [&](double link) {
-    return link > 0 && client_part(read_client(files.master, static_cast<long long>(link)).client_no, s.matter_digits) == part;
+    const long long record = number_neighbour(files, link);
+    return record != 0 && client_part(read_client(files.master, record).client_no, s.matter_digits) == part;
   };
   if (same_client(s.record.number_prev) || !same_client(s.record.number_next)) return;
 

@@ -44,8 +44,7 @@ void ClientSession::clear_client() {
 void ClientSession::load_rest() {
   billto = decode<BillTo>(Record(BillTo::kLength));
   billto.client_no = record.client_no;
-  if (record.billto_rec > 0 && record.billto_rec <= files.billto.count_from_length())
-    billto = read_billto(files.billto, static_cast<long long>(record.billto_rec));
+  if (const long long at = billto_record(files.billto, record)) billto = read_billto(files.billto, at);
   figures.reset();
   next_view = AccountView::PastDue;
   for (auto& slot : balances) slot = "0";

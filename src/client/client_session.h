@@ -77,8 +77,8 @@ struct ClientSession {
   std::string formatted_number(double client_no) const;
   // An empty record (client number 0, edit mode change) with blank bill-to lines.
   void clear_client();
-  // The bill-to lines of `billto_rec`, or blank lines; the slots of a client without a
-  // ledger set to 0 and "MMDDYY"; the account figures not fetched.
+  // The bill-to lines of `billto_rec`, or blank lines (a damaged link raises IoError); the
+  // slots of a client without a ledger set to 0 and "MMDDYY"; the account figures not fetched.
   void load_rest();
 };
 

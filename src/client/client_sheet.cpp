@@ -85,15 +85,11 @@ std::vector<std::string> client_sheet_lines(const ClientSession& s) {
   return sheet.finish();
 }
 
-OutputChannel open_printer(const PrinterSettings& printer, ErrorHandler& errors) {
-  return errors.retrying([&] { return OutputChannel::to_printer(printer.device, OutputFile::Mode::Append); }, true);
-}
-
 void print_client_sheet(ClientSession& s, ErrorHandler& errors) {
   const PrinterSettings& printer = s.settings.printer;
   const std::vector<std::string> lines = client_sheet_lines(s);
   Screen& screen = s.screen;
-  OutputChannel out = open_printer(printer, errors);
+  OutputChannel out = errors.open_printer(printer.device, OutputFile::Mode::Append);
   errors.write_all(out, printer.sheet_setup_codes, true);
   for (int k = 0; k < printer.sheet_top_lines; ++k) errors.write_all(out, "\r\n", true);
   for (const std::string& line : lines) {

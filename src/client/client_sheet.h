@@ -17,14 +17,12 @@ namespace bw {
 // MM/DD/YY. The balance slots of screen 2 are printed as they stand.
 std::vector<std::string> client_sheet_lines(const ClientSession& session);
 
-// The channel the sheet is printed on: the printer device of the settings, the file named
-// there in its place, which each sheet is added to, or a print queue ("lp:QUEUE"), which
-// takes each sheet as a job of its own. A device that is not ready is retried through the
-// error handler.
-OutputChannel open_printer(const PrinterSettings& printer, ErrorHandler& errors);
-
-// Prints the sheet: the set-up codes, the blank top lines, the lines and a form feed.
-// Esc pressed while it prints ends the sheet early; the form feed is still sent.
+// Prints the sheet on the printer device of the settings (the file named there in its
+// place, which each sheet is added to, or a print queue, "lp:QUEUE", which takes each sheet
+// as a job of its own): the set-up codes, the blank top lines, the lines and a form feed.
+// Esc pressed while it prints ends the sheet early; the form feed is still sent. A printer
+// that cannot be opened or is not ready is offered again through the error handler;
+// escape there raises LeaveProgram.
 void print_client_sheet(ClientSession& session, ErrorHandler& errors);
 
 }  // namespace bw

@@ -21,6 +21,10 @@ struct BillTo {
   static const Layout<BillTo>& layout();
 };
 
+// The record of `client`'s bill-to address, 0 when it has none. A `billto_rec` that names no
+// data record of `file` (the header, a fraction, a record past the end) raises
+// IoError(kErrBrokenChain).
+long long billto_record(const RecordFile& file, const Client& client);
 BillTo read_billto(const RecordFile& file, long long record);
 void write_billto(RecordFile& file, long long record, const BillTo& billto);
 

@@ -10,11 +10,14 @@
 
 namespace bw {
 
-ChainCursor::ChainCursor(long long records_in_file, std::string where, long long base)
-    : records_(records_in_file), where_(std::move(where)), base_(base) {}
+ChainCursor::ChainCursor(long long records_in_file, std::string where, long long base, Recount recount)
+    : records_(records_in_file), recount_(std::move(recount)), where_(std::move(where)), base_(base) {}
 
 ChainCursor::ChainCursor(const RecordFile& file, std::string where, long long base)
-    : records_(file.count_from_length()), file_(&file), where_(std::move(where)), base_(base) {}
+    : ChainCursor(file.count_from_length(), std::move(where), base, [&file](long long record) {
+        file.holds(record);  // learns the length again when the record is past the known end
+        return file.count_from_length();
+      }) {}
 
 long long ChainCursor::follow(double link) {
   if (link == 0) return 0;
@@ -22,18 +25,21 @@ long long ChainCursor::follow(double link) {
   // (Below 9e15 a double is whole exactly when a conversion to an integer keeps it.)
   const bool whole = std::fabs(link) < 9e15 && static_cast<double>(static_cast<long long>(link)) == link;
   double record = link + static_cast<double>(base_);
-  if (file_ && whole && record > static_cast<double>(records_) && record < 9e15 &&
-      file_->holds(static_cast<long long>(record)))
-    records_ = file_->count_from_length();
+  if (recount_ && whole && record > static_cast<double>(records_) && record < 9e15)
+    records_ = recount_(static_cast<long long>(record));
   if (!whole || record < 1 || record > static_cast<double>(records_))
     throw IoError(kErrBrokenChain, where_, fmt::format("link {} points past the file", link));
   if (++steps_ > records_) throw IoError(kErrBrokenChain, where_, "the chain loops");
   return static_cast<long long>(record);
 }
 
+long long linked_record(const RecordFile& file, double link, std::string where, long long base) {
+  return ChainCursor(file, std::move(where), base).follow(link);
+}
+
 void hang_on_chain(RecordFile& file, double& first, double& last, double added, int next_offset, long long base) {
   if (last != 0) {
-    const long long record = static_cast<long long>(last) + base;
+    const long long record = linked_record(file, last, "chain tail in " + file.path(), base);
     Record old_last = file.read(record);
     if (old_last.get_double(next_offset) != added) {
       old_last.put_double(next_offset, added);

@@ -1,6 +1,7 @@
 // Following record links safely: a link past the file or a loop stops with an error.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace bw {
@@ -13,9 +14,14 @@ namespace bw {
 class RecordFile;
 class ChainCursor {
  public:
-  ChainCursor(long long records_in_file, std::string where, long long base = 0);
+  // Learns the number of records again, given the record a link names past the known
+  // number (another station may have added records since it was learned).
+  using Recount = std::function<long long(long long record)>;
+  // With a `recount`, a link past `records_in_file` is refused only when the number
+  // learned again does not reach it either.
+  ChainCursor(long long records_in_file, std::string where, long long base = 0, Recount recount = {});
   // Checked against the records of `file`: a link past its known end makes the file learn
-  // its length again before the link is refused (another station may have grown it).
+  // its length again before the link is refused.
   ChainCursor(const RecordFile& file, std::string where, long long base = 0);
   // The file record number for `link`, or 0 at the end of the chain.
   long long follow(double link);
@@ -23,17 +29,23 @@ class ChainCursor {
 
  private:
   long long records_;
-  const RecordFile* file_ = nullptr;
+  Recount recount_;
   std::string where_;
   long long base_;
   long long steps_ = 0;
 };
 
+// The file record number that one stored link names, checked as a chain step is: 0 for no
+// link; a link that is not a whole record number inside `file` (a fraction, a negative or a
+// huge value, NaN) raises IoError(kErrBrokenChain) naming `where`.
+long long linked_record(const RecordFile& file, double link, std::string where, long long base = 0);
+
 // Hangs the record that link value `added` names on the end of a chain whose ends are
 // `first` and `last`: the old last record's next link (the double at `next_offset`)
 // becomes `added`, or `first` does when the chain is empty; then `last` becomes `added`.
 // Only those eight bytes of the old last record change; the new record's own links are
-// the caller's. `base` turns a link into a file record number.
+// the caller's. `base` turns a link into a file record number. A `last` that names no
+// record of the file raises IoError(kErrBrokenChain) before anything is written.
 void hang_on_chain(RecordFile& file, double& first, double& last, double added, int next_offset, long long base = 0);
 
 }  // namespace bw

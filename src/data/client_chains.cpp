@@ -29,7 +29,10 @@ bool sorts_before(ClientOrder order, const Client& a, const Client& b) {
 }
 
 // The client records as the chains see them: records 1 to `client_count`, each link and
-// index entry checked before it is followed.
+// index entry checked before it is followed. A link or entry past the count read makes it
+// read the count again: another station adding a client writes the count first, then the
+// record, and only then the links and entries that name it, so a search that read the
+// count before the add sees the chains either as they were or with the client added.
 class ChainAccess {
  public:
   ChainAccess(const ClientFiles& files, long long client_count) : files_(files), client_count_(client_count) {}
@@ -56,13 +59,11 @@ class ChainAccess {
                     "record " + std::to_string(record) + " is not a client record in use");
   }
 
-  ChainCursor cursor(ClientOrder order) const {
-    return ChainCursor(client_count_, chain_name(order) + path());
-  }
+  ChainCursor cursor(ClientOrder order) const { return counted_cursor(chain_name(order) + path()); }
 
   long long entry_client(ClientOrder order, const IndexEntry& entry) const {
     std::string where = "entry of " + index_path(order);
-    long long record = ChainCursor(client_count_, where).follow(entry.record);
+    long long record = counted_cursor(where).follow(entry.record);
     if (record == 0) throw IoError(kErrBrokenChain, where, "names no client record");
     return record;
   }
@@ -76,8 +77,14 @@ class ChainAccess {
   }
 
  private:
+  ChainCursor counted_cursor(std::string where) const {
+    return ChainCursor(client_count_, std::move(where), 0, [this](long long) {
+      return client_count_ = read_index_header(files_.number_index, ClientOrder::Number).client_count;
+    });
+  }
+
   const ClientFiles& files_;
-  long long client_count_;
+  mutable long long client_count_;
 };
 
 NameSearch find_name(const ChainAccess& chains, const RecordFile& name_index, std::string_view prefix) {

@@ -41,6 +41,17 @@ void ErrorHandler::ask_to_retry(Retry kind, bool printer_destination) {
   if (screen_.aborted()) throw LeaveProgram{};
 }
 
+OutputChannel ErrorHandler::open_printer(const std::string& device, OutputFile::Mode mode) {
+  for (;;) {
+    try {
+      return OutputChannel::to_printer(device, mode);
+    } catch (const IoError& error) {
+      const Retry kind = retry_kind(error.code);
+      ask_to_retry(kind == Retry::No ? Retry::Printer : kind, true);
+    }
+  }
+}
+
 void ErrorHandler::write_all(OutputChannel& out, std::string_view bytes, bool printer_destination) {
   while (!bytes.empty() && out.is_open())
     bytes.remove_prefix(retrying([&] { return out.write_some(bytes); }, printer_destination));

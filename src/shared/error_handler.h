@@ -42,6 +42,11 @@ class ErrorHandler {
     }
   }
 
+  // The printer device of the settings opened (as OutputChannel::to_printer opens it). A
+  // device that cannot be opened (switched off, missing, refusing) shows the printer
+  // message at row 22 like a printer not ready and is tried again after a key; escape
+  // raises LeaveProgram.
+  OutputChannel open_printer(const std::string& device, OutputFile::Mode mode);
   // All of `bytes` to `out`; after a device that is not ready (or a full disk) the write
   // goes on from the first byte it did not take.
   void write_all(OutputChannel& out, std::string_view bytes, bool printer_destination);

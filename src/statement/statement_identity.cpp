@@ -47,10 +47,12 @@ bool bills_to_party(const Client& client, int copy_number) {
 
 void address_to_bill_to(const std::string& billto_path, StatementIdentity& statement, Client& client) {
   BillTo billto = decode<BillTo>(Record(BillTo::kLength));
-  const auto record = static_cast<long long>(client.billto_rec);
   if (std::filesystem::exists(billto_path)) {
     const RecordFile file(billto_path, BillTo::kLength, Access::ReadOnly);
-    if (record <= file.count_from_length()) billto = read_billto(file, record);
+    // A record past the end reads as blank lines; a link that is no record number at all
+    // (a fraction, the header) is a damaged file.
+    if (client.billto_rec <= static_cast<double>(file.count_from_length()))
+      billto = read_billto(file, billto_record(file, client));
   }
   statement.name_line = trimmed_right(billto.billto_line[0]);
   client.contact = std::string(25, ' ');

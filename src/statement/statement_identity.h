@@ -34,8 +34,9 @@ double client_group(const std::string& client_no_text);
 // (`copy_number` 1).
 bool bills_to_party(const Client& client, int copy_number);
 // The bill-to record of the client from k7billto.dta (a record past the end of the file, or
-// a missing file, reads as blank lines) in place of its address: line 1 the name line, the
-// contact blanked, lines 2-4 the address lines and line 5 the city line.
+// a missing file, reads as blank lines; a `billto_rec` that is no record number raises
+// IoError(kErrBrokenChain)) in place of its address: line 1 the name line, the contact
+// blanked, lines 2-4 the address lines and line 5 the city line.
 void address_to_bill_to(const std::string& billto_path, StatementIdentity& statement, Client& client);
 
 }  // namespace bw

@@ -18,7 +18,7 @@ void StatementOutput::open(Destination destination, const std::string& report_fi
   if (destination == Destination::Display) return;
   const auto mode = append ? OutputFile::Mode::Append : OutputFile::Mode::Replace;
   if (printer_) {
-    channel_ = errors_.retrying([&] { return OutputChannel::to_printer(printer_device, mode); }, true);
+    channel_ = errors_.open_printer(printer_device, mode);
     return;
   }
   ReportFiles files = report_files(report_file);

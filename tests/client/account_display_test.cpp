@@ -2,7 +2,9 @@
 // the figures worked out by hand from the ledger and the transactions of the fixture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -331,6 +333,32 @@ TEST(ClientSheet, APrinterOutOfPaperIsAskedForAgainAndTheSheetGoesOn) {
   const std::string bytes = file_text(install.file("printer.out"));
   EXPECT_TRUE(bytes.starts_with("\x1B@\r\nDATE PRINTED: 12/15/26\r\n")) << bytes;
   EXPECT_EQ(bytes.find('\f'), bytes.size() - 1);
+}
+
+TEST(ClientSheet, APrinterThatCannotBeOpenedIsAskedForAgainAndGivingUpKeepsWhatWasTyped) {
+  ClientInstall install;
+  install.settings.printer.device = install.file("switched-off/printer.out");  // its folder is missing
+  install.add(fixture_client(300001, "SHEET, S"));
+  // An address typed, then F5 at the next field: "x" tries the printer again, escape gives
+  // up the sheet; the screen takes the save.
+  ASSERT_EQ(install.run(std::string("300.001{Enter}{Enter}{Enter}9 NEW ROAD{Enter}{F5}x{Esc}{Wait}{Esc}Y{Enter}") + kLeave),
+            0)
+      << install.errors();
+  const auto screens = install.screens();
+  const auto waiting = [](const std::vector<std::string>& screen) {
+    return screen[21].starts_with("PRINTER NOT READY... DEPRESS ANY KEY TO CONTINUE");
+  };
+  EXPECT_EQ(std::count_if(screens.begin(), screens.end(), waiting), 2);  // the first try and the second
+  EXPECT_FALSE(install.shown_anywhere("ERROR #"));
+  // After giving up: screen 1 as it was left, the typed address in its place.
+  const auto last_wait = std::find_if(screens.rbegin(), screens.rend(), waiting);
+  ASSERT_NE(last_wait, screens.rend());
+  ASSERT_NE(last_wait, screens.rbegin());
+  const std::vector<std::string>& back = *std::prev(last_wait);
+  EXPECT_EQ(back[5].substr(20, 10), "9 NEW ROAD");
+  EXPECT_EQ(back[21].substr(0, 17), std::string(17, ' '));
+  EXPECT_EQ(install.client(1).addr1.substr(0, 11), "9 NEW ROAD ");
+  EXPECT_FALSE(std::filesystem::exists(install.file("switched-off")));
 }
 
 TEST(ClientSheet, ThroughAPrintQueueEachSheetIsAJobOfItsOwn) {

@@ -9,6 +9,7 @@
 
 #include "client_install.h"
 #include "data/ledger_file.h"
+#include "data/text.h"
 #include "data/producer_file.h"
 #include "support/station_process.h"
 #include "shared/network_lock.h"
@@ -189,6 +190,61 @@ TEST(TwoStations, OpeningBalancesOfNewClientsAtOnceEachGetTheirOwnRecords) {
     EXPECT_EQ(producer.client_no, c.client_no);
     EXPECT_EQ(producer.billed_total, fees);
   }
+}
+
+// The name of client k.001 in the search test: two letters that put the name chain in
+// another order than the number chain, then the number.
+std::string searched_name(int k) {
+  return fmt::format("{}{}, {}", static_cast<char>('A' + k * 7 % 26), static_cast<char>('A' + k * 11 % 26), k);
+}
+
+TEST(TwoStations, SearchesWhileAnotherStationAddsClientsSeeTheChainsBeforeOrAfterEachAdd) {
+  ClientInstall install;
+  // Clients 100.001, 110.001, ... 390.001 are on file; the other station adds every number
+  // between them, each linked in beside a client the searches go past.
+  constexpr int kFirst = 100, kLast = 390;
+  for (int k = kFirst; k <= kLast; k += 10) {
+    Client c = new_client_record(k * 1000 + 1, install.settings.default_options, "010126");
+    c.name = searched_name(k);
+    c.search_name = searched_name(k).substr(0, 8);
+    install.add(c);
+  }
+  std::string adds;
+  for (int k = kFirst; k <= kLast; ++k)
+    if (k % 10 != 0) adds += fmt::format("{}.001{{Enter}}{}{{Enter}}{}", k, searched_name(k), kSave);
+  // In display mode: a number searched, shown and left; three steps along the number chain
+  // and the client reached chosen; a name searched (its first two letters) and chosen.
+  std::string searches;
+  for (int round = 0; round < 60; ++round)
+    for (int k = kFirst + 10; k < kLast; k += 40)
+      searches += fmt::format("{}.001{{Enter}}{{Esc}}{{F4}}{{F4}}{{F3}}{{Enter}}{{Esc}}{}{{Enter}}{{Enter}}{{Esc}}", k,
+                              searched_name(k).substr(0, 2));
+  MenuCommon display = station(install, 2);
+  display.run_mode = 2;
+  const pid_t adding = install.start("adding", adds + kLeave, station(install, 1));
+  const pid_t searching = install.start("searching", searches + kLeave, display);
+  EXPECT_EQ(ClientInstall::finish(searching), 0) << install.errors("searching");
+  EXPECT_EQ(ClientInstall::finish(adding), 0) << install.errors("adding");
+
+  // Every client shown is the one its number names, and every search found one.
+  int shown = 0;
+  for (const auto& screen : install.screens("searching")) {
+    for (const std::string& row : screen)
+      for (const char* refusal : {"ERROR #", "END OF SEARCH", "NOT ON FILE"})
+        ASSERT_EQ(row.find(refusal), std::string::npos) << row;
+    const std::string name = trimmed(screen[3].substr(20, 50));
+    if (name.empty()) continue;
+    // The number found by a step or a name stands at column 36; a typed one at column 21.
+    std::string number = trimmed(screen[2].substr(35, 12));
+    if (number.empty()) number = trimmed(screen[2].substr(20, 12));
+    ASSERT_TRUE(number.ends_with(".001")) << screen[2];
+    EXPECT_EQ(name, searched_name(std::stoi(number))) << number;
+    ++shown;
+  }
+  EXPECT_GT(shown, 0);
+  std::string report;
+  EXPECT_TRUE(data_check_clean(install, report)) << report;
+  EXPECT_EQ(install.client_count(), kLast - kFirst + 1);
 }
 
 }  // namespace

@@ -120,6 +120,15 @@ TEST(LedgerFile, AppendsLinkTheChainAndCountInTheHeader) {
   Client other = new_client_record(43, std::string(25, 'N'), "010126");
   EXPECT_EQ(append_ledger_entry(ledger, other, entry), 7);
   EXPECT_EQ(header_count(ledger), 6);
+
+  // A damaged tail field names no entry to link from: refused before any entry links to the new one.
+  for (double tail : {1e30, -3.0, 2.5}) {
+    Client damaged = other;
+    damaged.ledger_last = tail;
+    const Record last_before = ledger.read(7);
+    EXPECT_THROW(append_ledger_entry(ledger, damaged, entry), IoError) << tail;
+    EXPECT_EQ(ledger.read(7), last_before) << tail;
+  }
 }
 
 TEST(LedgerFile, ZeroCountOverLeftoverRecordsAppendsAtRecord2) {

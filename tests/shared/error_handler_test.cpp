@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/file_io.h"
 #include "data/rollback_journal.h"
 #include "program_run.h"
 #include "shared/error_handler.h"
@@ -131,6 +132,28 @@ INSTANTIATE_TEST_SUITE_P(
         RetryCase{"disk_media_to_a_file", EIO, false, "x{Esc}", 2, false,
                   "PRINTER NOT READY OR DISK MEDIA ERROR... DEPRESS ANY KEY TO CONTINUE"}),
     [](const testing::TestParamInfo<RetryCase>& case_info) { return std::string(case_info.param.label); });
+
+TEST(PrinterNotReady, APrinterThatCannotBeOpenedIsOfferedAgain) {
+  // The first open finds no device behind the name; "x" tries again, escape gives up.
+  for (const char* keys : {"x", "{Esc}"}) {
+    SCOPED_TRACE(keys);
+    test::TempDir dir;
+    FaultInjectingFileIo io;
+    ScopedFileIo seam(io);
+    bool opened = false;
+    const ProgramRun run = run_with_keys(dir, keys, [&](ProgramContext& context) -> std::string {
+      io.fail_nth(FaultInjectingFileIo::Op::Open, 1, ENXIO);
+      OutputChannel printer = context.errors.open_printer(dir.file("lp0"), OutputFile::Mode::Append);
+      opened = printer.is_open();
+      return kMenuProgram;
+    });
+    EXPECT_EQ(run.status, kStatusNormal);
+    EXPECT_EQ(opened, std::string(keys) == "x");
+    ASSERT_FALSE(run.screens.empty());
+    EXPECT_EQ(trimmed(run.screens[0][21]), "PRINTER NOT READY... DEPRESS ANY KEY TO CONTINUE");
+    expect_reloading_menu(run);
+  }
+}
 
 TEST(ProgramStart, RefusedBlockIsShownAndTheMenuComesBack) {
   test::TempDir dir;

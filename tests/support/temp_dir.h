@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 namespace bw::test {
@@ -21,5 +22,8 @@ class TempDir {
  private:
   std::filesystem::path path_;
 };
+
+// Every file under `folder` (its path relative to the folder) with its bytes.
+std::map<std::string, std::string> files_in(const std::filesystem::path& folder);
 
 }  // namespace bw::test

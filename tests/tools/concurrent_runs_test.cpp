@@ -1,5 +1,5 @@
 // Stations at work on one data directory at once, round after round: index rebuilds, final
-// statements written back, client saves and fees entered, all real processes.
+// statements written back, client saves, fees, costs and payments entered, all real processes.
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "data/client_chains.h"
+#include "data/expense_file.h"
 #include "data/fee_file.h"
 #include "data/linked_records.h"
 #include "data/text.h"
@@ -46,10 +47,17 @@ Client client_numbered(const std::string& data, double number) {
   return read_client(files.master, find_by_number(files, number, 3).record);
 }
 
-// The fees on the client's chain.
+// The entries on the client's chain in `file`, from the head field `first` along `next`.
+template <class R>
+std::size_t entries_of(const std::string& data, double number, const char* file, double Client::*first, double R::*next) {
+  const RecordFile entries(data + file, R::kLength, Access::ReadOnly);
+  return walk_linked(entries, client_numbered(data, number).*first, next, file).size();
+}
 std::size_t fees_of(const std::string& data, double number) {
-  const RecordFile fees(data + "k7fee.dta", FeeTransaction::kLength, Access::ReadOnly);
-  return walk_linked(fees, client_numbered(data, number).fee_first, &FeeTransaction::next_fee, "fees").size();
+  return entries_of(data, number, "k7fee.dta", &Client::fee_first, &FeeTransaction::next_fee);
+}
+std::size_t costs_of(const std::string& data, double number) {
+  return entries_of(data, number, "k7exp.dta", &Client::exp_first, &ExpenseTransaction::next_tr);
 }
 
 TEST(ConcurrentRuns, RebuildsWriteBacksAndSavesAtOnceLoseNothingAndLeaveTheFilesSound) {
@@ -64,9 +72,10 @@ TEST(ConcurrentRuns, RebuildsWriteBacksAndSavesAtOnceLoseNothingAndLeaveTheFiles
     double number;
   };
   const Watched clients[] = {{"131.001", 131001}, {"152.001", 152001}};
-  // A third gets a fee of 2.00 hours of timekeeper 3 each round.
+  // A third gets a fee of 2.00 hours of timekeeper 3 each round at one station, and an
+  // expense of 125.00 and a receipt of 500.00 at another.
   const Watched billed = {"173.002", 173002};
-  const std::size_t fees_before = fees_of(data, billed.number);
+  const std::size_t fees_before = fees_of(data, billed.number), costs_before = costs_of(data, billed.number);
   constexpr int kRounds = 8, kRebuilds = 3;
   for (int round = 1; round <= kRounds; ++round) {
     SCOPED_TRACE(fmt::format("round {}", round));
@@ -101,6 +110,13 @@ TEST(ConcurrentRuns, RebuildsWriteBacksAndSavesAtOnceLoseNothingAndLeaveTheFiles
           << billed.typed << "{Enter}{Enter}{Enter}{Enter}3{Enter}{Enter}2{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}"
           << fmt::format("ROUND {} CONFERENCE", round) << "{Enter}{Enter}Y{Enter}{Esc}{Esc}";
       programs.push_back(start_station(dir.path(), "bwfee", "fee"));
+      station(6, 102).save(dir.file("costblock.toml"));
+      std::ofstream(dir.file("costkeys.txt"))
+          << billed.typed << "{Enter}{Enter}{Enter}0{Enter}{Enter}{Enter}125{Enter}{Enter}{Enter}{Enter}"
+          << fmt::format("ROUND {} FILING", round) << "{Enter}{Enter}Y{Enter}"
+          << "{Enter}{Enter}0{Enter}1{Enter}500{Enter}{Enter}" << fmt::format("ROUND {} RECEIPT", round)
+          << "{Enter}{Enter}Y{Enter}{Esc}{Esc}";
+      programs.push_back(start_station(dir.path(), "bwexp", "cost"));
       for (int k = 0; k < kRebuilds; ++k) rebuilds.push_back(start_reindex(data, dir.file(fmt::format("reindex{}.txt", k))));
       const int waiting = static_cast<int>(programs.size() + rebuilds.size());
       ASSERT_EQ(await_waiting(data + "BWLOCK.DTA", waiting), waiting);
@@ -118,6 +134,8 @@ TEST(ConcurrentRuns, RebuildsWriteBacksAndSavesAtOnceLoseNothingAndLeaveTheFiles
       EXPECT_EQ(trimmed_right(c.search_name), search_name(round, 3 + i)) << clients[i].typed;
     }
     EXPECT_EQ(fees_of(data, billed.number), fees_before + static_cast<std::size_t>(round)) << "a fee entered was lost";
+    EXPECT_EQ(costs_of(data, billed.number), costs_before + 2 * static_cast<std::size_t>(round))
+        << "a cost or a payment entered was lost";
     if (HasFailure()) break;
   }
 }

@@ -222,17 +222,7 @@ long long PostingFixture::header(const std::string& name) const {
 
 RecordFile PostingFixture::open(const std::string& name, int length) const { return RecordFile(data(name), length); }
 
-std::map<std::string, std::string> PostingFixture::snapshot() const {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path())) {
-    if (!entry.is_regular_file()) continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    files[std::filesystem::relative(entry.path(), dir.path()).string()] = bytes.str();
-  }
-  return files;
-}
+std::map<std::string, std::string> PostingFixture::snapshot() const { return files_in(dir.path()); }
 
 PostingFixture::Output PostingFixture::run_bwupd(const std::string& keys) const {
   settings.save(dir.file("bwmenu00.toml"));
