@@ -25,33 +25,68 @@ namespace {
 // A three-character number item such as the transaction code: right-aligned in 3.
 std::string number3(const std::string& stored) { return picture_number(parse_number(stored), 3, 0); }
 
-// Items each preceded by one space.
-std::string spaced(std::initializer_list<std::string> items) {
-  std::string out;
-  for (const auto& item : items) out += " " + item;
-  return out;
-}
+// An archive line put together item by item in one buffer.
+class LineBuilder {
+ public:
+  explicit LineBuilder(std::string first) : line_(std::move(first)) { line_.reserve(kArchiveLineWidth); }
+  // Appends `text` as it is.
+  LineBuilder& add(std::string_view text) {
+    line_.append(text);
+    return *this;
+  }
+  // Appends `text` cut or padded with blanks to `width`.
+  LineBuilder& add(std::string_view text, std::size_t width) {
+    const std::size_t kept = std::min(text.size(), width);
+    line_.append(text.data(), kept).append(width - kept, ' ');
+    return *this;
+  }
+  // The same, each after one space.
+  LineBuilder& item(std::string_view text) { return add(" ").add(text); }
+  LineBuilder& item(std::string_view text, std::size_t width) { return add(" ").add(text, width); }
+  std::string take() { return std::move(line_); }
+
+ private:
+  std::string line_;
+};
 
 }  // namespace
 
 std::string fee_archive_line(const FeeTransaction& fee, const std::string& update_status, int matter_digits) {
   const double kMaxRate = 999999;  // 9999.99 is the widest rate the picture holds
-  return picture_number(fee.client_no, 12, matter_digits) +
-         spaced({right_aligned(static_cast<long long>(parse_number(fee.tk_no)), 3, '0'), fit_left(fee.tr_date, 6),
-                 fit_left(update_status, 6), fit_left(fee.bill_flag, 1), fit_left(fee.fee_mark18, 1),
-                 number3(fee.tcode), fit_left(fee.entry_kind, 1), picture_number(fee.units, 7, 2),
-                 picture_number(fee.amount, 10, 2), fit_left(fee.tax_code, 1),
-                 picture_number(std::min(fee.rate, kMaxRate), 7, 2), number3(fee.category),
-                 fit_left(fee.fee_mark73, 1)});
+  return LineBuilder(picture_number(fee.client_no, 12, matter_digits))
+      .item(right_aligned(static_cast<long long>(parse_number(fee.tk_no)), 3, '0'))
+      .item(fee.tr_date, 6)
+      .item(update_status, 6)
+      .item(fee.bill_flag, 1)
+      .item(fee.fee_mark18, 1)
+      .item(number3(fee.tcode))
+      .item(fee.entry_kind, 1)
+      .item(picture_number(fee.units, 7, 2))
+      .item(picture_number(fee.amount, 10, 2))
+      .item(fee.tax_code, 1)
+      .item(picture_number(std::min(fee.rate, kMaxRate), 7, 2))
+      .item(number3(fee.category))
+      .item(fee.fee_mark73, 1)
+      .take();
 }
 
 std::string cost_archive_line(const ExpenseTransaction& tr, const std::string& update_status, int matter_digits) {
-  return picture_number(tr.client_no, 12, matter_digits) + "     " + fit_left(tr.tr_date, 6) +
-         spaced({fit_left(update_status, 6), fit_left(tr.bill_flag, 1), fit_left(tr.tr_mark15, 1), number3(tr.tcode),
-                 fit_left(tr.tr_type, 1)}) +
-         "         " + picture_number(tr.amount, 10, 2) +
-         spaced({fit_left(tr.tax_code, 1), fit_left(tr.alloc_ref, 4), fit_left(tr.credit_kind, 1)}) + "      " +
-         fit_left(tr.tr_mark56, 1);
+  return LineBuilder(picture_number(tr.client_no, 12, matter_digits))
+      .add("     ")
+      .add(tr.tr_date, 6)
+      .item(update_status, 6)
+      .item(tr.bill_flag, 1)
+      .item(tr.tr_mark15, 1)
+      .item(number3(tr.tcode))
+      .item(tr.tr_type, 1)
+      .add("         ")
+      .add(picture_number(tr.amount, 10, 2))
+      .item(tr.tax_code, 1)
+      .item(tr.alloc_ref, 4)
+      .item(tr.credit_kind, 1)
+      .add("      ")
+      .add(tr.tr_mark56, 1)
+      .take();
 }
 
 std::string description_archive_line(const std::string& text) {

@@ -12,10 +12,10 @@ const Layout<ExpenseTransaction>& ExpenseTransaction::layout() {
       kLength,
       {
           D(client_no, 0), BW_TEXT(ExpenseTransaction, tr_date, 8, 6, Enc::Y), T(bill_flag, 14, 1),
-          T(tr_mark15, 15, 1), N(tcode, 16, 3), T(tr_type, 19, 1), D(amount, 20), T(tr_status, ExpenseTransaction::kStatusOffset, 1),
+          T(tr_mark15, 15, 1), N(tcode, 16, 3), T(tr_type, ExpenseTransaction::kTypeOffset, 1), D(amount, 20), T(tr_status, ExpenseTransaction::kStatusOffset, 1),
           N(tax_code, 29, 1), D(next_tr, 30), D(desc_first, 38),
           // bytes 46-49 are not used here and are kept as stored
-          T(tr_deleted, 50, 1), N(alloc_ref, 51, 4), T(credit_kind, 55, 1), T(tr_mark56, 56, 1), D(cost, 57),
+          T(tr_deleted, 50, 1), N(alloc_ref, 51, 4), T(credit_kind, ExpenseTransaction::kCreditKindOffset, 1), T(tr_mark56, 56, 1), D(cost, 57),
       }};
   return layout;
 }
@@ -36,7 +36,9 @@ void write_tr_status(RecordFile& file, long long record, Record stored, std::str
 }
 
 std::vector<Linked<ExpenseTransaction>> walk_tr_chain(const RecordFile& file, const Client& client) {
-  return walk_linked(file, client.exp_first, &ExpenseTransaction::next_tr, "cost chain");
+  std::vector<Linked<ExpenseTransaction>> trs;
+  for_each_tr(file, client, [&](long long record, const ExpenseTransaction& tr) { trs.push_back({record, tr}); });
+  return trs;
 }
 
 }  // namespace bw

@@ -16,6 +16,8 @@ struct ExpenseTransaction {
   static constexpr int kLength = 65;
   static constexpr int kNextOffset = 30;  // `next_tr`
   static constexpr int kStatusOffset = 28;  // `tr_status`
+  static constexpr int kTypeOffset = 19;  // `tr_type`
+  static constexpr int kCreditKindOffset = 55;  // `credit_kind`
   Record raw{kLength};
 
   double client_no = 0;
@@ -39,6 +41,11 @@ struct ExpenseTransaction {
   static const Layout<ExpenseTransaction>& layout();
 };
 
+// Types "1", "2" and "3" (a receipt, a fee payment, a credit) are payments.
+inline bool is_payment_type(std::string_view tr_type) { return tr_type == "1" || tr_type == "2" || tr_type == "3"; }
+// The type of a transaction as stored, read in place.
+inline std::string_view stored_tr_type(const Record& raw) { return raw.text_view(ExpenseTransaction::kTypeOffset, 1); }
+
 ExpenseTransaction read_tr(const RecordFile& file, long long record);
 void write_tr(RecordFile& file, long long record, const ExpenseTransaction& tr);
 // Record `record` written back as `stored` (its bytes as read) with the status `status`;
@@ -47,5 +54,10 @@ void write_tr_status(RecordFile& file, long long record, Record stored, std::str
 
 // The client's cost transactions from `exp_first` along `next_tr`.
 std::vector<Linked<ExpenseTransaction>> walk_tr_chain(const RecordFile& file, const Client& client);
+// The same transactions handed to `visit(record, tr)` one at a time as they are read.
+template <class Visit>
+void for_each_tr(const RecordFile& file, const Client& client, Visit visit) {
+  for_each_linked(file, client.exp_first, &ExpenseTransaction::next_tr, "cost chain", visit);
+}
 
 }  // namespace bw

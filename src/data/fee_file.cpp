@@ -38,7 +38,9 @@ void write_fee_status(RecordFile& file, long long record, Record stored, std::st
 }
 
 std::vector<Linked<FeeTransaction>> walk_fee_chain(const RecordFile& file, const Client& client) {
-  return walk_linked(file, client.fee_first, &FeeTransaction::next_fee, "fee chain");
+  std::vector<Linked<FeeTransaction>> fees;
+  for_each_fee(file, client, [&](long long record, const FeeTransaction& fee) { fees.push_back({record, fee}); });
+  return fees;
 }
 
 }  // namespace bw

@@ -74,5 +74,10 @@ void write_fee_status(RecordFile& file, long long record, Record stored, std::st
 
 // The client's fees from `fee_first` along `next_fee`, in the order they were entered.
 std::vector<Linked<FeeTransaction>> walk_fee_chain(const RecordFile& file, const Client& client);
+// The same fees handed to `visit(record, fee)` one at a time as they are read.
+template <class Visit>
+void for_each_fee(const RecordFile& file, const Client& client, Visit visit) {
+  for_each_linked(file, client.fee_first, &FeeTransaction::next_fee, "fee chain", visit);
+}
 
 }  // namespace bw

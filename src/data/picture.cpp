@@ -9,15 +9,17 @@
 
 namespace bw {
 
-std::string picture_digits(long long units, const Picture& picture) {
+namespace {
+
+// The digits of picture_digits, written from the right to the end of `buffer`; the first of
+// them is returned.
+const char* digits_into(long long units, const Picture& picture, char (&buffer)[64]) {
   // Written from the right: the decimals, the point, the whole part (at least one digit,
   // so 5 cents are "0.05") with its separators, then "$" and "-". Fields have at most a
   // few decimals; the buffer holds 32 and the 20 digits of any whole part.
   const int d = std::clamp(picture.size.decimals, 0, 32);
   unsigned long long magnitude = units < 0 ? 0ULL - static_cast<unsigned long long>(units) : units;
-  char buffer[64];
-  char* const end = buffer + sizeof buffer;
-  char* p = end;
+  char* p = buffer + sizeof buffer;
   for (int i = 0; i < d; ++i, magnitude /= 10) *--p = static_cast<char>('0' + magnitude % 10);
   if (d > 0) *--p = '.';
   int whole_digits = 0;
@@ -29,19 +31,33 @@ std::string picture_digits(long long units, const Picture& picture) {
   } while (magnitude > 0);
   if (picture.dollar_sign) *--p = '$';
   if (units < 0) *--p = '-';
-  return std::string(p, end);
+  return p;
+}
+
+}  // namespace
+
+std::string picture_digits(long long units, const Picture& picture) {
+  char buffer[64];
+  const char* first = digits_into(units, picture, buffer);
+  return std::string(first, static_cast<std::size_t>(buffer + sizeof buffer - first));
 }
 
 std::string format_picture(long long units, const Picture& picture) {
-  const std::string text = picture_digits(units, picture);
+  char buffer[64];
+  const char* first = digits_into(units, picture, buffer);
+  const std::string_view text(first, static_cast<std::size_t>(buffer + sizeof buffer - first));
   const int width = picture.size.width;
-  if (static_cast<int>(text.size()) <= width) return pad_left(text, width);
+  if (static_cast<int>(text.size()) <= width) {
+    // Right-aligned with blanks in front, made in one piece (a line calls this for every figure).
+    std::string padded(static_cast<std::size_t>(width) - text.size(), ' ');
+    return padded.append(text);
+  }
   switch (picture.overflow) {
     case Picture::Overflow::KeepLast: return fit_right(text, width);
     case Picture::Overflow::Stars: return std::string(static_cast<std::size_t>(std::max(width, 0)), '*');
     case Picture::Overflow::Widen: break;
   }
-  return text;
+  return std::string(text);
 }
 
 std::string format_stored(double stored, const Picture& picture) {

@@ -44,7 +44,8 @@ void walk_producers(const RecordFile& pymt, double first,
 }
 
 long long append_producer(HeaderAppender& pymt, double client_no, const std::string& producer_code) {
-  auto producer = decode<ProducerRecord>(blank_producer_record());
+  static const ProducerRecord blank = decode<ProducerRecord>(blank_producer_record());
+  ProducerRecord producer = blank;
   producer.client_no = client_no;
   producer.producer_code = producer_code;
   return pymt.append(encode(producer)) - 1;

@@ -7,7 +7,7 @@
 namespace bw {
 
 const Record& ReadAhead::record(long long n) {
-  if (file_.reads_in_blocks()) {
+  if (file_.reads_from_memory()) {
     file_.read(n, current_);
     return current_;
   }

@@ -12,8 +12,8 @@ namespace bw {
 
 // Hands out single records of a file, reading a run of them at a time. The run grows
 // while the records asked for keep lying just ahead of it (a chain written in order)
-// and shrinks back when a link jumps elsewhere. A file that reads in blocks is its own
-// read-ahead.
+// and shrinks back when a link jumps elsewhere. A file that reads from memory (in blocks,
+// or under a journal) is its own read-ahead.
 class ReadAhead {
  public:
   explicit ReadAhead(const RecordFile& file) : file_(file), current_(file.record_length()) {}

@@ -44,7 +44,9 @@ double parse_number(std::string_view text) {
 }
 
 std::string right_aligned(long long value, int width, char fill) {
-  return fit_right(fmt::format("{}", value), width, fill);
+  char digits[24];  // the 20 characters of any long long, and room to spare
+  const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  return fit_right(std::string_view(digits, static_cast<std::size_t>(end - digits)), width, fill);
 }
 
 bool is_counter_text(std::string_view text) {

@@ -20,14 +20,41 @@ namespace bw {
 namespace {
 
 unsigned long long lock_epoch = 0;
+int locks_held = 0;
 
-// The largest block a file in block mode reads at once, and the least: the system reads
-// whole pages anyway, so a read after a jump takes a page's worth.
-constexpr std::size_t kLargestBlockBytes = 1u << 17, kLeastBlockBytes = 4096;
+// The records waiting in a handle: at most this many bytes before they go out.
+constexpr std::size_t kLargestGathered = 64 * 1024;
+
+// The handles that have records waiting.
+std::vector<const RecordFile*>& gathering_files() {
+  static std::vector<const RecordFile*> files;
+  return files;
+}
+void forget_gathering(const RecordFile* file) {
+  auto& files = gathering_files();
+  files.erase(std::remove(files.begin(), files.end(), file), files.end());
+}
+
+// The largest block a file in block mode reads at once (small enough to stay in the
+// processor's cache between the system's copy and the reads from it), and about what a read
+// after a jump takes: a client's records lie close together, and copying more than they
+// fill costs.
+constexpr std::size_t kLargestBlockBytes = 1u << 17, kLeastBlockBytes = 2048;
+constexpr long long kLeastBlockRecords = 3;
 
 }  // namespace
 
-void begin_lock_epoch() { ++lock_epoch; }
+void begin_lock_epoch() {
+  ++lock_epoch;
+  ++locks_held;
+}
+
+void end_lock_epoch() { locks_held = std::max(0, locks_held - 1); }
+
+void write_all_gathered() {
+  // Each handle leaves the list as its records go out.
+  while (!gathering_files().empty()) const_cast<RecordFile*>(gathering_files().back())->write_gathered();
+}
 
 RecordFile::RecordFile(std::string path, int record_length, Access access)
     : path_(std::move(path)), record_length_(record_length) {
@@ -38,6 +65,7 @@ RecordFile::RecordFile(std::string path, int record_length, Access access)
 }
 
 RecordFile::~RecordFile() {
+  send_gathered_quietly();
   if (fd_ >= 0) file_io().close(fd_);
 }
 
@@ -50,10 +78,15 @@ RecordFile::RecordFile(RecordFile&& other) noexcept
       known_length_(other.known_length_),
       length_epoch_(other.length_epoch_),
       in_blocks_(other.in_blocks_),
-      block_(std::move(other.block_)) {}
+      block_(std::move(other.block_)),
+      gathers_(other.gathers_),
+      gathered_(std::move(other.gathered_)) {
+  took_gathered_from(other);
+}
 
 RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
   if (this != &other) {
+    send_gathered_quietly();
     if (fd_ >= 0) file_io().close(fd_);
     path_ = std::move(other.path_);
     record_length_ = other.record_length_;
@@ -64,12 +97,22 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
     length_epoch_ = other.length_epoch_;
     in_blocks_ = other.in_blocks_;
     block_ = std::move(other.block_);
+    gathers_ = other.gathers_;
+    gathered_ = std::move(other.gathered_);
+    took_gathered_from(other);
   }
   return *this;
 }
 
+void RecordFile::took_gathered_from(RecordFile& other) noexcept {
+  other.gathered_.records.clear();
+  for (const RecordFile*& file : gathering_files())
+    if (file == &other) file = this;
+}
+
 void RecordFile::close() {
   if (fd_ < 0) return;
+  send_gathered();
   int fd = std::exchange(fd_, -1);
   if (file_io().close(fd) != 0) throw IoError(errno, "close " + path_);
 }
@@ -123,7 +166,8 @@ void RecordFile::read(long long record_number, Record& out) const {
   if (journal_) {
     offset_of(record_number, "read");
     if (const std::uint8_t* waiting = journal_->waiting(*journaled_, record_number)) {
-      out = Record(std::vector<std::uint8_t>(waiting, waiting + record_length_));
+      out.resize(record_length_);
+      std::memcpy(out.data(), waiting, static_cast<std::size_t>(record_length_));
       return;
     }
   } else if (in_blocks_) {
@@ -144,6 +188,7 @@ void RecordFile::read(long long record_number, Record& out) const {
 
 std::size_t RecordFile::read_bytes(off_t offset, std::uint8_t* out, std::size_t count) const {
   if (journal_) return journal_->read(*journaled_, offset, out, count);
+  send_gathered();  // what the file holds includes this handle's own writes
   // A read of a file that comes back short has met the file's end.
   ssize_t n = file_io().pread(fd_, out, count, offset);
   if (n < 0) throw IoError(errno, "read " + path_, "record " + std::to_string(offset / std::max(1, record_length_) + 1));
@@ -168,13 +213,15 @@ long long RecordFile::read_through_block(long long first, long long count, std::
   Block& b = block_;
   if (b.epoch != lock_epoch) b = Block{.epoch = lock_epoch};
   if (b.first == 0 || first < b.first || first + count > b.first + b.count) {
-    // Reads that go on where the block ends take ever larger blocks; a jump starts at a page.
+    // Reads that go on where the block ends take ever larger blocks.
     const long long largest = std::max<long long>(count, static_cast<long long>(kLargestBlockBytes) / record_length_);
     const bool onward = b.first != 0 && first >= b.first && first <= b.first + b.count;
-    const long long least = std::max<long long>(1, static_cast<long long>(kLeastBlockBytes) / record_length_);
-    // A jump reads the records around the one asked for: a client's records are read in
-    // an order of their own (printed order, a chain that runs backwards) close together.
-    const long long start = onward ? first : std::max(1LL, first - least / 2);
+    const long long least =
+        std::max<long long>(kLeastBlockRecords, static_cast<long long>(kLeastBlockBytes) / record_length_);
+    // A jump reads the records around the one asked for, most of them after it: a client's
+    // records are read in an order of their own (printed order, a chain that runs
+    // backwards) close together, from about the first of them.
+    const long long start = onward ? first : std::max(1LL, first - std::max(1LL, least / 4));
     b.next_size = std::max(first + count - start, onward ? std::min(largest, 2 * b.next_size) : least);
     b.bytes.resize(static_cast<std::size_t>(b.next_size * record_length_));
     const std::size_t got = read_bytes(offset_of(start, "read"), b.bytes.data(), b.bytes.size());
@@ -192,6 +239,8 @@ void RecordFile::write(long long record_number, const Record& record) {
   if (record.length() != record_length_)
     throw IoError(kErrBadRecordNumber, "write " + path_, "record buffer of the wrong length");
   if (journal_) return journal_->stage(*journaled_, record_number, record);
+  if (gathering(record_number)) return gather(record_number, record);
+  send_gathered();  // an earlier write of the record must not land after this one
   ssize_t n = file_io().pwrite(fd_, record.data(), static_cast<std::size_t>(record_length_), offset);
   if (n != record_length_) {
     block_.first = 0;  // the file may hold part of it
@@ -199,6 +248,70 @@ void RecordFile::write(long long record_number, const Record& record) {
   }
   reached(offset + record_length_);
   keep_block_in_step(record_number, record.data(), 1);
+}
+
+bool RecordFile::gathering(long long record_number) const {
+  // A record past the known end is written at once, so the file's length stays its own.
+  return gathers_ && locks_held == 0 && record_number * record_length_ <= known_length_;
+}
+
+void RecordFile::gather(long long record_number, const Record& record) {
+  Gathered& g = gathered_;
+  if (g.records.empty()) gathering_files().push_back(this);
+  g.records.push_back({record_number, g.bytes.size()});
+  g.bytes.insert(g.bytes.end(), record.data(), record.data() + record_length_);
+  keep_block_in_step(record_number, record.data(), 1);
+  if (g.bytes.size() >= kLargestGathered) write_gathered();
+}
+
+void RecordFile::write_gathered() { send_gathered(); }
+
+void RecordFile::send_gathered() const {
+  Gathered& g = gathered_;
+  if (g.records.empty()) return;
+  // In record order, the last write of each record kept.
+  std::stable_sort(g.records.begin(), g.records.end(),
+                   [](const Waiting& a, const Waiting& b) { return a.record < b.record; });
+  const std::size_t length = static_cast<std::size_t>(record_length_);
+  std::size_t i = 0;
+  try {
+    while (i < g.records.size()) {
+      const long long first = g.records[i].record;
+      g.run.clear();
+      long long next = first;
+      for (; i < g.records.size() && g.records[i].record <= next; ++i) {
+        const std::uint8_t* bytes = g.bytes.data() + g.records[i].at;
+        if (g.records[i].record < next) {
+          std::memcpy(g.run.data() + g.run.size() - length, bytes, length);  // written again
+        } else {
+          g.run.insert(g.run.end(), bytes, bytes + length);
+          ++next;
+        }
+      }
+      const off_t offset = offset_of(first, "write");
+      ssize_t n = file_io().pwrite(fd_, g.run.data(), g.run.size(), offset);
+      if (n != static_cast<ssize_t>(g.run.size())) {
+        block_.first = 0;  // the file may hold part of them
+        throw IoError(n < 0 ? errno : EIO, "write " + path_, "record " + std::to_string(first));
+      }
+    }
+  } catch (...) {
+    g.records.clear();
+    g.bytes.clear();
+    forget_gathering(this);
+    throw;
+  }
+  g.records.clear();
+  g.bytes.clear();
+  forget_gathering(this);
+}
+
+void RecordFile::send_gathered_quietly() noexcept {
+  try {
+    send_gathered();
+  } catch (...) {
+    // A handle given up on an error path: what it could not write is lost with it.
+  }
 }
 
 void RecordFile::keep_block_in_step(long long first, const std::uint8_t* records, long long count) {
@@ -213,6 +326,7 @@ void RecordFile::keep_block_in_step(long long first, const std::uint8_t* records
 }
 
 Record RecordFile::read_all(long long limit) const {
+  send_gathered();
   const long long size = length();
   limit = std::min(limit, kLargestBuffer);
   if (size > limit)
@@ -260,6 +374,7 @@ void RecordFile::write_run(long long first, const std::uint8_t* records, std::si
   if (bytes % length != 0)
     throw IoError(kErrBadRecordNumber, "write " + path_, "a run that is not whole records");
   if (bytes == 0) return;
+  send_gathered();
   if (journal_) {
     for (std::size_t r = 0; r * length < bytes; ++r) {
       const std::uint8_t* begin = records + r * length;

@@ -71,6 +71,20 @@ class RecordFile {
   // the lock is read under it.
   void read_in_blocks() { in_blocks_ = true; }
   bool reads_in_blocks() const { return in_blocks_ && !journal_; }
+  // Reads are served from memory (in blocks, or by the journal the file is under), so one
+  // record costs no call of the system.
+  bool reads_from_memory() const { return reads_in_blocks() || journal_; }
+
+  // For a pass that rewrites records it reads here and there (a final run's marks): a
+  // write of a record the file already holds waits in this handle, and the waiting records
+  // go out together, each run of neighbours in one write, before this handle next reads
+  // from the file, when it writes a run or closes, when `write_gathered()` is called, and
+  // before this process takes a lock. While the process holds a lock every write goes to
+  // the file at once, so what is written under a lock is there before it is released.
+  // Reads through the handle see the waiting records.
+  void gather_writes() { gathers_ = true; }
+  // The waiting records of this handle go to the file now.
+  void write_gathered();
 
   // Puts the file under a rollback journal (RollbackJournal::open does): writes wait in
   // the journal, and reads see them.
@@ -96,6 +110,14 @@ class RecordFile {
   // In block mode, the bytes of record `n` where the block holds it now (valid until the
   // next read or write through this handle), else nullptr.
   const std::uint8_t* held_in_block(long long n) const;
+  bool gathering(long long record_number) const;
+  void gather(long long record_number, const Record& record);
+  // The waiting records to the file; a write that fails drops what it could not write
+  // from the block, which then reads the file again.
+  void send_gathered() const;
+  void send_gathered_quietly() noexcept;
+  // A move: the records waiting in `other` now wait here.
+  void took_gathered_from(RecordFile& other) noexcept;
   std::string path_;
   int record_length_ = 0;
   int fd_ = -1;
@@ -112,11 +134,28 @@ class RecordFile {
     std::vector<std::uint8_t> bytes;
   };
   mutable Block block_;
+  bool gathers_ = false;
+  struct Waiting {
+    long long record = 0;
+    std::size_t at = 0;  // its bytes in `bytes`
+  };
+  struct Gathered {
+    std::vector<Waiting> records;  // in the order written; a later write of a record wins
+    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint8_t> run;  // a run of neighbours as it goes out
+  };
+  mutable Gathered gathered_;
 };
 
 // Every file learns its length again, and drops the block it kept, once this process has
-// taken a lock: the lock helper calls this each time it takes one.
+// taken a lock: the lock helper calls this each time it takes one. Until end_lock_epoch()
+// writes are not gathered.
 void begin_lock_epoch();
+// The lock helper calls this as it releases a lock it took.
+void end_lock_epoch();
+// Every handle's waiting records go to the file (the lock helper calls this before it
+// takes a lock).
+void write_all_gathered();
 
 // Opens a file that must be there (`access` as for RecordFile): a missing one, or a folder
 // of that name, raises IoError(ENOENT) instead of being created empty.

@@ -129,6 +129,64 @@ std::string journal_run(const std::string& path) {
 
 }  // namespace
 
+// Where each waiting record's bytes lie in its file's arena: open addressing on the record
+// number (records count from 1, so 0 marks a free slot), one flat table that a batch
+// empties without freeing anything. A bit for every eight records tells at once of most
+// records that they do not wait (every read asks, and most read records do not).
+class StagedIndex {
+ public:
+  const std::size_t* find(long long record) const {
+    const auto group = static_cast<std::uint64_t>(record) >> 3;
+    if (group / 64 >= marks_.size() || !(marks_[group / 64] >> (group % 64) & 1)) return nullptr;
+    for (std::size_t i = slot_of(record);; i = (i + 1) & (slots_.size() - 1)) {
+      if (slots_[i].record == record) return &slots_[i].at;
+      if (slots_[i].record == 0) return nullptr;
+    }
+  }
+  // The place of `record`, given `at` when it had none (then `added`).
+  std::pair<std::size_t, bool> insert(long long record, std::size_t at) {
+    if (2 * (used_ + 1) > slots_.size()) grow();
+    std::size_t i = slot_of(record);
+    for (; slots_[i].record != 0; i = (i + 1) & (slots_.size() - 1))
+      if (slots_[i].record == record) return {slots_[i].at, false};
+    slots_[i] = {record, at};
+    ++used_;
+    const auto group = static_cast<std::uint64_t>(record) >> 3;
+    if (group / 64 >= marks_.size()) marks_.resize(group / 64 + 1);
+    marks_[group / 64] |= std::uint64_t{1} << (group % 64);
+    return {at, true};
+  }
+  bool empty() const { return used_ == 0; }
+  void clear() {
+    std::fill(slots_.begin(), slots_.end(), Slot{});
+    std::fill(marks_.begin(), marks_.end(), 0);
+    used_ = 0;
+  }
+
+ private:
+  struct Slot {
+    long long record = 0;
+    std::size_t at = 0;
+  };
+  // Four neighbouring records share a line of the table: a run of records written one
+  // after the other (a client's transactions) costs one miss of the cache, not four.
+  std::size_t slot_of(long long record) const {
+    const auto group = static_cast<std::uint64_t>(record) >> 2;
+    return static_cast<std::size_t>((((group * 0x9E3779B97F4A7C15ull) >> 20) << 2) | (static_cast<std::uint64_t>(record) & 3)) &
+           (slots_.size() - 1);
+  }
+  void grow() {
+    std::vector<Slot> old(std::max<std::size_t>(1024, 2 * slots_.size()));
+    old.swap(slots_);
+    used_ = 0;
+    for (const Slot& slot : old)
+      if (slot.record != 0) insert(slot.record, slot.at);
+  }
+  std::vector<Slot> slots_;
+  std::vector<std::uint64_t> marks_;
+  std::size_t used_ = 0;
+};
+
 JournalBusy::JournalBusy(const std::string& name)
     : std::runtime_error(busy_run_message(name)), run(name) {}
 
@@ -138,9 +196,17 @@ struct JournalFile {
   long long original = -1;  // the length before the run; -1: the file did not exist
   int record_length = 0;
   int fd = -1;
-  std::vector<bool> imaged;  // records whose bytes are in the journal
-  std::unordered_map<long long, std::size_t> staged;  // record -> its bytes in `arena`
-  std::vector<std::uint8_t> arena;
+  StagedIndex staged;  // record -> its bytes in `arena`
+  // A record that waits: where its bytes are, and where the bytes the file holds in its
+  // place are (only for the part of it that lay within the file before the run).
+  struct Waiting {
+    long long record;
+    std::size_t at, before;
+    std::size_t before_length;
+    bool operator<(const Waiting& other) const { return record < other.record; }
+  };
+  std::vector<Waiting> waiting;  // as they came
+  std::vector<std::uint8_t> arena, before;
   long long staged_end = 0;
   long long disk_length = 0;
   std::unordered_map<long long, std::vector<std::uint8_t>> blocks;  // what was read, by block number
@@ -197,7 +263,9 @@ JournalFile& RollbackJournal::tracked(const std::string& path) {
   put<std::uint16_t>(body, static_cast<std::uint16_t>(where.size()));
   body.insert(body.end(), where.begin(), where.end());
   append_entry(body);
-  write_pending();  // the file is known to the journal before it is created or changed
+  // The file is known to the journal before it is created or changed: one that opening
+  // creates, at once; one that is there, with the first batch of changes.
+  if (t->original < 0) write_pending();
   by_path_[path] = t.get();
   files_.push_back(std::move(t));
   return *files_.back();
@@ -219,8 +287,8 @@ RecordFile RollbackJournal::open(const std::string& path, int record_length) {
 }
 
 const std::uint8_t* RollbackJournal::waiting(const JournalFile& t, long long record) const {
-  auto it = t.staged.find(record);
-  return it == t.staged.end() ? nullptr : t.arena.data() + it->second;
+  const std::size_t* at = t.staged.find(record);
+  return at ? t.arena.data() + *at : nullptr;
 }
 
 void RollbackJournal::overlay(const JournalFile& t, long long first, Record& run) const {
@@ -242,14 +310,20 @@ std::size_t RollbackJournal::read(JournalFile& t, long long offset, std::uint8_t
     auto block = t.blocks.find(number);
     if (block == t.blocks.end()) {
       const long long start = number * static_cast<long long>(kBlockBytes);
-      std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::min<long long>(kBlockBytes, t.disk_length - start)));
+      std::vector<std::uint8_t> bytes;
+      if (cached_.size() >= kCachedBlocks) {
+        // The oldest block makes room, and lends its buffer.
+        auto& [file, oldest] = cached_.front();
+        if (auto old = file->blocks.find(oldest); old != file->blocks.end()) {
+          bytes = std::move(old->second);
+          file->blocks.erase(old);
+        }
+        cached_.pop_front();
+      }
+      bytes.resize(static_cast<std::size_t>(std::min<long long>(kBlockBytes, t.disk_length - start)));
       const ssize_t n = file_io().pread(t.fd, bytes.data(), bytes.size(), static_cast<off_t>(start));
       check(n >= 0, "read " + path);
       bytes.resize(static_cast<std::size_t>(n));
-      if (cached_.size() >= kCachedBlocks) {
-        cached_.front().first->blocks.erase(cached_.front().second);
-        cached_.pop_front();
-      }
       cached_.emplace_back(&t, number);
       block = t.blocks.emplace(number, std::move(bytes)).first;
     }
@@ -263,12 +337,23 @@ std::size_t RollbackJournal::read(JournalFile& t, long long offset, std::uint8_t
 }
 
 void RollbackJournal::stage(JournalFile& t, long long record, const Record& bytes) {
-  auto [it, added] = t.staged.try_emplace(record, t.arena.size());
+  const auto [at, added] = t.staged.insert(record, t.arena.size());
   if (added) {
+    JournalFile::Waiting w{record, at, t.before.size(), 0};
+    const long long offset = (record - 1) * bytes.length();
+    if (keep_ && offset < t.original) {
+      // What the file holds there now: the read that came before this change has most
+      // often just brought it in. Cutting the file undoes what lies past its old end.
+      const std::size_t count = static_cast<std::size_t>(std::min<long long>(bytes.length(), t.original - offset));
+      t.before.resize(w.before + count);
+      w.before_length = read(t, offset, t.before.data() + w.before, count);
+      t.before.resize(w.before + w.before_length);
+    }
+    t.waiting.push_back(w);
     t.arena.insert(t.arena.end(), bytes.bytes().begin(), bytes.bytes().end());
     waiting_bytes_ += static_cast<std::size_t>(bytes.length());
   } else {
-    std::memcpy(t.arena.data() + it->second, bytes.data(), static_cast<std::size_t>(bytes.length()));
+    std::memcpy(t.arena.data() + at, bytes.data(), static_cast<std::size_t>(bytes.length()));
   }
   t.staged_end = std::max(t.staged_end, record * bytes.length());
   if (waiting_bytes_ >= kBatchBytes) flush();
@@ -279,20 +364,16 @@ void RollbackJournal::append_entry(const std::vector<std::uint8_t>& body) {
   pending_.insert(pending_.end(), entry.begin(), entry.end());
 }
 
-void RollbackJournal::append_image(JournalFile& t, long long offset, std::size_t count) {
-  // Framed in place: the length, the body read straight into the journal's buffer, the checksum.
+void RollbackJournal::append_image(const JournalFile& t, long long offset, const std::uint8_t* bytes, std::size_t count) {
+  // Framed in place: the length, the body, the checksum.
   const std::size_t start = pending_.size();
   put<std::uint32_t>(pending_, 0);
   const std::size_t body = pending_.size();
   pending_.push_back(kImageEntry);
   put<std::uint32_t>(pending_, t.id);
   put<std::int64_t>(pending_, offset);
-  const std::size_t count_at = pending_.size();
-  put<std::uint32_t>(pending_, 0);
-  pending_.resize(pending_.size() + count);
-  const std::size_t got = read(t, offset, pending_.data() + pending_.size() - count, count);
-  pending_.resize(pending_.size() - (count - got));
-  for (std::size_t i = 0; i < 4; ++i) pending_[count_at + i] = static_cast<std::uint8_t>(got >> (8 * i));
+  put<std::uint32_t>(pending_, static_cast<std::uint32_t>(count));
+  pending_.insert(pending_.end(), bytes, bytes + count);
   const std::size_t length = pending_.size() - body;
   for (std::size_t i = 0; i < 4; ++i) pending_[start + i] = static_cast<std::uint8_t>(length >> (8 * i));
   put<std::uint32_t>(pending_, checksum(pending_.data() + body, length));
@@ -307,21 +388,36 @@ void RollbackJournal::write_pending() {
   check(file_io().sync(fd_) == 0, "sync " + path_);
 }
 
+void RollbackJournal::keep_blocks_in_step(JournalFile& t, long long offset, const std::vector<std::uint8_t>& bytes) {
+  const long long end = offset + static_cast<long long>(bytes.size());
+  const long long block_bytes = static_cast<long long>(kBlockBytes);
+  for (long long number = offset / block_bytes; number * block_bytes < end; ++number) {
+    auto block = t.blocks.find(number);
+    if (block == t.blocks.end()) continue;
+    const long long start = number * block_bytes;
+    std::vector<std::uint8_t>& held = block->second;
+    if (end > start + static_cast<long long>(held.size()) && held.size() < kBlockBytes) {
+      t.blocks.erase(block);  // a block at the old end of the file, which the write grew
+      continue;
+    }
+    const long long from = std::max(offset, start), to = std::min(end, start + static_cast<long long>(held.size()));
+    std::memcpy(held.data() + (from - start), bytes.data() + (from - offset), static_cast<std::size_t>(to - from));
+  }
+}
+
 void RollbackJournal::flush() {
-  std::vector<std::vector<std::pair<long long, std::size_t>>> order(files_.size());
+  // Each waiting record's change, as the bytes it replaces from its first changed byte to
+  // its last: the journal that covers every change goes to the disk first. A record changed
+  // again in a later batch gets an image again; recovery puts the images back newest first.
   for (auto& t : files_) {
-    auto& records = order[t->id];
-    records.assign(t->staged.begin(), t->staged.end());
-    std::sort(records.begin(), records.end());
-    const long long length = t->record_length;
-    for (const auto& [record, at] : records) {
-      const long long offset = (record - 1) * length;
-      if (!keep_ || offset >= t->original) continue;  // past the old end: cutting the file undoes it
-      if (t->imaged.size() <= static_cast<std::size_t>(record)) t->imaged.resize(static_cast<std::size_t>(record) + 1);
-      if (t->imaged[static_cast<std::size_t>(record)]) continue;
-      // The file still holds the record as it was before the run (it was never written since).
-      append_image(*t, offset, static_cast<std::size_t>(std::min(length, t->original - offset)));
-      t->imaged[static_cast<std::size_t>(record)] = true;
+    std::sort(t->waiting.begin(), t->waiting.end());
+    for (const auto& w : t->waiting) {
+      const std::uint8_t* now = t->before.data() + w.before;
+      const std::uint8_t* next = t->arena.data() + w.at;
+      std::size_t first = 0, end = w.before_length;
+      while (first < end && now[first] == next[first]) ++first;
+      while (end > first && now[end - 1] == next[end - 1]) --end;
+      if (first < end) append_image(*t, (w.record - 1) * t->record_length + static_cast<long long>(first), now + first, end - first);
     }
   }
   write_pending();
@@ -333,23 +429,24 @@ void RollbackJournal::flush() {
     auto write_run = [&] {
       write_at(t->fd, run, run_offset, "write " + t->path);
       t->disk_length = std::max(t->disk_length, run_offset + static_cast<long long>(run.size()));
+      keep_blocks_in_step(*t, run_offset, run);  // what was read of the file stays what it holds
       run.clear();
     };
-    for (const auto& [record, at] : order[t->id]) {
-      const long long offset = (record - 1) * static_cast<long long>(length);
+    for (const auto& w : t->waiting) {
+      const long long offset = (w.record - 1) * static_cast<long long>(length);
       if (!run.empty() && run_offset + static_cast<long long>(run.size()) != offset) write_run();
       if (run.empty()) run_offset = offset;
       const std::size_t end = run.size();
       run.resize(end + length);
-      std::memcpy(run.data() + end, t->arena.data() + at, length);
+      std::memcpy(run.data() + end, t->arena.data() + w.at, length);
     }
     if (!run.empty()) write_run();
     t->staged.clear();
+    t->waiting.clear();
     t->arena.clear();
+    t->before.clear();
     t->staged_end = 0;
-    t->blocks.clear();  // read again as written
   }
-  cached_.clear();
   waiting_bytes_ = 0;
 }
 
@@ -403,6 +500,13 @@ Recovery recover_interrupted_run(const std::string& data_prefix) {
       for (auto& [id, f] : files) close_quietly(f.fd);
     }
   } files_guard{files};
+  struct Image {
+    std::uint32_t file;
+    std::int64_t offset;
+    std::uint32_t count;
+    std::size_t bytes;  // where they are in the journal
+  };
+  std::vector<Image> images;
   for (;;) {
     std::uint32_t length = 0, sum = 0;
     std::size_t start = at;
@@ -423,22 +527,26 @@ Recovery recover_interrupted_run(const std::string& data_prefix) {
                                journal.begin() + static_cast<std::ptrdiff_t>(p + name_length)),
                    original};
     } else if (journal[body] == kImageEntry && files.count(id)) {
-      std::int64_t offset = 0;
-      std::uint32_t count = 0;
-      take(journal, p, offset);
-      take(journal, p, count);
-      File& f = files[id];
-      if (f.fd < 0) {
-        f.fd = file_io().open(f.path, O_RDWR | O_CREAT, 0666);
-        check(f.fd >= 0, "open " + f.path);
-      }
-      write_at(f.fd, std::vector<std::uint8_t>(journal.begin() + static_cast<std::ptrdiff_t>(p),
-                                               journal.begin() + static_cast<std::ptrdiff_t>(p + count)),
-               offset, "write " + f.path);
+      Image image{id, 0, 0, 0};
+      take(journal, p, image.offset);
+      take(journal, p, image.count);
+      image.bytes = p;
+      images.push_back(image);
     } else {
       at = start;
       break;
     }
+  }
+  // Newest first: where a byte was changed more than once, the oldest image is what the
+  // file held before the run.
+  for (auto image = images.rbegin(); image != images.rend(); ++image) {
+    File& f = files[image->file];
+    if (f.fd < 0) {
+      f.fd = file_io().open(f.path, O_RDWR | O_CREAT, 0666);
+      check(f.fd >= 0, "open " + f.path);
+    }
+    const auto from = journal.begin() + static_cast<std::ptrdiff_t>(image->bytes);
+    write_at(f.fd, std::vector<std::uint8_t>(from, from + image->count), image->offset, "write " + f.path);
   }
   for (auto& [id, f] : files) {
     if (f.original < 0) {

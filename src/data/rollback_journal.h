@@ -29,7 +29,8 @@ struct JournalBusy : std::runtime_error {
 
 // A run that must change its files all or not at all. Before the first change, the
 // journal records the length of every file the run opens (or that the file did not exist);
-// before the first change of each record that was in a file, it saves that record's bytes.
+// before a record that was in a file is written, it saves the bytes the write replaces
+// (from the first byte that changes to the last).
 // While the run lasts the process holds the journal's lock. Writes of the files under the
 // journal wait in memory and reach the files in batches, each only after the journal that
 // covers it is on the disk. At the end, commit() writes what waits, syncs every file and
@@ -73,8 +74,10 @@ class RollbackJournal {
  private:
   JournalFile& tracked(const std::string& path);
   void append_entry(const std::vector<std::uint8_t>& entry);
-  // The journal entry of the bytes [offset, offset + count) as the file holds them.
-  void append_image(JournalFile& file, long long offset, std::size_t count);
+  // The journal entry of `count` bytes at `offset` as the file holds them before a change.
+  void append_image(const JournalFile& file, long long offset, const std::uint8_t* bytes, std::size_t count);
+  // Bytes just written at `offset`: the blocks kept of the file hold them too.
+  void keep_blocks_in_step(JournalFile& file, long long offset, const std::vector<std::uint8_t>& bytes);
   void write_pending();
 
   std::string path_;

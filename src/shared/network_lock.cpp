@@ -56,6 +56,9 @@ void lock(int id, int kind, const std::string& data_path) {
     ++held.count;
     return;
   }
+  // What this process wrote before the lock goes to the files first; under the lock
+  // writes go to the files at once.
+  write_all_gathered();
   if (held.fd >= 0) file_io().close(held.fd);  // inherited from the parent: its lock is not ours
   held = HeldLock{};
   const int fd = file_io().open(path, O_RDWR | O_CREAT, 0666);
@@ -80,6 +83,7 @@ void unlock(int id, int kind, const std::string& data_path) {
   file_io().lock(held.fd, F_UNLCK);
   file_io().close(held.fd);
   held_locks().erase(found);
+  end_lock_epoch();
 }
 
 ScopedLock::ScopedLock(int id, int kind, std::string data_path)

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "data/record_file.h"
+
 namespace bw {
 
 std::string program_directory() {
@@ -31,6 +33,7 @@ int replace_with_program(const std::string& name, const std::vector<std::string>
   argv.push_back(const_cast<char*>(path.c_str()));
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
+  write_all_gathered();  // what waits for the files would be lost with this process
   ::execv(path.c_str(), argv.data());
   return errno;
 }

@@ -150,7 +150,7 @@ ClientOutcome ClientPrint::print() {
 void ClientPrint::prepare() {
   run_.statement = statement_identity(client_, c_.config.number_format);
   const AgingSettings settings{c_.settings.aging_limits, c_.settings.tax_rates};
-  aging_ = age_client(client_, settings, run_.dates.statement_mmddyy, c_.files.ledger, c_.files.ledger_work,
+  aging_ = age_client(client_, settings, run_.dates.statement_mmddyy, c_.files.ledger, c_.files.ledger_copy,
                       c_.files.costs, run_.dates.payment_cutoff_yymmdd);
   apply_run_overrides(run_, client_);
   formats_ = SavedFormats::of(client_);
@@ -284,8 +284,9 @@ void ClientPrint::finance_charge() {
   const std::array<Money, 4> credits{figures_.fees.total + figures_.fees.credits,
                                      figures_.expenses.total + figures_.expenses.credits,
                                      figures_.advances.total + figures_.advances.credits, figures_.other_credits};
-  finance_charge_ = bw::finance_charge(c_.files.ledger_work, static_cast<long long>(aging_.block.work_count), terms,
-                                       credits, figures_.previous_balance);
+  ScratchCopy& work = c_.files.ledger_copy;
+  work.store();
+  finance_charge_ = bw::finance_charge(work.records, terms, credits, figures_.previous_balance);
   balance_due_ += finance_charge_;
   if (!begun_) return;
   StatementPrinter& printer = c_.printer;

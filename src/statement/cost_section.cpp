@@ -18,10 +18,12 @@ namespace {
 
 int number_of(const std::string& text) { return static_cast<int>(parse_number(text)); }
 
-bool is_payment(const ExpenseTransaction& tr) {
-  return tr.tr_type == "1" || tr.tr_type == "2" || tr.tr_type == "3";
-}
+bool is_payment(const ExpenseTransaction& tr) { return is_payment_type(tr.tr_type); }
 bool no_charge(const ExpenseTransaction& tr) { return tr.bill_flag == "1" || tr.bill_flag == "2"; }
+// Whether a record as stored is an advance and no payment: the advance pass looks at no other.
+bool advance_entry(const Record& raw) {
+  return raw.text_view(ExpenseTransaction::kCreditKindOffset, 1) == "A" && !is_payment_type(stored_tr_type(raw));
+}
 
 // A cost entry as the printing loop holds it.
 struct Entry {
@@ -84,6 +86,8 @@ class CostSection {
   PageLayout& page_;
   SortedRuns sorted_;
   std::vector<std::string> own_lines_;  // the description lines of the entry printed
+  Entry entry_;  // the one being printed
+  Record read_{ExpenseTransaction::kLength};  // its record as read
   CostResults r_;
 
   std::array<Money, 10> tax_bases_{};
@@ -129,10 +133,12 @@ void CostSection::select() {
   long long sequence = 0;
   ExpenseTransaction tr;  // each record decoded into the same one
   walk_chain(in_.costs, run_.client.exp_first, 0, false, "cost chain in " + in_.costs.path(),
-             [&](const Record&) { return tr.next_tr; },
+             [&](const Record& raw) { return raw.get_double(ExpenseTransaction::kNextOffset); },
              [&](long long record, const Record& raw) {
+               ++sequence;  // every record read counts, selected or not
+               if (in_.pass == CostPass::Advances && !advance_entry(raw)) return;
                decode_into(tr, raw);
-               select_entry(record, ++sequence, tr);  // every record read counts, selected or not
+               select_entry(record, sequence, tr);
              });
   run_.progress.count = sorted_.finish();
 }
@@ -188,10 +194,11 @@ bool CostSection::hidden(const Entry& e) const {
 }
 
 bool CostSection::print_entry(const SortedRuns::Entry& sorted) {
-  Entry e;
+  Entry& e = entry_;  // every field set anew, the buffers' room kept
   e.record = sorted.record;
   e.sequence = sequence_of(sorted.key);
-  e.tr = read_tr(in_.costs, e.record);
+  in_.costs.read(e.record, read_);
+  decode_into(e.tr, read_);
   e.amount = Money::from_stored(e.tr.amount);
   e.credit = e.amount < Money();
   e.code = number_of(e.tr.tcode);

@@ -16,10 +16,6 @@ namespace bw {
 
 namespace {
 
-bool is_payment(const ExpenseTransaction& tr) {
-  return tr.tr_type == "1" || tr.tr_type == "2" || tr.tr_type == "3";
-}
-
 class PaymentsSection {
  public:
   PaymentsSection(SectionContext& context, PaymentInputs& inputs)
@@ -84,11 +80,11 @@ void PaymentsSection::select() {
   long long sequence = 0;
   ExpenseTransaction tr;  // each record decoded into the same one
   walk_chain(in_.costs, run_.client.exp_first, 0, false, "cost chain in " + in_.costs.path(),
-             [&](const Record&) { return tr.next_tr; },
+             [&](const Record& raw) { return raw.get_double(ExpenseTransaction::kNextOffset); },
              [&](long long record, const Record& raw) {
                ++sequence;  // every record read counts, payment or not
+               if (!is_payment_type(stored_tr_type(raw))) return;  // only payments are decoded
                decode_into(tr, raw);
-               if (!is_payment(tr)) return;
                // A final run first turns earlier final marks back into open payments.
                if (final_run() && tr.tr_status == "U" && run_.bill_selection != BillSelection::PreviousBalanceOnly) {
                  tr.tr_status = "P";

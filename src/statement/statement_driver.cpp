@@ -1,6 +1,7 @@
 // The per-client driver: each client's statements with their repeats, and the group statements.
 #include "statement/statement_driver.h"
 
+#include "data/record_file.h"
 #include "statement/client_statement.h"
 #include "statement/group_statements.h"
 #include "statement/run_totals.h"
@@ -24,16 +25,21 @@ void ClientStatementDriver::print_client(StatementContext& context) {
   while (print_client_statement(context) == ClientOutcome::Alone && !context.printer.aborted() &&
          next_repeat(run, context.config, run.client.opt_bill_to))
     run.client = read_client(context.files.clients.master, run.client_record);
+  // The marks of the client's statements go to the file now, for the other stations.
+  write_all_gathered();
 }
 
 void ClientStatementDriver::finish_other_group(StatementContext& context) {
   StatementRun& run = context.run;
   const double group = client_group(statement_client_no_text(run.client.client_no, context.config.number_format));
   if (group_statement_ends(run, group)) finish_group_statements(context);
+  write_all_gathered();
 }
 
 bool ClientStatementDriver::finish_open_statements(StatementContext& context) {
-  return finish_group_statements(context);
+  const bool finished = finish_group_statements(context);
+  write_all_gathered();
+  return finished;
 }
 
 void ClientStatementDriver::clear_group_state(StatementContext& context) { clear_group_statements(context.run); }

@@ -57,14 +57,19 @@ std::array<double, 4> open_amounts(const Record& entries, int base) {
 
 Money finance_charge(const RecordFile& work, long long work_count, const FinanceTerms& terms,
                      std::array<Money, 4> statement_credits, Money previous_balance) {
+  return finance_charge(work_count > 0 ? work.read_run(1, work_count) : Record(), terms, statement_credits,
+                        previous_balance);
+}
+
+Money finance_charge(const Record& entries, const FinanceTerms& terms, std::array<Money, 4> statement_credits,
+                     Money previous_balance) {
   const long since_billing = terms.statement_day - terms.last_billing_day;
   if (!terms.charged || terms.last_billing_day <= 0 || since_billing <= 0 || previous_balance < Money::of_cents(1))
     return Money();
   std::array<double, 4> credits{};
   for (std::size_t k = 0; k < credits.size(); ++k) credits[k] = static_cast<double>(statement_credits[k].cents());
 
-  const Record entries = work_count > 0 ? work.read_run(1, work_count) : Record();
-  const int length = work.record_length();
+  const int length = kLedgerEntryLength;
   double charge = 0;
   for (long long n = entries.length() / length; n >= 1; --n) {
     const int base = static_cast<int>((n - 1) * length);

@@ -68,5 +68,8 @@ struct FinanceTerms {
 // raised to the minimum or dropped, and a charge below a cent is none.
 Money finance_charge(const RecordFile& work, long long work_count, const FinanceTerms& terms,
                      std::array<Money, 4> statement_credits, Money previous_balance);
+// The same from the work copy's records as stored, one after the other in `entries`.
+Money finance_charge(const Record& entries, const FinanceTerms& terms, std::array<Money, 4> statement_credits,
+                     Money previous_balance);
 
 }  // namespace bw

@@ -40,8 +40,13 @@ void StatementFiles::open_run_files(const FileNames& names) {
   ledger = open_existing(names.ledger, kLedgerEntryLength);
   log = RecordFile(names.log, LogRunRecord::kLength);
   // The transactions and the ledger are read client by client in large blocks; the marks a
-  // final run writes go through the same handles, which drops what they kept.
-  for (RecordFile* file : {&fees, &fee_descriptions, &costs, &cost_descriptions, &ledger}) file->read_in_blocks();
+  // final run writes go through the same handles into their blocks, and a client's marks
+  // go to the file together, as its statement ends. The log flag a write-back reads under
+  // the lock comes from the file, which the lock makes the block read again.
+  for (RecordFile* file : {&fees, &fee_descriptions, &costs, &cost_descriptions, &ledger, &log})
+    file->read_in_blocks();
+  fees.gather_writes();
+  costs.gather_writes();
   references.clear();
 }
 

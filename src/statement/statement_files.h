@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "aging/work_entries.h"
 #include "data/client_chains.h"
 #include "data/file_names.h"
 #include "data/record_file.h"
@@ -12,7 +13,10 @@ namespace bw {
 
 struct StatementFiles {
   ClientFiles clients;     // 2: k7client.dta, with k7client.key and k7name.key for the searches
-  RecordFile ledger_work;  // 14: k7ledgNN.dta
+  RecordFile ledger_work;  // 14: k7ledgNN.dta, the station's work file, deleted with the others
+  // The client's ledger work copy, kept in memory from client to client: only this program
+  // reads it, and it is made anew for each client.
+  ScratchCopy ledger_copy;
   RecordFile sort;         // 3: k7sortNN.dta
   RecordFile tcode;        // 6: k7tcode.dta
   RecordFile tcdesc;       // 7: k7tcdesc.dta

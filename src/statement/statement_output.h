@@ -49,6 +49,13 @@ class StatementOutput {
     waiting_.append(bytes);
     if (waiting_.size() >= kGathered) flush();
   }
+  // `count` blanks and then `bytes`, the same way.
+  void write_after_blanks(int count, std::string_view bytes) {
+    if (!channel_.is_open()) return;
+    if (count > 0) waiting_.append(static_cast<std::size_t>(count), ' ');
+    waiting_.append(bytes);
+    if (waiting_.size() >= kGathered) flush();
+  }
   // Everything waiting goes out now; a printer that is not ready (or a full disk) is
   // retried through the error handler from the first byte it did not take.
   void flush();

@@ -14,12 +14,6 @@ constexpr std::string_view kLineEnd = "\r\n";
 
 std::string blanks(int count) { return std::string(static_cast<std::size_t>(std::max(count, 0)), ' '); }
 
-// `count` blanks to the channel, without building them first.
-void write_blanks(StatementOutput& output, int count) {
-  static constexpr std::string_view kBlanks = "                                                                ";
-  for (; count > 0; count -= static_cast<int>(kBlanks.size()))
-    output.write(kBlanks.substr(0, static_cast<std::size_t>(std::min<int>(count, static_cast<int>(kBlanks.size())))));
-}
 }  // namespace
 
 StatementPrinter::StatementPrinter(Screen& screen, StatementOutput& output) : screen_(screen), output_(output) {}
@@ -55,8 +49,7 @@ void StatementPrinter::print_text(int column, std::string_view text) {
     // Blanks go out only in front of something printed, so no line ends in blanks.
     const std::string_view printed = without_trailing_blanks(text);
     if (!printed.empty()) {
-      write_blanks(output_, position - written_position_);
-      output_.write(printed);
+      output_.write_after_blanks(position - written_position_, printed);
       written_position_ = position + static_cast<int>(printed.size());
     }
     channel_position_ = position + static_cast<int>(text.size());

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -51,12 +52,12 @@ void add_difference(double difference, double& writeup, double& writedown) {
 
 class ClientPosting {
  public:
-  ClientPosting(PostingRun& run, long long record)
+  ClientPosting(PostingRun& run, long long record, Client client)
       : run_(run),
         files_(run.files),
         settings_(run.settings),
         record_(record),
-        client_(read_client(files_.client, record)),
+        client_(std::move(client)),
         producers_(files_, client_, settings_.timekeepers),
         archiving_(settings_.archive && client_.opt_archive != "N"),
         descriptions_(client_.opt_archive == "D") {}
@@ -138,8 +139,8 @@ class ClientPosting {
   }
 
   void post_costs_and_payments() {
-    for (auto& [record, tr] : walk_tr_chain(files_.exp, client_)) {
-      if (tr.tr_status != "U") continue;
+    for_each_tr(files_.exp, client_, [&](long long record, const ExpenseTransaction& tr) {
+      if (tr.tr_status != "U") return;
       const bool payment = tr.tr_type == "1" || tr.tr_type == "2" || tr.tr_type == "3";
       if (payment) {
         append_payment_entry(tr);
@@ -154,10 +155,9 @@ class ClientPosting {
       }
       archive(cost_lines_, files_.cost_archive(), cost_archive_line(tr, date_, settings_.matter_digits),
               files_.exp_desc, tr.desc_first, tr.tcode);
-      tr.tr_status = "D";
       ++run_.posted_count;
-      write_tr(files_.exp, record, tr);
-    }
+      write_tr_status(files_.exp, record, tr.raw, "D");
+    });
   }
 
   void append_payment_entry(const ExpenseTransaction& tr) {
@@ -196,9 +196,9 @@ class ClientPosting {
 
   void post_fees() {
     const bool progress_client = client_.opt_progress == "Y";
-    for (auto& [record, fee] : walk_fee_chain(files_.fee, client_)) {
+    for_each_fee(files_.fee, client_, [&](long long record, const FeeTransaction& fee) {
       const bool progress_fee = fee.entry_kind == "6";
-      if (fee.fee_status != "U" && !(progress_client && progress_fee && fee.fee_status == "S")) continue;
+      if (fee.fee_status != "U" && !(progress_client && progress_fee && fee.fee_status == "S")) return;
       const bool billable = !no_charge(fee.bill_flag);
       (billable ? s_.fee_units : s_.nocharge_units) += fee.units;
       (billable ? s_.fees : s_.nocharge_fees) += fee.amount;
@@ -219,11 +219,10 @@ class ClientPosting {
       archive(fee_lines_, files_.fee_archive(), fee_archive_line(fee, date_, settings_.matter_digits),
               files_.fee_desc, fee.desc_first, fee.tcode);
       if (fee.fee_status == "U") {
-        fee.fee_status = "D";
         ++run_.posted_count;
-        write_fee(files_.fee, record, fee);
+        write_fee_status(files_.fee, record, fee.raw, "D");
       }
-    }
+    });
   }
 
   void credit_negative_totals() {
@@ -328,6 +327,12 @@ class ClientPosting {
 
 }  // namespace
 
-void post_client(PostingRun& run, long long client_record) { ClientPosting(run, client_record).post(); }
+void post_client(PostingRun& run, long long client_record) {
+  post_client(run, client_record, read_client(run.files.client, client_record));
+}
+
+void post_client(PostingRun& run, long long client_record, Client client) {
+  ClientPosting(run, client_record, std::move(client)).post();
+}
 
 }  // namespace bw

@@ -1,6 +1,7 @@
 // post_client: one client's final statement turned into history.
 #pragma once
 
+#include "data/client_file.h"
 #include "update/posting_files.h"
 #include "update/posting_settings.h"
 
@@ -18,5 +19,7 @@ struct PostingRun {
 // applied on its ledger chain, the billed transactions are archived and marked posted,
 // timekeepers and categories are credited, and the client is stamped "UPDATE".
 void post_client(PostingRun& run, long long client_record);
+// The same for the client just read from that record.
+void post_client(PostingRun& run, long long client_record, Client client);
 
 }  // namespace bw

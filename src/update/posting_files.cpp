@@ -47,6 +47,17 @@ PostingFiles::PostingFiles(const FileNames& names, const PostingSettings& settin
   if (cprod.is_open()) fill_when_empty(cprod, 1LL * settings.timekeepers * settings.categories);
 }
 
+Record& HeldRecords::change(long long n) {
+  auto [at, added] = records_.try_emplace(n);
+  if (added) at->second = n <= file_.count_from_length() ? file_.read(n) : Record(file_.record_length(), 0);
+  return at->second;
+}
+
+void HeldRecords::write_back() {
+  for (const auto& [n, record] : records_) file_.write(n, record);
+  records_.clear();
+}
+
 RecordFile PostingFiles::open(const std::string& path, int record_length) {
   return journal_ ? journal_->open(path, record_length) : RecordFile(path, record_length);
 }
@@ -57,6 +68,7 @@ RecordFile& PostingFiles::archive(std::optional<RecordFile>& file, const std::st
 }
 
 void PostingFiles::finish() {
+  for (HeldRecords* held : {&timekeeper_months, &category_months, &code_totals, &category_totals}) held->write_back();
   // Written at the end of every run, whether it added records or not; the allocation
   // file's header is written whole, 19 blanks with the count.
   for (HeaderAppender* counts : {&allocations, &ledger_entries, &producers}) {

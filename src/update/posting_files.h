@@ -1,6 +1,7 @@
 // The files a posting run keeps open, and the counts of the files it appends to.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,22 @@
 #include "update/posting_settings.h"
 
 namespace bw {
+
+// The records of a small file without a header record (the production files, sized by
+// the firm's timekeepers, categories and codes), held for the run: each is read at its
+// first change and written back once at the end; nothing else writes them while the run
+// has the files.
+class HeldRecords {
+ public:
+  explicit HeldRecords(RecordFile& file) : file_(file) {}
+  // Record `n` to change in place; past the end of the file it starts as zeros.
+  Record& change(long long n);
+  void write_back();
+
+ private:
+  RecordFile& file_;
+  std::map<long long, Record> records_;
+};
 
 // Every file is opened under the run's journal when there is one. The ledger, producer
 // and allocation counts are read once and kept for the run (finish() stores them); the
@@ -26,11 +43,13 @@ class PostingFiles {
 
   RecordFile pymalc, client, fee, exp, emplpr, catpr, tprod, cprod, ledger, tcode, tcdesc, pymt, fee_desc, exp_desc;
   HeaderAppender ledger_entries, producers, allocations;
+  HeldRecords timekeeper_months{emplpr}, category_months{catpr}, code_totals{tprod}, category_totals{cprod};
 
   RecordFile& fee_archive() { return archive(fee_archive_, names_.farch); }
   RecordFile& cost_archive() { return archive(cost_archive_, names_.carch); }
 
-  // Stores the ledger, producer and allocation counts in their header records.
+  // Writes back the production records and stores the ledger, producer and allocation
+  // counts in their header records.
   void finish();
 
  private:

@@ -46,6 +46,7 @@ ProducerTable::ProducerTable(PostingFiles& files, const Client& client, int time
     }
     Producer& p = producers_[producer];
     p.record = record;
+    p.held = r;
     p.outstanding = round_half_up(r.outstanding());
     if (is_timekeeper(producer)) p.reserve = receipt_share_ > 0 ? round_half_up(r.collected / receipt_share_ - r.collected) : round_half_up(r.collected);
   });
@@ -59,9 +60,15 @@ std::vector<int> ProducerTable::order() const {
   return all;
 }
 
-ProducerRecord ProducerTable::read(const Producer& p) const { return decode<ProducerRecord>(files_.pymt.read(p.record + 1)); }
+ProducerRecord& ProducerTable::record_of(Producer& p) {
+  if (!p.held) p.held = decode<ProducerRecord>(files_.pymt.read(p.record + 1));
+  return *p.held;
+}
 
-void ProducerTable::write(const Producer& p, const ProducerRecord& record) { files_.pymt.write(p.record + 1, encode(record)); }
+ProducerRecord& ProducerTable::change(Producer& p) {
+  p.changed = true;
+  return record_of(p);
+}
 
 void ProducerTable::ensure_record(int producer) {
   Producer& p = at(producer);
@@ -72,14 +79,13 @@ void ProducerTable::credit(int producer, double units, double amount) {
   if (units == 0 && amount == 0) return;
   ensure_record(producer);
   Producer& p = at(producer);
-  ProducerRecord r = read(p);
+  ProducerRecord& r = change(p);
   r.units_a += units;
   r.units_b += units;
   r.units_total += units;
   r.billed_a += amount;
   r.billed_b += amount;
   r.billed_total += amount;
-  write(p, r);
   p.outstanding += amount;
 }
 
@@ -87,14 +93,14 @@ void ProducerTable::credit_finance_credit(double amount) {
   auto found = producers_.find(kFC);
   if (amount >= 0 || found == producers_.end() || found->second.record == 0) return;
   Producer& fc = found->second;
-  ProducerRecord r = read(fc);
+  ProducerRecord& r = record_of(fc);
   const double billed = std::max(r.billed_total - r.adjusted, 0.0);
   if (-amount > billed) amount = -billed;
   if (const double beyond = -amount - fc.outstanding; beyond > 0) {
     const double taken_back = std::min(beyond, r.collected);
     r.collected -= taken_back;
     fc.outstanding += taken_back;
-    write(fc, r);
+    fc.changed = true;
   }
   credit(kFC, 0, amount);
 }
@@ -195,14 +201,14 @@ void ProducerTable::record_collected() {
   for (int producer : order()) {
     Producer& p = at(producer);
     if (p.record == 0) continue;
-    ProducerRecord r = read(p);
+    ProducerRecord& r = record_of(p);
     const double in_file = r.outstanding();
     if (!(in_file > 0) && !is_receipt_share(producer)) continue;
     double drop = in_file - p.outstanding;
     if (drop <= 0) continue;
     if (!is_receipt_share(producer)) drop = std::min(drop, in_file);
     r.collected += round_half_up(drop);
-    write(p, r);
+    p.changed = true;
   }
 }
 
@@ -211,11 +217,23 @@ void ProducerTable::relink(Client& client) {
   for (int producer : order())
     if (const Producer& p = at(producer); p.record != 0) chain.push_back(p.record);
   chain.insert(chain.end(), foreign_.begin(), foreign_.end());
-  for (std::size_t i = 0; i < chain.size(); ++i) {
-    const double next = i + 1 < chain.size() ? static_cast<double>(chain[i + 1]) : 0;
+  auto next_of = [&](std::size_t i) { return i + 1 < chain.size() ? static_cast<double>(chain[i + 1]) : 0.0; };
+  std::size_t i = 0;
+  for (int producer : order()) {
+    Producer& p = at(producer);
+    if (p.record == 0) continue;
+    ProducerRecord& r = record_of(p);
+    if (r.next_producer != next_of(i)) {
+      r.next_producer = next_of(i);
+      p.changed = true;
+    }
+    if (p.changed) files_.pymt.write(p.record + 1, encode(r));
+    ++i;
+  }
+  for (; i < chain.size(); ++i) {
     Record raw = files_.pymt.read(chain[i] + 1);
-    if (raw.get_double(kNextProducer) != next) {
-      raw.put_double(kNextProducer, next);
+    if (raw.get_double(kNextProducer) != next_of(i)) {
+      raw.put_double(kNextProducer, next_of(i));
       files_.pymt.write(chain[i] + 1, raw);
     }
   }

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,8 @@ class ProducerTable {
 
   // After the client's payments: what each producer's outstanding dropped by is collected.
   void record_collected();
-  // Relinks the client's producer records in producer order and sets `pymt_first`/`pymt_last`.
+  // Relinks the client's producer records in producer order and sets `pymt_first`/`pymt_last`;
+  // then every producer record changed while the client was posted is written.
   void relink(Client& client);
 
  private:
@@ -52,12 +54,15 @@ class ProducerTable {
     double statement_units = 0, statement_amount = 0;
     double allocation = 0;          // of the payment being shared
     long long allocation_record = 0;  // its allocation record in the payment's chain
+    std::optional<ProducerRecord> held;  // its record as the posting changes it
+    bool changed = false;                // `held` differs from the file
   };
   Producer& at(int producer);
   bool is_timekeeper(int producer) const { return producer >= 1 && producer <= timekeepers_; }
   std::vector<int> order() const;  // timekeepers in order, then the special producers
-  ProducerRecord read(const Producer& p) const;
-  void write(const Producer& p, const ProducerRecord& record);
+  // The producer's record, read at its first use; a change marks it to be written.
+  ProducerRecord& record_of(Producer& p);
+  ProducerRecord& change(Producer& p);
   void ensure_record(int producer);
   double share(double amount);
   void give(int producer, double amount);  // a share of the payment being shared

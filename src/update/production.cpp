@@ -11,11 +11,6 @@ namespace {
 
 bool in_range(double n, long long highest) { return n >= 1 && n <= static_cast<double>(highest) && n == std::floor(n); }
 
-// Record `n` of a file without a header; past the end it starts as zeros.
-Record read_or_zeros(const RecordFile& file, long long n, int length) {
-  return n <= file.count_from_length() ? file.read(n) : Record(length, 0);
-}
-
 // A field of a month slot, added to in place (a whole record is 720 bytes; one fee changes
 // at most eight of its fields).
 struct SlotField {
@@ -35,9 +30,9 @@ void add(Record& record, int slot, SlotField field, double amount) {
     record.put_double(at, sum);
 }
 
-void credit_month(RecordFile& file, long long n, const PostingSettings& s, const FeeTransaction& fee, bool billable,
+void credit_month(HeldRecords& file, long long n, const PostingSettings& s, const FeeTransaction& fee, bool billable,
                   double difference) {
-  Record p = read_or_zeros(file, n, MonthlyProduction::kLength);
+  Record& p = file.change(n);
   const int worked = fiscal_slot(static_cast<int>(parse_number(fee.tr_date.substr(0, 2))), s.fiscal.first_month);
   const double month = month_number(fee.tr_date);
   const bool in_year = month >= s.fiscal.first && month <= s.fiscal.last;
@@ -55,15 +50,13 @@ void credit_month(RecordFile& file, long long n, const PostingSettings& s, const
     add(p, worked, kNochargeUnits, fee.units);
     add(p, worked, kNochargeAmount, fee.amount);
   }
-  file.write(n, p);
 }
 
-void add(double& field, double amount) { field = round_half_up(field + amount); }
-void credit_total(RecordFile& file, long long n, const FeeTransaction& fee) {
-  auto total = decode<ProductionTotal>(read_or_zeros(file, n, ProductionTotal::kLength));
-  add(total.units, fee.units);
-  add(total.amount, fee.amount);
-  file.write(n, encode(total));
+// A production-by-code or by-category record: units at byte 0, the amount at byte 8.
+void credit_total(HeldRecords& file, long long n, const FeeTransaction& fee) {
+  Record& total = file.change(n);
+  total.put_double(0, round_half_up(total.get_double(0) + fee.units));
+  total.put_double(8, round_half_up(total.get_double(8) + fee.amount));
 }
 
 }  // namespace
@@ -76,15 +69,15 @@ void credit_fee_production(PostingFiles& files, const PostingSettings& s, const 
   const double tk = parse_number(fee.tk_no), category = parse_number(fee.category), code = parse_number(fee.tcode);
   // A number outside the firm's counts has no record of its own: it would land on another's.
   const bool tk_known = in_range(tk, s.timekeepers), category_known = in_range(category, s.categories);
-  if (tk_known) credit_month(files.emplpr, static_cast<long long>(tk), s, fee, billable, difference);
-  if (category_known) credit_month(files.catpr, static_cast<long long>(category), s, fee, billable, difference);
+  if (tk_known) credit_month(files.timekeeper_months, static_cast<long long>(tk), s, fee, billable, difference);
+  if (category_known) credit_month(files.category_months, static_cast<long long>(category), s, fee, billable, difference);
   if (!billable || !tk_known) return;
   if (files.tprod.is_open() && in_range(code, s.transaction_codes))
-    credit_total(files.tprod, code_production_record(static_cast<long long>(tk), static_cast<long long>(code),
+    credit_total(files.code_totals, code_production_record(static_cast<long long>(tk), static_cast<long long>(code),
                                                      s.transaction_codes),
                  fee);
   if (files.cprod.is_open() && category_known)
-    credit_total(files.cprod, category_production_record(static_cast<long long>(tk), static_cast<long long>(category),
+    credit_total(files.category_totals, category_production_record(static_cast<long long>(tk), static_cast<long long>(category),
                                                          s.categories),
                  fee);
 }

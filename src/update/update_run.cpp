@@ -88,7 +88,7 @@ UpdateRunResult run_update(const MenuCommon& settings, const UpdateSelection& se
     if (c.client_no > selection.last_number) break;
     if (selected(c, selection)) {
       if (hooks.posting) hooks.posting(c.client_no);
-      post_client(run, record);
+      post_client(run, record, c);
       ++result.posted;
     }
     record = chain.follow(c.number_next);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -144,6 +145,49 @@ TEST_F(RecordFileTest, AFileReadInBlocksReadsBackWhatItWrites) {
   EXPECT_EQ(f.read_run(1, 5).get_text(0, 20), "AAAAb2b2c3c3d4d4EEEE");
   // Byte for byte what the file holds, read through another handle.
   EXPECT_EQ(RecordFile(dir.file("blocks.dta"), 4).read_run(1, 5).get_text(0, 20), "AAAAb2b2c3c3d4d4EEEE");
+}
+
+// A handle that gathers its writes: they are read back through it at once, reach the file
+// together (the last write of a record winning), and go out before the handle reads the
+// file or writes a run; a record past the end is written at once.
+TEST_F(RecordFileTest, GatheredWritesWaitUntilTheHandleReadsTheFileOrIsTold) {
+  const std::string path = dir.file("gathered.dta");
+  auto record = [](const char* text) {
+    Record r(4);
+    r.put_text(0, 4, text);
+    return r;
+  };
+  auto on_file = [&] {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  for (bool in_blocks : {true, false}) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << "AAAABBBBCCCCDDDDEEEEFFFF";
+    RecordFile f(path, 4);
+    if (in_blocks) f.read_in_blocks();
+    f.gather_writes();
+    EXPECT_EQ(f.read(1).get_text(0, 4), "AAAA");
+    f.write(5, record("e5e5"));
+    f.write(2, record("b2b2"));
+    f.write(3, record("c3c3"));
+    f.write(3, record("C3C3"));
+    if (in_blocks) {
+      EXPECT_EQ(f.read(3).get_text(0, 4), "C3C3");  // from its block
+      EXPECT_EQ(on_file(), "AAAABBBBCCCCDDDDEEEEFFFF");
+      f.write_gathered();
+    } else {
+      EXPECT_EQ(f.read(3).get_text(0, 4), "C3C3");  // the read sends them first
+    }
+    EXPECT_EQ(on_file(), "AAAAb2b2C3C3DDDDe5e5FFFF");
+    f.write(7, record("GGGG"));  // past the end: at once
+    EXPECT_EQ(on_file(), "AAAAb2b2C3C3DDDDe5e5FFFFGGGG");
+    f.write(1, record("a1a1"));
+    f.write_run(1, record("AAAA"));  // lands after the one waiting
+    EXPECT_EQ(on_file(), "AAAAb2b2C3C3DDDDe5e5FFFFGGGG");
+    f.write(6, record("f6f6"));
+    f.close();
+    EXPECT_EQ(on_file(), "AAAAb2b2C3C3DDDDe5e5f6f6GGGG");
+  }
 }
 
 TEST_F(RecordFileTest, ReadingPastTheEndOrAShortRecordFails) {

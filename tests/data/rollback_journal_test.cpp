@@ -76,6 +76,26 @@ TEST_F(JournalTest, AnInterruptedRunIsPutBackRecordForRecord) {
             "THE LAST UPDATE WAS INTERRUPTED - THE FILES HAVE BEEN RESTORED. RUN THE UPDATE AGAIN.");
 }
 
+TEST_F(JournalTest, ARecordChangedAgainInALaterBatchIsPutBackAsItWasBeforeTheRun) {
+  write_file("a.dta", "AAAAAAAABBBBBBBB");
+  {
+    RollbackJournal journal(dir.prefix(), "UPDATE");
+    RecordFile a = journal.open(path("a.dta"), 8);
+    a.write(1, text_record("XAAAAAAA"));  // its first byte
+    journal.flush();
+    a.write(1, text_record("YAAAZAAW"));  // that byte again, and others the first change left
+    a.write(2, text_record("BBBBBBBB"));  // written as it was: nothing to put back
+    journal.flush();
+    a.write(1, text_record("AAAAAAAA"));  // back as it was, then the run is cut short
+    journal.flush();
+    EXPECT_EQ(bytes_of(path("a.dta")), "AAAAAAAABBBBBBBB");
+    a.write(2, text_record("CCCCCCCC"));
+    journal.flush();
+  }
+  EXPECT_TRUE(recover_interrupted_run(dir.prefix()).restored);
+  EXPECT_EQ(bytes_of(path("a.dta")), "AAAAAAAABBBBBBBB");
+}
+
 TEST_F(JournalTest, ACommittedRunKeepsItsChangesAndLeavesNoJournal) {
   write_file("a.dta", "AAAAAAAA");
   {

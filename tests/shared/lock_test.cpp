@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -127,6 +128,37 @@ TEST_F(LockRace, ARecordChangedByAnotherProcessBetweenTwoLockedReadsIsSeenByTheS
     EXPECT_EQ(mine.read(2).get_text(0, 4), "CCCC");
     std::filesystem::resize_file(path, 4);
   }
+}
+
+// Writes a handle gathered go to the file before the process takes a lock; under the lock
+// every write is on the file at once, so another station that takes the lock next reads it.
+TEST_F(LockRace, GatheredWritesAreOnTheFileBeforeALockAndWritesUnderItAtOnce) {
+  const std::string path = dir.file("k7fee.dta");
+  std::ofstream(path, std::ios::binary) << "AAAABBBB";
+  auto record = [](const char* text) {
+    Record r(4);
+    r.put_text(0, 4, text);
+    return r;
+  };
+  auto on_file = [&] { return RecordFile(path, 4).read_run(1, 2).get_text(0, 8); };
+  RecordFile mine(path, 4);
+  mine.read_in_blocks();
+  mine.gather_writes();
+  mine.write(1, record("a1a1"));
+  EXPECT_EQ(on_file(), "AAAABBBB");
+  lock(1, 1, dir.prefix());
+  EXPECT_EQ(on_file(), "a1a1BBBB");
+  mine.write(2, record("b2b2"));
+  EXPECT_EQ(on_file(), "a1a1b2b2");
+  const pid_t other = ::fork();
+  if (other == 0) {
+    ::alarm(10);
+    lock(1, 1, dir.prefix());  // waits for this process
+    ::_exit(RecordFile(path, 4).read_run(1, 2).get_text(0, 8) == "a1a1B2B2" ? 0 : 3);
+  }
+  mine.write(2, record("B2B2"));
+  unlock(1, 1, dir.prefix());
+  EXPECT_EQ(exit_status(other), 0);
 }
 
 TEST(NetworkLock, OtherKindsTouchNothing) {
