@@ -223,6 +223,11 @@ long long RecordFile::read_through_block(long long first, long long count, std::
     // backwards) close together, from about the first of them.
     const long long start = onward ? first : std::max(1LL, first - std::max(1LL, least / 4));
     b.next_size = std::max(first + count - start, onward ? std::min(largest, 2 * b.next_size) : least);
+    // A jump that would leave less than its own size of the file after it takes the rest
+    // too: a small file is then held whole, and a walk that starts over finds it there.
+    const long long known_records = known_length_ / record_length_;
+    if (!onward && start + 2 * b.next_size > known_records)
+      b.next_size = std::min(largest, std::max(b.next_size, known_records - start + 1));
     b.bytes.resize(static_cast<std::size_t>(b.next_size * record_length_));
     const std::size_t got = read_bytes(offset_of(start, "read"), b.bytes.data(), b.bytes.size());
     b.first = start;
