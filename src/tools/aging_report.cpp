@@ -229,7 +229,7 @@ void write_json(const ClientView& client, const ClientAging& aging, std::string&
   out += "{\"client_no\":";
   append_number_json_text(out, client.client_no());
   out += ",\"name\":";
-  append_json_string(out, bytes_to_utf8(without_trailing_blanks(client.name())));
+  append_json_bytes(out, without_trailing_blanks(client.name()));
   std::size_t key = 0;
   visit_outputs(aging, [&](const char*, const auto& value) {
     if constexpr (std::is_same_v<std::decay_t<decltype(value)>, double>) {
@@ -241,7 +241,7 @@ void write_json(const ClientView& client, const ClientAging& aging, std::string&
       append_number_json_text(out, value);
     } else {
       out += keys[0][key++];
-      append_json_string(out, value);
+      append_json_bytes(out, value);
     }
   });
   out += ",\"aging_grid\":[";
