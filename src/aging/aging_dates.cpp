@@ -11,7 +11,10 @@ namespace {
 
 // A two-character part of a date, read as a number kept as text.
 int part(std::string_view text, std::size_t at) {
-  return at + 2 <= text.size() ? static_cast<int>(number_text(text.substr(at, 2))) : 0;
+  if (at + 2 > text.size()) return 0;
+  const char tens = text[at], ones = text[at + 1];
+  if (tens >= '0' && tens <= '9' && ones >= '0' && ones <= '9') return (tens - '0') * 10 + (ones - '0');
+  return static_cast<int>(number_text(text.substr(at, 2)));
 }
 
 double date_number(int yy, int mm, int dd) { return (yy < 70 ? 1e6 : 0) + yy * 1e4 + mm * 100.0 + dd; }

@@ -60,11 +60,12 @@ void copy_ledger(const RecordFile& ledger, double first, AgingBlock& b, double& 
   const double cutoff = date_number_yymmdd(b.ledger_cutoff);
   double latest_billing = -1, latest_payment = -1;  // below every date: none yet
   long long position = 0;
+  WorkEntry w;
   walk_ledger(ledger, first, [&](long long, const Record& r) {
     ++position;
     const std::uint8_t* bytes = r.data();
     if (bytes[f::entry_status] == 'D') return;
-    WorkEntry w = read_work_entry(r);
+    read_work_entry(r, w);
     double when = date_number_mmddyy(w.entry_date.view());
     if (when > cutoff || (w.payment && w.entry_type == 'W')) return;
 
@@ -74,11 +75,11 @@ void copy_ledger(const RecordFile& ledger, double first, AgingBlock& b, double& 
     }
     if (w.payment && when > latest_payment) {
       latest_payment = when;
-      b.last_payment_date = w.entry_date.text();
+      b.last_payment_date.assign(w.entry_date.view());
       b.last_payment_amount = r.get_double(f::payment_amount);
     } else if (!w.payment && when > latest_billing) {
       latest_billing = when;
-      b.last_billing_date = w.entry_date.text();
+      b.last_billing_date.assign(w.entry_date.view());
     }
 
     if (std::all_of(w.due.begin(), w.due.end(), [](double d) { return d == 0; })) return;
@@ -88,7 +89,7 @@ void copy_ledger(const RecordFile& ledger, double first, AgingBlock& b, double& 
     else
       add_due_totals(b, w);
 
-    out.scratch.add(r, std::move(w), static_cast<double>(position));
+    out.scratch.add(r, w, static_cast<double>(position));
   });
 }
 
@@ -102,8 +103,11 @@ char payment_kind(const std::string& tr_type) {
 // Working entries for the payments not yet posted.
 void add_pending_payments(const TransactionChain& transactions, double first, const AgingBlock& b, Copied& out) {
   const double cutoff = date_number_yymmdd(b.payment_cutoff);
-  Record blank = blank_ledger_entry();
-  blank.put_text(f::alloc_record, 8, "");  // a working entry has spaces there
+  static const Record blank = [] {
+    Record made = blank_ledger_entry();
+    made.put_text(f::alloc_record, 8, "");  // a working entry has spaces there
+    return made;
+  }();
   transactions.walk(first, [&](const PaymentTransaction& t) {
     char kind = payment_kind(t.tr_type);
     if (date_number_mmddyy(t.tr_date) > cutoff || (t.tr_status != "P" && t.tr_status != "U") || t.amount == 0 ||

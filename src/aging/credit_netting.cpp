@@ -2,7 +2,6 @@
 #include "aging/credit_netting.h"
 
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "aging/open_indices.h"
@@ -19,19 +18,17 @@ void net_credits(std::vector<WorkEntry>& e) {
     if (entry.is_target())
       for (int k = 0; k < kDueCount; ++k)
         if (entry.due[k] < 0) with_credits |= 1u << k;
-  std::optional<OpenIndices> charges;
+  // The open charges of one amount at a time, in room kept from call to call.
+  thread_local OpenIndices charges;
   for (int k = 0; k < kDueCount; ++k) {
     if (!(with_credits & (1u << k))) continue;
     bool charges_set = false;
     for (std::size_t j = 0; j < n; ++j) {
       if (!(e[j].is_target() && e[j].due[k] < 0)) continue;
       if (!charges_set) {
-        if (charges)
-          charges->open_all();
-        else
-          charges.emplace(n);
+        charges.reset(n);
         for (std::size_t i = 0; i < n; ++i)
-          if (!(e[i].is_target() && e[i].due[k] > 0)) charges->close(i);
+          if (!(e[i].is_target() && e[i].due[k] > 0)) charges.close(i);
         charges_set = true;
       }
       auto absorb = [&](std::size_t i, double& credit) {
@@ -44,13 +41,13 @@ void net_credits(std::vector<WorkEntry>& e) {
           credit = 0;
         }
         e[i].touch(k);
-        if (!(charge > 0)) charges->close(i);
+        if (!(charge > 0)) charges.close(i);
       };
       double credit = e[j].due[k];
-      for (long long i = charges->previous(static_cast<long long>(j) - 1); i >= 0 && credit < 0;
-           i = charges->previous(i - 1))
+      for (long long i = charges.previous(static_cast<long long>(j) - 1); i >= 0 && credit < 0;
+           i = charges.previous(i - 1))
         absorb(static_cast<std::size_t>(i), credit);
-      for (std::size_t i = charges->next(j + 1); i < n && credit < 0; i = charges->next(i + 1)) absorb(i, credit);
+      for (std::size_t i = charges.next(j + 1); i < n && credit < 0; i = charges.next(i + 1)) absorb(i, credit);
       e[j].due[k] = stored_due(k, credit);
       e[j].touch(k);
     }

@@ -12,7 +12,13 @@ namespace bw {
 class OpenIndices {
  public:
   // Every position open.
-  explicit OpenIndices(std::size_t n) : n_(n), parent_(2 * (n + 1)) { open_all(); }
+  explicit OpenIndices(std::size_t n = 0) { reset(n); }
+  // Positions 0 to n-1, every one open, in the room the set already has where it is enough.
+  void reset(std::size_t n) {
+    n_ = n;
+    parent_.resize(2 * (n + 1));
+    open_all();
+  }
   // Every position open again.
   void open_all() {
     for (std::size_t i = 0; i <= n_; ++i) parent_[i] = parent_[n_ + 1 + i] = static_cast<std::uint32_t>(i);
@@ -40,7 +46,7 @@ class OpenIndices {
   // The forest of `next` (position i) and, after it, that of `previous` (position i - 1;
   // slot 0 stands for "none"), in one buffer.
   std::uint32_t* before() { return parent_.data() + n_ + 1; }
-  std::size_t n_;
+  std::size_t n_ = 0;
   std::vector<std::uint32_t> parent_;
 };
 

@@ -47,21 +47,30 @@ double open_amount(const WorkEntry& e, ChargeCategory c) {
   return std::max(e.due[kAmountDue[index(c)]], 0.0) + std::max(e.due[kTaxDue[index(c)]], 0.0);
 }
 
+// The open targets of each category and the statement index, kept from one application to
+// the next: a report that ages client after client makes this room once.
+struct ApplicationRoom {
+  std::array<OpenIndices, kCategoryCount> open;
+  std::vector<std::pair<long long, std::size_t>> with_stmt_no;  // statement number and target, in order
+};
+
+ApplicationRoom& application_room() {
+  thread_local ApplicationRoom room;
+  return room;
+}
+
 class Application {
  public:
   Application(std::vector<WorkEntry>& entries, char method, const std::array<TaxRate, 3>& tax_rates)
-      : e_(entries),
-        method_(effective_method(method)),
-        tax_rates_(tax_rates),
-        open_{OpenIndices(e_.size()), OpenIndices(e_.size()), OpenIndices(e_.size()), OpenIndices(e_.size())} {
-    with_stmt_no_.reserve(e_.size());
+      : e_(entries), method_(effective_method(method)), tax_rates_(tax_rates) {
+    for (OpenIndices& open : open_) open.reset(e_.size());
+    with_stmt_no_.clear();
     for (std::size_t i = 0; i < e_.size(); ++i) {
+      const bool target = e_[i].is_target();
       for (int c = 0; c < kCategoryCount; ++c)
-        if (!is_open(i, static_cast<ChargeCategory>(c))) open_[static_cast<std::size_t>(c)].close(i);
-      if (e_[i].is_target() && e_[i].stmt_no == std::floor(e_[i].stmt_no))
-        with_stmt_no_.emplace_back(static_cast<long long>(e_[i].stmt_no), i);
+        if (!target || !(open_amount(e_[i], static_cast<ChargeCategory>(c)) >= 1))
+          open_[static_cast<std::size_t>(c)].close(i);
     }
-    std::sort(with_stmt_no_.begin(), with_stmt_no_.end());
   }
 
   // The payment's money is its `unapplied`, or a converted entry's finance credit.
@@ -73,18 +82,37 @@ class Application {
     if (payment.reference > 0) {
       // The first target that carries the statement number.
       const long long reference = static_cast<long long>(payment.reference);
-      auto found = std::lower_bound(with_stmt_no_.begin(), with_stmt_no_.end(), std::pair{reference, std::size_t{0}});
-      if (found != with_stmt_no_.end() && found->first == reference)
+      const auto& numbered = targets_by_stmt_no();
+      auto found = std::lower_bound(numbered.begin(), numbered.end(), std::pair{reference, std::size_t{0}});
+      if (found != numbered.end() && found->first == reference)
         for (const Pass& pass : rule)
           for (ChargeCategory c : pass) apply_category(found->second, c, amount, payment.entry_date);
     }
-    for (const Pass& pass : rule) run_pass(pass, amount, payment.entry_date);
+    // A category step takes nothing below one cent: the passes end with the money.
+    for (const Pass& pass : rule) {
+      if (amount < 1) break;
+      run_pass(pass, amount, payment.entry_date);
+    }
     payment.touch(money);
     payment.due[money] = payment.converted ? 0.0 - amount : amount;  // never a negative zero
     return applied_;
   }
 
  private:
+  // Made when the first payment with a reference asks: the targets are the same throughout.
+  const std::vector<std::pair<long long, std::size_t>>& targets_by_stmt_no() {
+    if (by_stmt_no_made_) return with_stmt_no_;
+    by_stmt_no_made_ = true;
+    with_stmt_no_.reserve(e_.size());
+    for (std::size_t i = 0; i < e_.size(); ++i)
+      if (e_[i].is_target() && e_[i].stmt_no == std::floor(e_[i].stmt_no))
+        with_stmt_no_.emplace_back(static_cast<long long>(e_[i].stmt_no), i);
+    // A ledger is posted statement after statement: the numbers are mostly in order already.
+    if (!std::is_sorted(with_stmt_no_.begin(), with_stmt_no_.end()))
+      std::sort(with_stmt_no_.begin(), with_stmt_no_.end());
+    return with_stmt_no_;
+  }
+
   bool is_open(std::size_t i, ChargeCategory c) const { return e_[i].is_target() && open_amount(e_[i], c) >= 1; }
 
   std::size_t next_target(const Pass& pass, std::size_t from) {
@@ -97,7 +125,10 @@ class Application {
   // targets with nothing due in them are passed over, as a payment step would leave them.
   void run_pass(const Pass& pass, double& amount, const DateText& date) {
     for (std::size_t i = next_target(pass, 0); i < e_.size() && amount >= 1; i = next_target(pass, i + 1))
-      for (ChargeCategory c : pass) apply_category(i, c, amount, date);
+      for (ChargeCategory c : pass) {
+        if (amount < 1) break;
+        apply_category(i, c, amount, date);
+      }
   }
 
   void apply_category(std::size_t i, ChargeCategory c, double& amount, const DateText& date) {
@@ -129,7 +160,7 @@ class Application {
         amount -= d + t;
       }
       due -= a;
-      tax_due = stored_due(kTaxDue[index(c)], tax_due - tax);
+      if (tax != 0) tax_due = stored_due(kTaxDue[index(c)], tax_due - tax);  // a single as stored
       paid = a + tax;
       target.touch(kAmountDue[index(c)]);
       target.touch(kTaxDue[index(c)]);
@@ -165,8 +196,9 @@ class Application {
   AppliedAmounts applied_;
   char method_;
   std::array<TaxRate, 3> tax_rates_;
-  std::array<OpenIndices, kCategoryCount> open_;
-  std::vector<std::pair<long long, std::size_t>> with_stmt_no_;  // statement number and target, in order
+  std::array<OpenIndices, kCategoryCount>& open_ = application_room().open;
+  std::vector<std::pair<long long, std::size_t>>& with_stmt_no_ = application_room().with_stmt_no;
+  bool by_stmt_no_made_ = false;
 };
 
 bool aging_payment(const WorkEntry& e) {

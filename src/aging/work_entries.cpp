@@ -16,6 +16,11 @@ double stored_due(int k, double value) { return kDueIsSingle[k] ? round_to_singl
 
 WorkEntry read_work_entry(const Record& r) {
   WorkEntry w;
+  read_work_entry(r, w);
+  return w;
+}
+
+void read_work_entry(const Record& r, WorkEntry& w) {
   w.payment = is_payment_entry(r);
   w.status = static_cast<char>(r.data()[f::entry_status]);
   auto text = [&](int offset, int width) {
@@ -27,7 +32,12 @@ WorkEntry read_work_entry(const Record& r) {
     w.reference = std::floor(number_text(text(f::alloc_ref, 4)));
     w.fees_billed = r.get_double(f::fees_billed);
     w.alloc_record = r.get_double(f::alloc_record);
+    w.stmt_no = 0;
+    w.progress = false;
   } else {
+    w.entry_type = 0;
+    w.credit_kind = ' ';
+    w.reference = w.fees_billed = w.alloc_record = 0;
     w.stmt_no = number_text(text(f::stmt_no, 4));
     w.progress = r.data()[f::progress_flag] == 'P';
   }
@@ -35,7 +45,8 @@ WorkEntry read_work_entry(const Record& r) {
   w.entry_date = DateText::of(text(f::entry_date, 6));
   w.paid_date = DateText::of(text(f::paid_date, 6));
   w.paid_amount = r.get_double(f::paid_amount);
-  return w;
+  w.converted = false;
+  w.changed = 0;
 }
 
 void store_work_entry(const WorkEntry& w, Record& entries, int base) {
@@ -62,12 +73,11 @@ void ScratchCopy::clear() {
   entries.clear();
 }
 
-void ScratchCopy::add(const Record& record, WorkEntry entry, double next_entry) {
+void ScratchCopy::add(const Record& record, const WorkEntry& entry, double next_entry) {
   const int base = records.length();
-  records.resize(base + kLedgerEntryLength);
-  std::copy(record.bytes().begin(), record.bytes().end(), records.data() + base);
+  records.append(record);
   records.put_double(base + f::next_entry, next_entry);
-  entries.push_back(std::move(entry));
+  entries.push_back(entry);
 }
 
 void ScratchCopy::store() {

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <array>
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,8 +19,12 @@ struct DateText {
   std::array<char, 6> chars{};
   static DateText of(std::string_view text) {
     DateText d;
+    if (text.size() >= d.chars.size()) {  // as stored: in one move
+      std::memcpy(d.chars.data(), text.data(), d.chars.size());
+      return d;
+    }
     d.chars.fill(' ');
-    for (std::size_t i = 0; i < text.size() && i < d.chars.size(); ++i) d.chars[i] = text[i];
+    std::copy(text.begin(), text.end(), d.chars.begin());
     return d;
   }
   std::string_view view() const { return {chars.data(), chars.size()}; }
@@ -53,6 +59,8 @@ struct WorkEntry {
 };
 
 WorkEntry read_work_entry(const Record& entry);
+// The same into `out`, every field of it set (a caller decoding entry after entry keeps one).
+void read_work_entry(const Record& entry, WorkEntry& out);
 // Writes back into the entry at byte `base` of `entries` the fields the calculation changed:
 // due amounts (singles rounded to single precision), `paid_date` and `paid_amount`, a
 // payment's `fees_billed` and `alloc_record`, and the receipt a converted entry became.
@@ -71,7 +79,7 @@ struct ScratchCopy {
   std::size_t size() const { return entries.size(); }
   void clear();
   // Appends an entry whose `next_entry` is to read `next_entry`.
-  void add(const Record& record, WorkEntry entry, double next_entry);
+  void add(const Record& record, const WorkEntry& entry, double next_entry);
   // Stores what changed into the records.
   void store();
   // Writes records 1 to size() (stored first).

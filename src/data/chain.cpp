@@ -22,10 +22,12 @@ ChainCursor::ChainCursor(const RecordFile& file, std::string where, long long ba
 long long ChainCursor::follow(double link) {
   if (link == 0) return 0;
   // The link itself must be whole: a tiny fraction plus the base would round to a record.
+  // (Below 9e15 a double is whole exactly when a conversion to an integer keeps it.)
+  const bool whole = std::fabs(link) < 9e15 && static_cast<double>(static_cast<long long>(link)) == link;
   double record = link + static_cast<double>(base_);
-  if (recount_ && record > static_cast<double>(records_) && record == std::floor(record) && record < 9e15)
+  if (recount_ && whole && record > static_cast<double>(records_) && record < 9e15)
     records_ = recount_(static_cast<long long>(record));
-  if (link != std::floor(link) || record < 1 || record > static_cast<double>(records_))
+  if (!whole || record < 1 || record > static_cast<double>(records_))
     throw IoError(kErrBrokenChain, where_, fmt::format("link {} points past the file", link));
   if (++steps_ > records_) throw IoError(kErrBrokenChain, where_, "the chain loops");
   return static_cast<long long>(record);

@@ -25,6 +25,7 @@ class ChainCursor {
   ChainCursor(const RecordFile& file, std::string where, long long base = 0);
   // The file record number for `link`, or 0 at the end of the chain.
   long long follow(double link);
+  const std::string& where() const { return where_; }
 
  private:
   long long records_;

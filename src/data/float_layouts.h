@@ -4,6 +4,8 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 namespace bw {
 
@@ -42,6 +44,32 @@ inline std::uint64_t round_shift(std::uint64_t m, int shift) {
   return q;
 }
 
+// The bytes of a layout as one number, least significant byte first, and back: in one move
+// on a little-endian machine.
+template <std::size_t N>
+std::uint64_t load_bytes(const std::array<std::uint8_t, N>& in) {
+  if constexpr (std::endian::native == std::endian::little) {
+    using Word = std::conditional_t<N == 8, std::uint64_t, std::uint32_t>;
+    Word word;
+    std::memcpy(&word, in.data(), N);
+    return word;
+  } else {
+    std::uint64_t word = 0;
+    for (std::size_t i = 0; i < N; ++i) word |= static_cast<std::uint64_t>(in[i]) << (8 * i);
+    return word;
+  }
+}
+template <std::size_t N>
+void store_bytes(std::array<std::uint8_t, N>& out, std::uint64_t word) {
+  if constexpr (std::endian::native == std::endian::little) {
+    using Word = std::conditional_t<N == 8, std::uint64_t, std::uint32_t>;
+    const Word narrowed = static_cast<Word>(word);
+    std::memcpy(out.data(), &narrowed, N);
+  } else {
+    for (std::size_t i = 0; i < N; ++i) out[i] = static_cast<std::uint8_t>(word >> (8 * i));
+  }
+}
+
 template <std::size_t N>
 bool pack_fast(double value, std::array<std::uint8_t, N>& out) {
   constexpr int bits = static_cast<int>(N - 1) * 8;
@@ -55,9 +83,9 @@ bool pack_fast(double value, std::array<std::uint8_t, N>& out) {
     mantissa >>= 1;
     ++exponent;
   }
-  for (std::size_t i = 0; i + 1 < N; ++i) out[i] = static_cast<std::uint8_t>(mantissa >> (8 * i));
-  out[N - 2] = static_cast<std::uint8_t>((out[N - 2] & 0x7F) | ((b >> 63) ? 0x80 : 0));
-  out[N - 1] = static_cast<std::uint8_t>(exponent);
+  // The sign takes the top mantissa bit's place, the exponent the last byte.
+  const std::uint64_t top = std::uint64_t{1} << (bits - 1);
+  store_bytes(out, (mantissa & (top - 1)) | ((b >> 63) ? top : 0) | (static_cast<std::uint64_t>(exponent) << bits));
   return true;
 }
 
@@ -65,8 +93,7 @@ template <std::size_t N>
 double unpack(const std::array<std::uint8_t, N>& in) {
   if (in[N - 1] == 0) return 0.0;
   constexpr int bits = static_cast<int>(N - 1) * 8;
-  std::uint64_t mantissa = 0;
-  for (std::size_t i = 0; i + 1 < N; ++i) mantissa |= static_cast<std::uint64_t>(in[i]) << (8 * i);
+  std::uint64_t mantissa = load_bytes(in) & ((std::uint64_t{1} << bits) - 1);
   std::uint64_t sign = (mantissa >> (bits - 1)) & 1;
   mantissa |= 1ULL << (bits - 1);
   std::uint64_t e = static_cast<std::uint64_t>(in[N - 1]) + kExponentOffset;

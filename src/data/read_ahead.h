@@ -38,12 +38,12 @@ class ReadAhead {
 // with IoError(kErrBrokenChain). `next_link` is asked after `visit`, so it may read what
 // the visit decoded.
 template <class NextLink, class Visit>
-void walk_chain(const RecordFile& file, double first, long long base, bool has_header, const std::string& where,
+void walk_chain(const RecordFile& file, double first, long long base, bool has_header, std::string where,
                 NextLink next_link, Visit visit) {
-  ChainCursor cursor(file, where, base);
+  ChainCursor cursor(file, std::move(where), base);
   ReadAhead reader(file);
   for (long long rec = cursor.follow(first); rec != 0;) {
-    if (has_header && rec == 1) throw IoError(kErrBrokenChain, where, "a link points at the header record");
+    if (has_header && rec == 1) throw IoError(kErrBrokenChain, cursor.where(), "a link points at the header record");
     const Record& record = reader.record(rec);
     visit(rec - base, record);
     rec = cursor.follow(next_link(record));

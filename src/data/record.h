@@ -36,6 +36,8 @@ class Record {
   const std::vector<std::uint8_t>& bytes() const { return bytes_; }
   // A longer record gets `fill` bytes at its end; the room it had is kept when it shrinks.
   void resize(int length, std::uint8_t fill = ' ') { bytes_.resize(static_cast<std::size_t>(length), fill); }
+  // Another record's bytes after these.
+  void append(const Record& more) { bytes_.insert(bytes_.end(), more.bytes_.begin(), more.bytes_.end()); }
   bool operator==(const Record&) const = default;
 
   // T and Y: the stored text with its padding.

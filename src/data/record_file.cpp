@@ -35,9 +35,11 @@ void forget_gathering(const RecordFile* file) {
   files.erase(std::remove(files.begin(), files.end(), file), files.end());
 }
 
-// The largest block a file in block mode reads at once, and about what a read after a jump
-// takes: a client's records lie close together, and copying more than they fill costs.
-constexpr std::size_t kLargestBlockBytes = 1u << 20, kLeastBlockBytes = 2048;
+// The largest block a file in block mode reads at once (small enough to stay in the
+// processor's cache between the system's copy and the reads from it), and about what a read
+// after a jump takes: a client's records lie close together, and copying more than they
+// fill costs.
+constexpr std::size_t kLargestBlockBytes = 1u << 17, kLeastBlockBytes = 2048;
 constexpr long long kLeastBlockRecords = 3;
 
 }  // namespace
@@ -169,6 +171,12 @@ void RecordFile::read(long long record_number, Record& out) const {
       return;
     }
   } else if (in_blocks_) {
+    // Most reads of a pass find their record in the block: taken from there at once.
+    if (const std::uint8_t* held = held_in_block(record_number)) {
+      out.resize(record_length_);
+      std::memcpy(out.data(), held, static_cast<std::size_t>(record_length_));
+      return;
+    }
     offset_of(record_number, "read");
     out.resize(record_length_);
     if (read_through_block(record_number, 1, out.data()) != 1)
@@ -195,6 +203,12 @@ void RecordFile::read_from_disk(long long record_number, Record& out) const {
     throw IoError(kErrPastEnd, "read " + path_, "record " + std::to_string(record_number));
 }
 
+const std::uint8_t* RecordFile::held_in_block(long long n) const {
+  const Block& b = block_;
+  if (fd_ < 0 || b.first == 0 || b.epoch != lock_epoch || n < b.first || n >= b.first + b.count) return nullptr;
+  return b.bytes.data() + (n - b.first) * record_length_;
+}
+
 long long RecordFile::read_through_block(long long first, long long count, std::uint8_t* out) const {
   Block& b = block_;
   if (b.epoch != lock_epoch) b = Block{.epoch = lock_epoch};
@@ -209,6 +223,11 @@ long long RecordFile::read_through_block(long long first, long long count, std::
     // backwards) close together, from about the first of them.
     const long long start = onward ? first : std::max(1LL, first - std::max(1LL, least / 4));
     b.next_size = std::max(first + count - start, onward ? std::min(largest, 2 * b.next_size) : least);
+    // A jump that would leave less than its own size of the file after it takes the rest
+    // too: a small file is then held whole, and a walk that starts over finds it there.
+    const long long known_records = known_length_ / record_length_;
+    if (!onward && start + 2 * b.next_size > known_records)
+      b.next_size = std::min(largest, std::max(b.next_size, known_records - start + 1));
     b.bytes.resize(static_cast<std::size_t>(b.next_size * record_length_));
     const std::size_t got = read_bytes(offset_of(start, "read"), b.bytes.data(), b.bytes.size());
     b.first = start;

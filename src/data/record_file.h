@@ -107,6 +107,9 @@ class RecordFile {
   std::size_t read_bytes(off_t offset, std::uint8_t* out, std::size_t count) const;
   // The block mode's copy of up to `count` records from `first`: the records there are.
   long long read_through_block(long long first, long long count, std::uint8_t* out) const;
+  // In block mode, the bytes of record `n` where the block holds it now (valid until the
+  // next read or write through this handle), else nullptr.
+  const std::uint8_t* held_in_block(long long n) const;
   bool gathering(long long record_number) const;
   void gather(long long record_number, const Record& record);
   // The waiting records to the file; a write that fails drops what it could not write

@@ -216,26 +216,41 @@ void write_report(ReportSpool& spool, const MenuCommon& settings, const AgingLim
 // One line per client, written field by field as one JSON object would dump it, into a
 // buffer that the report writes out in large pieces.
 void write_json(const ClientView& client, const ClientAging& aging, std::string& out) {
-  // The text before each output's value, made once: ,"name":
-  static const std::vector<std::string> keys = [] {
-    std::vector<std::string> made;
-    visit_outputs(ClientAging{}, [&](const char* name, const auto&) { made.push_back(fmt::format(",\"{}\":", name)); });
+  // The text before each output's value, made once: ,"name": (and ,"name":0 for the many
+  // outputs that are 0).
+  static const std::array<std::vector<std::string>, 2> keys = [] {
+    std::array<std::vector<std::string>, 2> made;
+    visit_outputs(ClientAging{}, [&](const char* name, const auto&) {
+      made[0].push_back(fmt::format(",\"{}\":", name));
+      made[1].push_back(made[0].back() + '0');
+    });
     return made;
   }();
   out += "{\"client_no\":";
   append_number_json_text(out, client.client_no());
   out += ",\"name\":";
-  append_json_string(out, bytes_to_utf8(trimmed_right(client.name())));
+  append_json_bytes(out, without_trailing_blanks(client.name()));
   std::size_t key = 0;
   visit_outputs(aging, [&](const char*, const auto& value) {
-    out += keys[key++];
-    if constexpr (std::is_same_v<std::decay_t<decltype(value)>, double>)
+    if constexpr (std::is_same_v<std::decay_t<decltype(value)>, double>) {
+      if (value == 0) {
+        out += keys[1][key++];
+        return;
+      }
+      out += keys[0][key++];
       append_number_json_text(out, value);
-    else
-      append_json_string(out, value);
+    } else {
+      out += keys[0][key++];
+      append_json_bytes(out, value);
+    }
   });
   out += ",\"aging_grid\":[";
   for (std::size_t b = 0; b < aging.aging_grid.size(); ++b) {
+    const auto& row = aging.aging_grid[b];
+    if (std::all_of(row.begin(), row.end(), [](double cell) { return cell == 0; })) {
+      out += b == 0 ? "[0,0,0,0]" : ",[0,0,0,0]";
+      continue;
+    }
     out += b == 0 ? "[" : ",[";
     for (std::size_t c = 0; c < aging.aging_grid[b].size(); ++c) {
       if (c != 0) out += ',';

@@ -3,20 +3,24 @@
 #include <ctime>
 #include <filesystem>
 #include <iostream>
+#include <string>
+#include <system_error>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include "shared/program_chain.h"
 #include "shared/run_recovery.h"
 #include "tools/aging_report.h"
 #include "tools/client_reindex.h"
+#include "tools/command_line.h"
 #include "tools/data_check.h"
 #include "tools/demo_installation.h"
 #include "tools/dump_load.h"
 #include "tools/families.h"
 #include "tools/fee_import.h"
 #include "tools/ledes_file.h"
-#include "tools/report_pdf_command.h"
 
 namespace {
 
@@ -107,8 +111,7 @@ int main(int argc, char** argv) {
   auto* demo = app.add_subcommand("demo", "write a demo installation into DIR");
   demo->add_option("DIR", dir, "the installation directory")->required();
 
-  try {
-    app.parse(argc, argv);
+  return bw::run_command(app, argc, argv, [&] {
     if (dump->parsed()) return bw::dump_file(family_named(family), file, std::cout, std::cerr) ? 0 : 1;
     if (load->parsed()) bw::load_file(family_named(family), file, std::cin);
     if (check->parsed()) {
@@ -136,7 +139,11 @@ int main(int argc, char** argv) {
     }
     if (pdf->parsed()) {
       settings_here_unless_named(pdf_settings);
-      bw::write_report_pdf_command(report, pdf_file, pdf_settings);
+      std::vector<std::string> arguments = {report, pdf_file};
+      if (!pdf_settings.empty()) arguments.insert(arguments.end(), {"--settings", pdf_settings});
+      // The renderer is a program of its own (see bwdata-pdf_main.cpp); it returns only on failure.
+      const int error = bw::replace_with_program("bwdata-pdf", arguments);
+      throw std::system_error(error, std::generic_category(), "start " + bw::program_path("bwdata-pdf"));
     }
     if (ledes->parsed()) {
       settings_here_unless_named(ledes_request.settings_path);
@@ -144,11 +151,5 @@ int main(int argc, char** argv) {
     }
     if (demo->parsed()) bw::write_demo_installation(dir);
     return 0;
-  } catch (const CLI::ParseError& e) {
-    return app.exit(e);
-  } catch (const std::exception& e) {
-    // File, settings and input errors alike: one line, and the command fails.
-    std::cerr << "bwdata: " << e.what() << '\n';
-    return 1;
-  }
+  });
 }

@@ -22,14 +22,14 @@ std::string bytes_to_utf8(std::string_view bytes) {
   return out;
 }
 
-void append_json_string(std::string& out, std::string_view text) {
-  const bool plain = std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; });
+void append_json_bytes(std::string& out, std::string_view bytes) {
+  const bool plain = std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; });
   if (!plain) {
-    out += Json(std::string(text)).dump();
+    out += Json(bytes_to_utf8(bytes)).dump();
     return;
   }
   out += '"';
-  out += text;
+  out += bytes;
   out += '"';
 }
 

@@ -12,9 +12,9 @@ std::string bytes_to_utf8(std::string_view bytes);
 // The reverse; throws std::invalid_argument for malformed UTF-8 or a code point above U+00FF.
 std::string utf8_to_bytes(std::string_view text);
 
-// `text` (UTF-8) as a JSON string appended to `out`: what dumping it as a JSON value
-// writes, without building the value when the text needs no escaping.
-void append_json_string(std::string& out, std::string_view text);
+// Stored `bytes` as a JSON string appended to `out`: what dumping their UTF-8 form as a
+// JSON value writes, without building the value when the bytes need no escaping.
+void append_json_bytes(std::string& out, std::string_view bytes);
 
 std::string to_hex(std::string_view bytes);
 // Throws std::invalid_argument unless `hex` is an even number of hex digits.

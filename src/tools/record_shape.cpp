@@ -153,6 +153,10 @@ std::string number_json_text(double v) {
 }
 
 void append_number_json_text(std::string& out, double v) {
+  if (v == 0) {  // most of a report's amounts; either sign is written as 0
+    out += '0';
+    return;
+  }
   if (!is_whole(v)) {
     out += Json(v).dump();
     return;

@@ -83,6 +83,21 @@ TEST(AgingReport, OneClientAsJsonByStoredOrTypedNumber) {
   EXPECT_THROW(aging({dir.path().string(), "3.001", "121526", "", true}), std::invalid_argument);
 }
 
+// Bytes above 127 in a name or a date (a code-page letter, or a damaged date) come out as
+// the characters of the data tool's other JSON lines, and the report goes on.
+TEST(AgingReport, BytesAbove127InTheJsonLinesAreWrittenAsTheirCharacters) {
+  test::TempDir dir;
+  load(dir, "client",
+       "{\"client_no\":1001,\"name\":\"REN\u00c9E\",\"search_name\":\"RENEE\",\"ledger_first\":2,"
+       "\"ledger_last\":2,\"opt_alloc\":\"1\"}\n");
+  load(dir, "client-key", "{\"rec\":1,\"entry_count\":1,\"client_count\":1}\n{\"key\":[1001],\"record\":[1]}\n");
+  load(dir, "name-key", "{\"key\":[\"RENEE\"],\"record\":[1]}\n");
+  load(dir, "ledger", "{\"client_no\":1001,\"entry_date\":\"1\u00e90126\",\"stmt_no\":\"0001\",\"fees_billed\":100}\n");
+  const std::string line = aging({dir.path().string(), "", "121526", "", true});
+  EXPECT_EQ(line.rfind("{\"client_no\":1001,\"name\":\"REN\xc3\x89" "E\",", 0), 0u) << line;
+  EXPECT_NE(line.find("\"last_billing_date\":\"1\xc3\xa9" "0126\""), std::string::npos) << line;
+}
+
 TEST(AgingReport, ATypedNumberWithMoreMatterDigitsThanTheFormatIsRefused) {
   test::TempDir dir;
   write_ledger(dir);
