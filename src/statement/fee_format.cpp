@@ -1,10 +1,9 @@
 // Fee format codes, their classes and the hours text.
 #include "statement/fee_format.h"
 
+#include <charconv>
 #include <cmath>
 #include <string_view>
-
-#include <fmt/format.h>
 
 #include "data/money.h"
 
@@ -13,6 +12,21 @@ namespace bw {
 namespace {
 char code(const std::string& field) { return field.empty() ? ' ' : field[0]; }
 bool one_of(char c, std::string_view codes) { return codes.find(c) != std::string_view::npos; }
+
+// The hours text written into `out` (room for kHoursRoom characters); its length.
+constexpr std::size_t kHoursRoom = 24;  // "-", the 19 digits of any long long, ".", two digits
+std::size_t hours_into(double hundredths, char* out) {
+  const double rounded = round_half_up(hundredths);
+  const long long units = static_cast<long long>(std::fabs(rounded));
+  // "-", the whole hours (none below one hour), "." and two digits.
+  char* at = out;
+  if (rounded < 0) *at++ = '-';
+  if (units >= 100) at = std::to_chars(at, out + kHoursRoom - 3, units / 100).ptr;
+  *at++ = '.';
+  *at++ = static_cast<char>('0' + units % 100 / 10);
+  *at++ = static_cast<char>('0' + units % 10);
+  return static_cast<std::size_t>(at - out);
+}
 }  // namespace
 
 FeeFormat FeeFormat::of(const Client& client) {
@@ -32,19 +46,13 @@ FeeFormat FeeFormat::of(const Client& client) {
 }
 
 std::string hours_text(double hundredths) {
-  const double rounded = round_half_up(hundredths);
-  const long long units = static_cast<long long>(std::fabs(rounded));
-  // "-", the whole hours (none below one hour), "." and two digits.
-  std::string text = rounded < 0 ? "-" : "";
-  if (units >= 100) text += fmt::format_int(units / 100).c_str();
-  text += '.';
-  text += static_cast<char>('0' + units % 100 / 10);
-  text += static_cast<char>('0' + units % 10);
-  return text;
+  char text[kHoursRoom];
+  return std::string(text, hours_into(hundredths, text));
 }
 
 void print_hours(StatementPrinter& printer, double hundredths) {
-  const std::string text = hours_text(hundredths);
+  char buffer[kHoursRoom];
+  const std::string_view text(buffer, hours_into(hundredths, buffer));
   if (text.size() > 5) printer.end_line();
   printer.print_right(64, text);
 }
