@@ -2,7 +2,6 @@
 #include "client_install.h"
 
 
-#include <cstdio>
 
 #include <filesystem>
 #include <fstream>
@@ -149,15 +148,10 @@ std::string ClientInstall::errors(const std::string& name) const {
 
 int ClientInstall::data_tool(const std::string& arguments, std::string& out) const {
   settings.save(dir_.file("settings.toml"));
-  const std::string command =
-      std::string(BW_BIN_DIR "/bwdata ") + arguments + " --settings " + dir_.file("settings.toml");
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return -1;
-  out.clear();
-  char buffer[4096];
-  while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-  const int status = ::pclose(pipe);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const CommandOutput run =
+      command_output(std::string(BW_BIN_DIR "/bwdata ") + arguments + " --settings " + dir_.file("settings.toml"));
+  out = run.text;
+  return run.status;
 }
 
 }  // namespace bw::test

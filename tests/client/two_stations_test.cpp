@@ -1,6 +1,5 @@
 // Two stations on one data directory: real bwedclnt processes sharing the update lock.
 
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -8,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "client_install.h"
+#include "support/command.h"
 #include "data/ledger_file.h"
 #include "data/text.h"
 #include "data/producer_file.h"
@@ -33,10 +33,9 @@ int await_waiting(const ClientInstall& install, int stations) {
 }
 
 bool data_check_clean(const ClientInstall& install, std::string& report) {
-  FILE* pipe = ::popen((std::string(BW_BIN_DIR "/bwdata check ") + install.data() + " 2>&1").c_str(), "r");
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) report.append(buffer, n);
-  return ::pclose(pipe) == 0;
+  const test::CommandOutput check = test::run_command(std::string(BW_BIN_DIR "/bwdata check ") + install.data());
+  report += check.text;
+  return check.status == 0;
 }
 
 TEST(TwoStations, TheSameNewNumberIsSavedOnceAndTheOtherStationIsWarned) {

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -13,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "shared/menu_common.h"
+#include "support/command.h"
 #include "support/screen_log.h"
 #include "support/temp_dir.h"
 
@@ -21,32 +21,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The output of a shell command, and whether it succeeded.
-std::pair<bool, std::string> command_output(const std::string& command) {
-  std::string output;
-  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return {false, ""};
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-  return {::pclose(pipe) == 0, output};
-}
-
 // A tmux server of its own (private socket), killed at the end.
 class Terminal {
  public:
   explicit Terminal(const fs::path& folder)
       : socket_("bwe2e" + std::to_string(::getpid())) {
-    started_ = command_output(tmux() + " new-session -d -s menu -x 80 -y 25 -c " + folder.string() + " sh").first;
+    started_ = test::run_command(tmux() + " new-session -d -s menu -x 80 -y 25 -c " + folder.string() + " sh").status == 0;
   }
-  ~Terminal() { command_output(tmux() + " kill-server"); }
+  ~Terminal() { test::run_command(tmux() + " kill-server"); }
 
   bool started() const { return started_; }
-  void type(const std::string& text) { command_output(tmux() + " send-keys -t menu -l '" + text + "'"); }
-  void press(const std::string& key) { command_output(tmux() + " send-keys -t menu " + key); }
+  void type(const std::string& text) { test::run_command(tmux() + " send-keys -t menu -l '" + text + "'"); }
+  void press(const std::string& key) { test::run_command(tmux() + " send-keys -t menu " + key); }
   void resize(int columns, int rows) {
-    command_output(tmux() + " resize-window -t menu -x " + std::to_string(columns) + " -y " + std::to_string(rows));
+    test::run_command(tmux() + " resize-window -t menu -x " + std::to_string(columns) + " -y " + std::to_string(rows));
   }
-  std::string screen() { return command_output(tmux() + " capture-pane -p -t menu").second; }
+  std::string screen() { return test::run_command(tmux() + " capture-pane -p -t menu").text; }
 
   // Waits (up to ten seconds) for the text to appear, or to be gone; returns the screen.
   std::string await(const std::string& text, bool present = true) {
@@ -73,7 +63,7 @@ class Terminal {
 class MenuInATerminal : public testing::Test {
  protected:
   void SetUp() override {
-    if (!command_output("tmux -V").first) GTEST_SKIP() << "tmux is not installed";
+    if (test::run_command("tmux -V").status != 0) GTEST_SKIP() << "tmux is not installed";
     fs::create_directories(dir.path() / "bin");
     fs::create_directories(office() / "data");
     fs::copy_file(BW_BIN_DIR "/bwsub", dir.path() / "bin" / "bwsub");
@@ -180,11 +170,11 @@ TEST_F(MenuInATerminal, ScreenLogHoldsTheScreenAtTheWaitAndAtTheExit) {
 class StatementRunInATerminal : public testing::Test {
  protected:
   void SetUp() override {
-    if (!command_output("tmux -V").first) GTEST_SKIP() << "tmux is not installed";
+    if (test::run_command("tmux -V").status != 0) GTEST_SKIP() << "tmux is not installed";
     fs::create_directories(dir.path() / "bin");
     for (const char* program : {"bwsub", "bwstmt"})
       fs::copy_file(fs::path(BW_BIN_DIR) / program, dir.path() / "bin" / program);
-    ASSERT_TRUE(command_output(std::string(BW_BIN_DIR "/bwdata demo ") + office().string()).first);
+    ASSERT_TRUE(test::run_command(std::string(BW_BIN_DIR "/bwdata demo ") + office().string()).status == 0);
   }
   fs::path office() const { return dir.path() / "office"; }
 
@@ -229,11 +219,11 @@ TEST_F(StatementRunInATerminal, ABatchDraftRunOnTheDisplayAndBackToTheMenu) {
 class ClientMaintenanceInATerminal : public testing::Test {
  protected:
   void SetUp() override {
-    if (!command_output("tmux -V").first) GTEST_SKIP() << "tmux is not installed";
+    if (test::run_command("tmux -V").status != 0) GTEST_SKIP() << "tmux is not installed";
     fs::create_directories(dir.path() / "bin");
     for (const char* program : {"bwsub", "bwedclnt"})
       fs::copy_file(fs::path(BW_BIN_DIR) / program, dir.path() / "bin" / program);
-    ASSERT_TRUE(command_output(std::string(BW_BIN_DIR "/bwdata demo ") + office().string()).first);
+    ASSERT_TRUE(test::run_command(std::string(BW_BIN_DIR "/bwdata demo ") + office().string()).status == 0);
   }
   fs::path office() const { return dir.path() / "office"; }
 
@@ -279,21 +269,21 @@ TEST_F(ClientMaintenanceInATerminal, AClientAddedIsFoundAgainByNameAndTheMenuRet
   terminal.await("ENTER YOUR SELECTION (0-9):");
   terminal.type("0");
   terminal.await("EXIT-0");
-  const auto check = command_output(std::string(BW_BIN_DIR "/bwdata check ") + (office() / "data").string() + "/");
-  EXPECT_TRUE(check.first) << check.second;
-  const auto dump = command_output(std::string(BW_BIN_DIR "/bwdata dump client ") + (office() / "data" / "k7client.dta").string());
-  EXPECT_NE(dump.second.find("\"search_name\":\"QUIMBY,\""), std::string::npos) << dump.second.substr(0, 300);
+  const auto check = test::run_command(std::string(BW_BIN_DIR "/bwdata check ") + (office() / "data").string() + "/");
+  EXPECT_EQ(check.status, 0) << check.text;
+  const auto dump = test::run_command(std::string(BW_BIN_DIR "/bwdata dump client ") + (office() / "data" / "k7client.dta").string());
+  EXPECT_NE(dump.text.find("\"search_name\":\"QUIMBY,\""), std::string::npos) << dump.text.substr(0, 300);
 }
 
 // The demo installation in office/, with the menu and the update program in bin/.
 class UpdateRunInATerminal : public testing::Test {
  protected:
   void SetUp() override {
-    if (!command_output("tmux -V").first) GTEST_SKIP() << "tmux is not installed";
+    if (test::run_command("tmux -V").status != 0) GTEST_SKIP() << "tmux is not installed";
     fs::create_directories(dir.path() / "bin");
     for (const char* program : {"bwsub", "bwupd"})
       fs::copy_file(fs::path(BW_BIN_DIR) / program, dir.path() / "bin" / program);
-    ASSERT_TRUE(command_output(std::string(BW_BIN_DIR "/bwdata demo ") + office().string()).first);
+    ASSERT_TRUE(test::run_command(std::string(BW_BIN_DIR "/bwdata demo ") + office().string()).status == 0);
   }
   fs::path office() const { return dir.path() / "office"; }
 
@@ -321,11 +311,11 @@ TEST_F(UpdateRunInATerminal, TheWaitingStatementsArePostedAndTheMenuReturns) {
   terminal.await("ENTER YOUR SELECTION (0-9):");
   terminal.type("0");
   terminal.await("EXIT-0");
-  const auto check = command_output(std::string(BW_BIN_DIR "/bwdata check ") + (office() / "data").string() + "/");
-  EXPECT_TRUE(check.first) << check.second;
+  const auto check = test::run_command(std::string(BW_BIN_DIR "/bwdata check ") + (office() / "data").string() + "/");
+  EXPECT_EQ(check.status, 0) << check.text;
   EXPECT_FALSE(fs::exists(office() / "data" / "k7journl.dta"));
-  const auto dump = command_output(std::string(BW_BIN_DIR "/bwdata dump client ") + (office() / "data" / "k7client.dta").string());
-  EXPECT_EQ(dump.second.find("\"update_status\":\"113026\""), std::string::npos) << "a statement still waits";
+  const auto dump = test::run_command(std::string(BW_BIN_DIR "/bwdata dump client ") + (office() / "data" / "k7client.dta").string());
+  EXPECT_EQ(dump.text.find("\"update_status\":\"113026\""), std::string::npos) << "a statement still waits";
 }
 
 }  // namespace

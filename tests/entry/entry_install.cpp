@@ -1,7 +1,6 @@
 // Building the entry installation of a test and running the entry programs on it.
 #include "entry_install.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -159,15 +158,10 @@ std::string EntryInstall::errors(const std::string& name) const {
 
 int EntryInstall::data_tool(const std::string& arguments, std::string& out, bool with_settings) const {
   settings.save(dir_.file("settings.toml"));
-  const std::string command = std::string(BW_BIN_DIR "/bwdata ") + arguments +
-                              (with_settings ? " --settings " + dir_.file("settings.toml") : "") + " 2>&1";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return -1;
-  out.clear();
-  char buffer[4096];
-  while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-  const int status = ::pclose(pipe);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const CommandOutput run = run_command(std::string(BW_BIN_DIR "/bwdata ") + arguments +
+                                        (with_settings ? " --settings " + dir_.file("settings.toml") : ""));
+  out = run.text;
+  return run.status;
 }
 
 }  // namespace bw::test

@@ -2,7 +2,6 @@
 // statement, is marked by a final run, is posted by the update and shows in the client's
 // balance and in bwdata aging. Each program runs as the menu starts it, with its block.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <fstream>
@@ -33,12 +32,9 @@ class WholeRoad : public testing::Test {
     return finish_station(start_station(office(), program, program));
   }
   int tool(const std::string& arguments, std::string* out = nullptr) {
-    FILE* pipe = ::popen((std::string(BW_BIN_DIR "/bwdata ") + arguments + " 2>&1").c_str(), "r");
-    char buffer[4096];
-    std::string text;
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
-    if (out) *out = text;
-    return WEXITSTATUS(::pclose(pipe));
+    const test::CommandOutput run = test::run_command(std::string(BW_BIN_DIR "/bwdata ") + arguments);
+    if (out) *out = run.text;
+    return run.status;
   }
   std::string errors(const std::string& program) const {
     std::ifstream in(office() + "/" + program + "stderr.txt");

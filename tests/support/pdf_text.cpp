@@ -1,26 +1,13 @@
 // pdftotext and pdfinfo of poppler-utils, run on a PDF a test wrote.
 #include "support/pdf_text.h"
 
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <sstream>
 
 namespace bw::test {
-
-CommandOutput command_output(const std::string& command) {
-  CommandOutput out;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buffer[4096];
-  while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.text.append(buffer, n);
-  const int status = ::pclose(pipe);
-  out.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return out;
-}
 
 namespace {
 

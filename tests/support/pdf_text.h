@@ -4,14 +4,9 @@
 #include <string>
 #include <vector>
 
-namespace bw::test {
+#include "support/command.h"
 
-// The standard output of a shell command and its exit status.
-struct CommandOutput {
-  int status = -1;
-  std::string text;
-};
-CommandOutput command_output(const std::string& command);
+namespace bw::test {
 
 // The text of every page laid out again from where poppler's pdftotext finds each word:
 // its line from its height on the page at `line_height` points a line, its column at ten

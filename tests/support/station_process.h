@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "support/command.h"
+
 namespace bw::test {
 
 // Starts BW_BIN_DIR/`program` in `dir` with the station's files there, named after it:
@@ -21,14 +23,6 @@ int finish_station(pid_t pid);
 std::string final_run_keys(const std::string& number);
 // The same for a batch draft run, whose two further questions are answered as offered too.
 std::string draft_run_keys(const std::string& number);
-
-// A command's exit status (-1 when it did not exit) and what it wrote to standard output
-// and standard error.
-struct CommandOutput {
-  int status = -1;
-  std::string text;
-};
-CommandOutput run_command(const std::string& command);
 
 // Waits (up to 20 seconds) until `stations` processes wait for the lock file `lock_file`;
 // returns how many do.
