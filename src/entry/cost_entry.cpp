@@ -7,7 +7,6 @@
 #include "data/record.h"
 #include "entry/entry_fields.h"
 #include "shared/dates.h"
-#include "shared/form_binding.h"
 #include "shared/prompts.h"
 
 namespace bw {
@@ -107,10 +106,8 @@ void CostEntry::complete() {
 }
 
 void CostEntry::build_form() {
-  ExpenseTransaction& d = draft_;
-  auto field = [&](int number, int column, const char* name, const char* type, FieldSize size) {
-    form_.fields.push_back(entry_field(number, column, type, size, bind_layout_field(d, name, 0, type, size)));
-    return form_.fields.size() - 1;
+  auto field = [this](int number, int column, const char* name, const char* type, FieldSize size) {
+    return add_entry_field(form_, draft_, number, column, name, type, size);
   };
   const std::size_t date = field(1, kDateColumn, "tr_date", "M", 6);
   const std::size_t code = field(2, kCodeColumn, "tcode", "N", 3);
@@ -126,12 +123,7 @@ void CostEntry::build_form() {
   form_.fields[date].check = [](std::string& v) {
     return is_calendar_date(v) ? Verdict::accept() : Verdict::refuse("ENTER THE DATE OF THE ENTRY");
   };
-  FormField& c = form_.fields[code];
-  c.decorate = [this, &c] { show_name(s_, kCodeColumn, kCodeNameWidth, code_description(s_, c.value.get())); };
-  c.check = [this](std::string& v) {
-    show_name(s_, kCodeColumn, kCodeNameWidth, code_description(s_, v));
-    return check_transaction_code(s_, v);
-  };
+  bind_transaction_code(s_, form_.fields[code], kCodeColumn, kCodeNameWidth);
 
   FormField& t = form_.fields[type];
   t.choices = kTypes;

@@ -64,6 +64,14 @@ Verdict check_transaction_code(const EntrySession& s, std::string& value) {
   return Verdict::accept();
 }
 
+void bind_transaction_code(EntrySession& s, FormField& field, int column, int width) {
+  field.decorate = [&s, &field, column, width] { show_name(s, column, width, code_description(s, field.value.get())); };
+  field.check = [&s, column, width](std::string& v) {
+    show_name(s, column, width, code_description(s, v));
+    return check_transaction_code(s, v);
+  };
+}
+
 void show_name(EntrySession& s, int column, int width, const std::string& text) {
   show_prompt(s.screen, kNamesRow, column, fit_left(trimmed_right(text), width));
 }

@@ -7,12 +7,21 @@
 
 #include "entry/entry_kind.h"
 #include "shared/form.h"
+#include "shared/form_binding.h"
 
 namespace bw {
 
 // Field `number` of the entry line at `column` of row 7, without a prompt of its own (the
 // heading above names it); Esc drops the entry.
 FormField entry_field(int number, int column, const std::string& type, FieldSize size, FieldBinding value);
+
+// The same field bound to the layout field `name` of `record`, added to `form`; its index.
+template <class Transaction>
+std::size_t add_entry_field(Form& form, Transaction& record, int number, int column, const char* name, const char* type,
+                            FieldSize size) {
+  form.fields.push_back(entry_field(number, column, type, size, bind_layout_field(record, name, 0, type, size)));
+  return form.fields.size() - 1;
+}
 
 // The description lines at rows 9-13, the first with "DESCRIPTION:"; a line is entered
 // while the one before it holds text (or it does itself), so Enter on an empty line ends
@@ -32,6 +41,9 @@ Verdict check_tax_code(const std::string& charged, const std::string& word, std:
 // description is printed. The first description line of a code (blank when it has none).
 Verdict check_transaction_code(const EntrySession& s, std::string& value);
 std::string code_description(const EntrySession& s, const std::string& code);
+// The transaction code field at `column`: checked so, with its code's description shown at
+// row 8 from there, `width` characters, as it is painted and as it is typed.
+void bind_transaction_code(EntrySession& s, FormField& field, int column, int width);
 
 // Text at row 8 from `column`, `width` characters (padded, or cut).
 void show_name(EntrySession& s, int column, int width, const std::string& text);

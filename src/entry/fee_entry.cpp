@@ -10,7 +10,6 @@
 #include "entry/fee_rules.h"
 #include "shared/code_field.h"
 #include "shared/dates.h"
-#include "shared/form_binding.h"
 #include "shared/prompts.h"
 
 namespace bw {
@@ -98,10 +97,8 @@ void FeeEntry::complete() {
 }
 
 void FeeEntry::build_form() {
-  FeeTransaction& d = draft_;
-  auto field = [&](int number, int column, const char* name, const char* type, FieldSize size) {
-    form_.fields.push_back(entry_field(number, column, type, size, bind_layout_field(d, name, 0, type, size)));
-    return form_.fields.size() - 1;
+  auto field = [this](int number, int column, const char* name, const char* type, FieldSize size) {
+    return add_entry_field(form_, draft_, number, column, name, type, size);
   };
   const std::size_t tk = field(1, kTimekeeperColumn, "tk_no", "N", 3);
   const std::size_t date = field(2, kDateColumn, "tr_date", "M", 6);
@@ -139,12 +136,7 @@ void FeeEntry::build_form() {
     return is_calendar_date(v) ? Verdict::accept() : Verdict::refuse("ENTER THE DATE OF THE WORK");
   };
 
-  FormField& c = form_.fields[code];
-  c.decorate = [this, &c] { show_name(s_, kCodeColumn, kCodeNameWidth, code_description(s_, c.value.get())); };
-  c.check = [this](std::string& v) {
-    show_name(s_, kCodeColumn, kCodeNameWidth, code_description(s_, v));
-    return check_transaction_code(s_, v);
-  };
+  bind_transaction_code(s_, form_.fields[code], kCodeColumn, kCodeNameWidth);
 
   FormField& k = form_.fields[category];
   k.keys.page = true;
