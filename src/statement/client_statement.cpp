@@ -160,9 +160,8 @@ void ClientPrint::prepare() {
 }
 
 bool ClientPrint::start_statement() {
-  page_.start_statement();
   begun_ = true;
-  return !aborted();
+  return page_.start_statement();
 }
 
 void ClientPrint::print_sections() {

@@ -124,9 +124,8 @@ CostResults CostSection::run() {
 }
 
 bool CostSection::start_statement() {
-  page_.start_statement();
   r_.statement_begun = true;
-  return !printer_.aborted();
+  return page_.start_statement();
 }
 
 void CostSection::select() {

@@ -179,9 +179,8 @@ FeeResults FeeSection::run() {
 }
 
 bool FeeSection::start_statement() {
-  page_.start_statement();
   r_.statement_begun = true;
-  return !printer_.aborted();
+  return page_.start_statement();
 }
 
 bool FeeSection::selects(const FeeView& fee, const std::string& key) const {

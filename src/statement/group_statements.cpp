@@ -124,8 +124,7 @@ void finish_summary(StatementContext& context) {
   run.statement.summary_statement = true;
   GroupPrint print(context);
   run.header_call = 3;
-  print.page.start_statement();
-  if (!context.printer.aborted()) print_summary_statement(print.section, context.config.files.sub, count);
+  if (print.page.start_statement()) print_summary_statement(print.section, context.config.files.sub, count);
 }
 
 }  // namespace

@@ -47,9 +47,10 @@ void PageLayout::BWSTPG() {
   }
 }
 
-void PageLayout::start_statement() {
+bool PageLayout::start_statement() {
   if (run_.header_call != 3) run_.header_call = 1;
   BWSTPG();
+  return !printer_.aborted();
 }
 
 bool PageLayout::room_for(int lines) {

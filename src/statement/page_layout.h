@@ -32,8 +32,8 @@ class PageLayout {
   void BWSTPG();
 
   // The lazy start of a statement: `header_call` 1 (3 when the driver asked for a summary
-  // statement) and BWSTPG.
-  void start_statement();
+  // statement) and BWSTPG. False when the operator aborted (the caller stops at once).
+  bool start_statement();
   // The page-overflow rule: when `lines` more lines would pass the page length, a
   // continuation page. False when the operator aborted (the caller stops at once). For a
   // single line of running text a caller asks room_for(0).

@@ -71,9 +71,8 @@ PaymentResults PaymentsSection::run() {
 }
 
 bool PaymentsSection::start_statement() {
-  page_.start_statement();
   r_.statement_begun = true;
-  return !printer_.aborted();
+  return page_.start_statement();
 }
 
 void PaymentsSection::select() {
