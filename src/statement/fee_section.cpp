@@ -128,6 +128,7 @@ class FeeSection {
   Entry entry_;  // the one being printed
   std::vector<std::string> own_lines_;  // the description lines of the entry printed
   FeeResults r_;
+  const std::string cutoff_key_ = run_.dates.cutoff_key(), begin_key_ = run_.dates.begin_key();
 
   Money billable_total_;
   std::array<Money, 10> tax_bases_{};
@@ -184,8 +185,8 @@ bool FeeSection::start_statement() {
 }
 
 bool FeeSection::selects(const FeeView& fee, const std::string& key) const {
-  if (key > run_.dates.cutoff_key()) return false;
-  if (run_.begin_requested && run_.begin_scope != BeginScope::Costs && key < run_.dates.begin_key()) return false;
+  if (key > cutoff_key_) return false;
+  if (run_.begin_requested && run_.begin_scope != BeginScope::Costs && key < begin_key_) return false;
   if (run_.bill_selection == BillSelection::PreviousBalanceOnly || format_.fee == 'N') return false;
   const bool progress_amount = fee.entry_kind().starts_with('6');
   if (progress_amount && !format_.progress) return false;

@@ -22,11 +22,13 @@ PageLayout::PageLayout(StatementPrinter& printer, const StatementConfig& config,
                        StatementRun& run)
     : printer_(printer), config_(config), settings_(settings), run_(run) {}
 
-std::string PageLayout::client_number_part() const {
+const std::string& PageLayout::client_number_part() {
   const std::string& label = config_.texts.text(header::kClientNumberLabel);
-  if (switched_off(label)) return "";
-  return label + " " + fit_right(run_.statement.client_no_text, config_.number_format.width) +
-         run_.client.opt_frequency;
+  number_part_.clear();
+  if (switched_off(label)) return number_part_;
+  number_part_.append(label).append(1, ' ');
+  append_fit_right(number_part_, run_.statement.client_no_text, config_.number_format.width);
+  return number_part_.append(run_.client.opt_frequency);
 }
 
 std::string PageLayout::statement_number_part() const {

@@ -42,8 +42,8 @@ class PageLayout {
   // The seven slots of the address block of the current statement.
   const std::array<std::string, 7>& address_block() const { return address_; }
   // "client_no_label number frequency" as the heading prints it right-aligned at column
-  // 73, or "" when the label switches the line off.
-  std::string client_number_part() const;
+  // 73, or "" when the label switches the line off (valid until the next call).
+  const std::string& client_number_part();
   // "statement_no_label number", or "" on a summary statement or when the label switches
   // the line off.
   std::string statement_number_part() const;
@@ -69,6 +69,7 @@ class PageLayout {
   const PrinterSettings& settings_;
   StatementRun& run_;
   std::array<std::string, 7> address_;
+  std::string number_part_;  // the room of client_number_part, kept from page to page
 };
 
 }  // namespace bw

@@ -37,8 +37,13 @@ void StatementOutput::close() {
 }
 
 void StatementOutput::flush() {
-  errors_.write_all(channel_, waiting_, printer_);
-  waiting_.clear();
+  errors_.write_all(channel_, std::string_view(waiting_.data(), used_), printer_);
+  used_ = 0;
+}
+
+void StatementOutput::make_room(std::size_t bytes) {
+  flush();
+  if (bytes > waiting_.size()) waiting_.resize(bytes);
 }
 
 }  // namespace bw

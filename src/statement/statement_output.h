@@ -1,6 +1,7 @@
 // The statement output channel: the printer device or the report file of a run.
 #pragma once
 
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,30 +43,32 @@ class StatementOutput {
   bool is_open() const { return channel_.is_open(); }
 
   // Bytes to the channel as they are (nothing when no channel is open). They are gathered
-  // and go out once a few kilobytes wait, and at flush() and close(), so that a run makes
-  // few writes; the caller flushes before the operator is asked to handle the paper.
-  void write(std::string_view bytes) {
-    if (!channel_.is_open()) return;
-    waiting_.append(bytes);
-    if (waiting_.size() >= kGathered) flush();
-  }
+  // and go out once a few hundred kilobytes wait, and at flush() and close(), so that a run
+  // makes few writes; the caller flushes before the operator is asked to handle the paper.
+  void write(std::string_view bytes) { write_after_blanks(0, bytes); }
   // `count` blanks and then `bytes`, the same way.
   void write_after_blanks(int count, std::string_view bytes) {
     if (!channel_.is_open()) return;
-    if (count > 0) waiting_.append(static_cast<std::size_t>(count), ' ');
-    waiting_.append(bytes);
-    if (waiting_.size() >= kGathered) flush();
+    const std::size_t blanks = count > 0 ? static_cast<std::size_t>(count) : 0;
+    if (used_ + blanks + bytes.size() > waiting_.size()) make_room(blanks + bytes.size());
+    char* at = waiting_.data() + used_;
+    std::memset(at, ' ', blanks);
+    std::memcpy(at + blanks, bytes.data(), bytes.size());
+    used_ += blanks + bytes.size();
   }
   // Everything waiting goes out now; a printer that is not ready (or a full disk) is
   // retried through the error handler from the first byte it did not take.
   void flush();
 
  private:
-  static constexpr std::size_t kGathered = 64 * 1024;
+  static constexpr std::size_t kGathered = 256 * 1024;
+  // Flushes what waits, and grows the room for a piece larger than it.
+  void make_room(std::size_t bytes);
 
   ErrorHandler& errors_;
   OutputChannel channel_;
-  std::string waiting_;
+  std::string waiting_ = std::string(kGathered, '\0');  // its first used_ bytes wait
+  std::size_t used_ = 0;
   bool printer_ = false;
   PdfStyle pdf_style_;
   std::optional<ReportFiles> report_;  // the report file while it is open

@@ -39,8 +39,9 @@ void StatementPrinter::move_screen_to(int position) {
   screen_.print(blanks(position - screen_.column()));
 }
 
-void StatementPrinter::print_text(int column, std::string_view text) {
-  const int position = position_of(column);
+void StatementPrinter::print_text(int column, std::string_view text) { put(position_of(column), 0, text); }
+
+void StatementPrinter::put(int position, int lead, std::string_view text) {
   if (destination_ != Destination::Display) {
     if (position < channel_position_) {
       output_.write(kLineEnd);
@@ -49,14 +50,15 @@ void StatementPrinter::print_text(int column, std::string_view text) {
     // Blanks go out only in front of something printed, so no line ends in blanks.
     const std::string_view printed = without_trailing_blanks(text);
     if (!printed.empty()) {
-      output_.write_after_blanks(position - written_position_, printed);
-      written_position_ = position + static_cast<int>(printed.size());
+      output_.write_after_blanks(position + lead - written_position_, printed);
+      written_position_ = position + lead + static_cast<int>(printed.size());
     }
-    channel_position_ = position + static_cast<int>(text.size());
+    channel_position_ = position + lead + static_cast<int>(text.size());
   }
   if (show_on_screen_) {
     move_screen_to(position);
-    screen_.print(text);
+    if (lead > 0) screen_.print(blanks(lead).append(text));
+    else screen_.print(text);
   }
 }
 
@@ -80,7 +82,8 @@ void StatementPrinter::send_codes(std::string_view codes) {
 
 void StatementPrinter::print_amount(int column, FieldSize size, double units, AmountStyle style) {
   const Picture picture{.size = size, .dollar_sign = style.dollar_sign, .commas = style.commas};
-  const std::string digits = picture_digits(Money::from_stored(units).cents(), picture);
+  char buffer[kPictureRoom];
+  const std::string_view digits = picture_digits_into(Money::from_stored(units).cents(), picture, buffer);
   const int needed = static_cast<int>(digits.size());
   if (size.width <= needed) {
     // No blank would be left in front of it: alone on the next line, at the same right edge.
@@ -88,7 +91,8 @@ void StatementPrinter::print_amount(int column, FieldSize size, double units, Am
     print_text(column - (needed - size.width), digits);
     return;
   }
-  print_text(column, pad_left(digits, size.width));
+  // Right-aligned in its field: the blanks in front count from the field's column.
+  put(position_of(column), size.width - needed, digits);
 }
 
 void StatementPrinter::poll_abort() { screen_.poll_abort(key_wait_message()); }

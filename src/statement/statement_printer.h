@@ -102,6 +102,9 @@ class StatementPrinter {
  private:
   // The print position of `column` on both outputs.
   int position_of(int column) const;
+  // `lead` blanks and then `text` from print position `position`, as print_text prints
+  // them together.
+  void put(int position, int lead, std::string_view text);
   void move_screen_to(int position);
 
   Screen& screen_;
