@@ -46,7 +46,16 @@ namespace {
 
 constexpr int kHoursEnd = 64;
 
-int number_of(std::string_view text) { return static_cast<int>(parse_number(text)); }
+// Codes are a few digits: read at once, anything else as parse_number reads it.
+int number_of(std::string_view text) {
+  int value = 0;
+  for (const char c : text) {
+    const unsigned digit = static_cast<unsigned char>(c) - static_cast<unsigned>('0');
+    if (digit > 9 || text.size() > 3) return static_cast<int>(parse_number(text));
+    value = value * 10 + static_cast<int>(digit);
+  }
+  return text.empty() ? static_cast<int>(parse_number(text)) : value;
+}
 
 // A fee entry as the printing loop holds it: its record as stored (blank for the end of
 // the section) and the fields read from it.

@@ -45,8 +45,8 @@ class PageLayout {
   // 73, or "" when the label switches the line off (valid until the next call).
   const std::string& client_number_part();
   // "statement_no_label number", or "" on a summary statement or when the label switches
-  // the line off.
-  std::string statement_number_part() const;
+  // the line off (valid until the next call).
+  const std::string& statement_number_part();
 
  private:
   void first_page(bool combined_check);
@@ -63,13 +63,16 @@ class PageLayout {
   void count_statement();
   void blank_lines(int count);
   void right_line(const std::string& text);
+  // "page_label number" (valid until the next call).
+  const std::string& page_part(const std::string& page_label, int page_number);
 
   StatementPrinter& printer_;
   const StatementConfig& config_;
   const PrinterSettings& settings_;
   StatementRun& run_;
   std::array<std::string, 7> address_;
-  std::string number_part_;  // the room of client_number_part, kept from page to page
+  // The room of the numbered heading texts, kept from page to page.
+  std::string number_part_, statement_part_, page_part_;
 };
 
 }  // namespace bw
