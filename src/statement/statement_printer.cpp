@@ -10,8 +10,6 @@
 namespace bw {
 
 namespace {
-constexpr std::string_view kLineEnd = "\r\n";
-
 std::string blanks(int count) { return std::string(static_cast<std::size_t>(std::max(count, 0)), ' '); }
 
 }  // namespace
@@ -29,50 +27,15 @@ void StatementPrinter::start_run(const StatementRun& run) {
   page_number_ = 0;
 }
 
-int StatementPrinter::position_of(int column) const {
-  const int position = std::max(1, left_margin_ + column);
-  return paper() ? position + print_offset_ : position;
-}
-
 void StatementPrinter::move_screen_to(int position) {
   if (position < screen_.column()) screen_.line_end();
   screen_.print(blanks(position - screen_.column()));
 }
 
-void StatementPrinter::print_text(int column, std::string_view text) { put(position_of(column), 0, text); }
-
-void StatementPrinter::put(int position, int lead, std::string_view text) {
-  if (destination_ != Destination::Display) {
-    if (position < channel_position_) {
-      output_.write(kLineEnd);
-      channel_position_ = written_position_ = 1;
-    }
-    // Blanks go out only in front of something printed, so no line ends in blanks.
-    const std::string_view printed = without_trailing_blanks(text);
-    if (!printed.empty()) {
-      output_.write_after_blanks(position + lead - written_position_, printed);
-      written_position_ = position + lead + static_cast<int>(printed.size());
-    }
-    channel_position_ = position + lead + static_cast<int>(text.size());
-  }
-  if (show_on_screen_) {
-    move_screen_to(position);
-    if (lead > 0) screen_.print(blanks(lead).append(text));
-    else screen_.print(text);
-  }
-}
-
-void StatementPrinter::print_right(int end_column, std::string_view text) {
-  print_text(end_column + 1 - static_cast<int>(text.size()), text);
-}
-
-void StatementPrinter::end_line() {
-  ++lines_on_page_;
-  if (destination_ != Destination::Display) {
-    output_.write(kLineEnd);
-    channel_position_ = written_position_ = 1;
-  }
-  if (show_on_screen_) screen_.line_end();
+void StatementPrinter::echo(int position, int lead, std::string_view text) {
+  move_screen_to(position);
+  if (lead > 0) screen_.print(blanks(lead).append(text));
+  else screen_.print(text);
 }
 
 void StatementPrinter::send_codes(std::string_view codes) {

@@ -2,9 +2,11 @@
 // the page state they count, the echo to the screen, and the key check and key wait.
 #pragma once
 
+#include <algorithm>
 #include <string_view>
 
 #include "data/picture.h"
+#include "data/text.h"
 #include "shared/screen.h"
 #include "statement/statement_output.h"
 #include "statement/statement_run.h"
@@ -45,11 +47,20 @@ class StatementPrinter {
 
   // The output primitives.
   // Text from `column` on, the line left open.
-  void print_text(int column, std::string_view text);
+  void print_text(int column, std::string_view text) { put(position_of(column), 0, text); }
   // Text whose last character stands at `end_column` ("right-aligned to end at column").
-  void print_right(int end_column, std::string_view text);
+  void print_right(int end_column, std::string_view text) {
+    print_text(end_column + 1 - static_cast<int>(text.size()), text);
+  }
   // Ends the line on both outputs and counts it.
-  void end_line();
+  void end_line() {
+    ++lines_on_page_;
+    if (destination_ != Destination::Display) {
+      output_.write(kLineEnd);
+      channel_position_ = written_position_ = 1;
+    }
+    if (show_on_screen_) screen_.line_end();
+  }
   // Printer control codes to the channel, unpositioned and without moving the print
   // position; the screen only gets a line end.
   void send_codes(std::string_view codes);
@@ -100,11 +111,33 @@ class StatementPrinter {
   void flush() { output_.flush(); }
 
  private:
+  static constexpr std::string_view kLineEnd = "\r\n";
+
   // The print position of `column` on both outputs.
-  int position_of(int column) const;
+  int position_of(int column) const {
+    const int position = std::max(1, left_margin_ + column);
+    return paper() ? position + print_offset_ : position;
+  }
   // `lead` blanks and then `text` from print position `position`, as print_text prints
   // them together.
-  void put(int position, int lead, std::string_view text);
+  void put(int position, int lead, std::string_view text) {
+    if (destination_ != Destination::Display) {
+      if (position < channel_position_) {
+        output_.write(kLineEnd);
+        channel_position_ = written_position_ = 1;
+      }
+      // Blanks go out only in front of something printed, so no line ends in blanks.
+      const std::string_view printed = without_trailing_blanks(text);
+      if (!printed.empty()) {
+        output_.write_after_blanks(position + lead - written_position_, printed);
+        written_position_ = position + lead + static_cast<int>(printed.size());
+      }
+      channel_position_ = position + lead + static_cast<int>(text.size());
+    }
+    if (show_on_screen_) echo(position, lead, text);
+  }
+  // The same on the screen.
+  void echo(int position, int lead, std::string_view text);
   void move_screen_to(int position);
 
   Screen& screen_;
