@@ -329,11 +329,12 @@ bool FeeSection::print_lines(const Entry& e, bool paragraph_mode, bool first_cre
       if (!page_.room_for(1)) return false;
       paragraph_.set_date(slashed_date(e.fee.tr_date()));
       if (paragraph_mode && format_.initials == 'N') initials = false;
-      else if (!paragraph_mode && format_.fee_dates != 'N') printer_.print_text(0, slashed_date(e.fee.tr_date()));
+      else if (!paragraph_mode && format_.fee_dates != 'N') printer_.print_text(0, paragraph_.date());
     }
     if (initials && !e.kind('4') && !(same_date && e.timekeeper == last_note_tk_) && format_.initials == 'Y') {
-      const std::string text =
-          trimmed_right(c_.files.references.timekeeper(c_.files.empl, e.timekeeper).initials);
+      // The cache keeps each timekeeper where it is, so the text stays valid.
+      const std::string_view text =
+          without_trailing_blanks(c_.files.references.timekeeper(c_.files.empl, e.timekeeper).initials);
       if (paragraph_mode) {
         if (format_.paragraph != 'T' || e.timekeeper != last_note_tk_) paragraph_.queue(text);
       } else {
