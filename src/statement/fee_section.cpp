@@ -365,7 +365,7 @@ void FeeSection::print_figures(const Entry& e) {
   } else {
     if (e.hours != 0 && (format_.line_hours || (format_.fee == 'E' && e.credit))) print_hours(printer_, e.hours);
     if (e.amount != Money() && (format_.line_amount || e.credit))
-      printer_.print_amount(kAmountColumn, 9.2, e.amount.stored());
+      printer_.print_amount(kAmountColumn, 9.2, e.amount);
   }
   if (c_.config.run_mode.draft && run_.print_ref_no) printer_.print_right(78, std::to_string(e.sequence));
   printer_.end_line();
@@ -424,7 +424,7 @@ bool FeeSection::close_group(bool paragraph_mode) {
   }
   if (!print_group_title()) return false;
   if (show_hours) print_hours(printer_, sub_hours_);
-  if (show_amount) printer_.print_amount(kAmountColumn, 9.2, sub_amount_.stored());
+  if (show_amount) printer_.print_amount(kAmountColumn, 9.2, sub_amount_);
   printer_.end_line();
   if (paragraph_mode) printer_.end_line();
   return true;
@@ -451,7 +451,7 @@ bool FeeSection::total_block(double hours, Money amount, bool closes_credits, bo
                       closes_credits && amount < Money() ? texts_.credit_label : texts_.total_label);
   if (show_hours) printer_.print_amount(57, 8.2, hours);
   // A contingency statement shows no fee total.
-  if (closes_credits || format_.progress || format_.fee != 'C') printer_.print_amount(kAmountColumn, 9.2, amount.stored());
+  if (closes_credits || format_.progress || format_.fee != 'C') printer_.print_amount(kAmountColumn, 9.2, amount);
   if (at_first_credit) {
     if (!recap_.print()) return false;
     printer_.end_line();
@@ -486,7 +486,7 @@ void FeeSection::billed_wip_line() {
   if (!totals_credits()) return;
   if (!r_.statement_begun && !start_statement()) return;
   printer_.print_text(kDescriptionColumn, texts_.billed_wip_label);
-  printer_.print_amount(kAmountColumn, 9.2, in_.billed_wip.stored());
+  printer_.print_amount(kAmountColumn, 9.2, in_.billed_wip);
   printer_.end_line();
 }
 
@@ -499,7 +499,7 @@ void FeeSection::tax_line() {
   if (!page_.room_for(2)) return;
   if (!previous_credit_ && format_.recap != 'N') printer_.end_line();
   printer_.print_text(kDescriptionColumn, texts_.tax_label);
-  printer_.print_amount(kAmountColumn, 9.2, r_.fee_tax.stored());
+  printer_.print_amount(kAmountColumn, 9.2, r_.fee_tax);
   printer_.end_line();
   printer_.end_line();
 }

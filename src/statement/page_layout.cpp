@@ -193,7 +193,7 @@ void PageLayout::count_statement() {
   if (!config_.texts.switch_on(header::kPreviousBalanceInBody) && run_.client.opt_invoice != "I" &&
       balance != Money()) {
     printer_.print_text(10, label);
-    printer_.print_amount(60, 14.2, balance.stored(), {.dollar_sign = true, .commas = true});
+    printer_.print_amount(60, 14.2, balance, {.dollar_sign = true, .commas = true});
     blank_lines(2);
   }
   ++run_.statements_started;

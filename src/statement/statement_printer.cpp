@@ -44,9 +44,17 @@ void StatementPrinter::send_codes(std::string_view codes) {
 }
 
 void StatementPrinter::print_amount(int column, FieldSize size, double units, AmountStyle style) {
+  print_units(column, size, Money::from_stored(units).cents(), style);
+}
+
+void StatementPrinter::print_amount(int column, FieldSize size, Money amount, AmountStyle style) {
+  print_units(column, size, amount.cents(), style);
+}
+
+void StatementPrinter::print_units(int column, FieldSize size, long long units, AmountStyle style) {
   const Picture picture{.size = size, .dollar_sign = style.dollar_sign, .commas = style.commas};
   char buffer[kPictureRoom];
-  const std::string_view digits = picture_digits_into(Money::from_stored(units).cents(), picture, buffer);
+  const std::string_view digits = picture_digits_into(units, picture, buffer);
   const int needed = static_cast<int>(digits.size());
   if (size.width <= needed) {
     // No blank would be left in front of it: alone on the next line, at the same right edge.

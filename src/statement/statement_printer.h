@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "data/money.h"
 #include "data/picture.h"
 #include "data/text.h"
 #include "shared/screen.h"
@@ -70,6 +71,8 @@ class StatementPrinter {
   // amount that needs all w positions or more is printed alone on the next line (the
   // line is ended and counted first), moved left so that it ends at the same column.
   void print_amount(int column, FieldSize size, double units, AmountStyle style = {});
+  // An amount of money the same way, its cents as the units.
+  void print_amount(int column, FieldSize size, Money amount, AmountStyle style = {});
 
   // Key handling. The key check: clears the abort flag and reads the keys already typed
   // without waiting; an escape leads into the key wait, so a second escape aborts, and
@@ -138,6 +141,8 @@ class StatementPrinter {
   }
   // The same on the screen.
   void echo(int position, int lead, std::string_view text);
+  // print_amount of whole units.
+  void print_units(int column, FieldSize size, long long units, AmountStyle style);
   void move_screen_to(int position);
 
   Screen& screen_;
