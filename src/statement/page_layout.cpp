@@ -68,8 +68,7 @@ bool PageLayout::start_statement() {
   return !printer_.aborted();
 }
 
-bool PageLayout::room_for(int lines) {
-  if (!printer_.overflows(lines)) return true;
+bool PageLayout::next_page() {
   run_.header_call = 2;
   BWSTPG();
   return !printer_.aborted();

@@ -37,7 +37,7 @@ class PageLayout {
   // The page-overflow rule: when `lines` more lines would pass the page length, a
   // continuation page. False when the operator aborted (the caller stops at once). For a
   // single line of running text a caller asks room_for(0).
-  bool room_for(int lines);
+  bool room_for(int lines) { return !printer_.overflows(lines) || next_page(); }
 
   // The seven slots of the address block of the current statement.
   const std::array<std::string, 7>& address_block() const { return address_; }
@@ -49,6 +49,8 @@ class PageLayout {
   const std::string& statement_number_part();
 
  private:
+  // room_for's continuation page; false on abort.
+  bool next_page();
   void first_page(bool combined_check);
   void combined_matter_heading();
   void continuation_page();

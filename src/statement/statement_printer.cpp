@@ -66,8 +66,6 @@ void StatementPrinter::print_units(int column, FieldSize size, long long units, 
   put(position_of(column), size.width - needed, digits);
 }
 
-void StatementPrinter::poll_abort() { screen_.poll_abort(key_wait_message()); }
-
 void StatementPrinter::pause_for_key() {
   flush();
   screen_.pause_for_key(key_wait_message());

@@ -80,7 +80,7 @@ class StatementPrinter {
   // KEY TO CONTINUE" at row 22 unless the statement is being shown on the screen (and is
   // not going to the printer), waits for a key (code 31 is ignored), and sets the abort
   // flag on escape. What waits for the channel is written before the wait.
-  void poll_abort();
+  void poll_abort() { screen_.poll_abort(key_wait_message()); }
   void pause_for_key();
   // The abort flag of the program (escape at a key wait or a prompt).
   bool aborted() const { return screen_.aborted(); }
