@@ -61,6 +61,10 @@ class ClientSelection {
   const StatementConfig& config_;
   StatementRun& run_;
   ChainCursor chain_;  // set up by start_pass
+  // The client record just read; an admitted one changes places with `run.client`, so that
+  // both keep the room of their fields from one client to the next.
+  Client candidate_;
+  Record read_;  // its bytes as read
 };
 
 // The frequency question of the batch screen at `row`: "1" specific, "2" all but
