@@ -2,7 +2,6 @@
 #include "statement/client_selection.h"
 
 #include <cmath>
-#include <utility>
 
 #include "data/record.h"
 #include "data/text.h"
@@ -132,7 +131,7 @@ long long ClientSelection::next() {
     s.current = record;
     const Verdict found = verdict(client);
     if (found == Verdict::Admit) {
-      std::swap(run_.client, client);
+      run_.client = client;  // copied into the room its fields already have
       run_.client_record = record;
       return record;
     }

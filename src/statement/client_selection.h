@@ -61,8 +61,8 @@ class ClientSelection {
   const StatementConfig& config_;
   StatementRun& run_;
   ChainCursor chain_;  // set up by start_pass
-  // The client record just read; an admitted one changes places with `run.client`, so that
-  // both keep the room of their fields from one client to the next.
+  // The client record just read, into the room its fields had for the one before; an
+  // admitted one is copied into `run.client`, whose fields keep their room too.
   Client candidate_;
   Record read_;  // its bytes as read
 };
