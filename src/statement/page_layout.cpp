@@ -121,6 +121,7 @@ bool PageLayout::prepare_page(std::string_view eject_codes, bool continuation) {
 }
 
 void PageLayout::first_page(bool combined_check) {
+  continuation_heading_.kept = false;  // a new statement or matter has a heading of its own
   const bool eject = !settings_.configured_start_codes.empty() || run_.statements_started > 0;
   if (combined_check) {
     run_.searching_shown = false;
@@ -255,25 +256,22 @@ void PageLayout::continuation_page() {
   else if (!switched_off(continued)) printer_.print_right(kRightEdge, continued);
   printer_.end_line();
   printer_.set_lines_on_page(1);
-  printer_.print_text(kHeadingColumn, run_.statement.name_line);
-  printer_.print_text(kDateColumn, run_.dates.statement_display);
-  printer_.end_line();
-
-  Client& client = run_.client;
   if (run_.statement.summary_statement) {
     // The matter lines come out empty and the number carries no frequency letter.
+    Client& client = run_.client;
     client.work_desc = client.opt_frequency = " ";
     client.misc1 = client.misc2 = client.misc3 = "*";
   }
-  right_line(client_number_part());
-  if (const std::string& number = statement_number_part(); !number.empty()) right_line(number);
-  printer_.print_text(kHeadingColumn, without_trailing_blanks(client.work_desc));
-  printer_.end_line();
-  misc_line(client.misc1);
-  misc_line(client.misc2);
-  misc_line(client.misc3);
-  printer_.end_line();
-  blank_lines(printer_.paper() ? settings_.gap_lines_next : 1);
+  KeptHeading& kept = continuation_heading_;
+  if (kept.kept && kept.statement_no == run_.statement_no && kept.print_offset == printer_.print_offset()) {
+    printer_.print_again(kept.lines);
+  } else {
+    const StatementPrinter::LinesMark mark = printer_.mark_lines();
+    continuation_heading();
+    kept.kept = printer_.take_lines_since(mark, kept.lines);
+    kept.statement_no = run_.statement_no;
+    kept.print_offset = printer_.print_offset();
+  }
   printer_.set_page_length(run_.next_page_length);
 
   const SectionProgress& progress = run_.progress;
@@ -283,6 +281,22 @@ void PageLayout::continuation_page() {
     printer_.print_right(kFeeHeadingEnd, config_.texts.text(header::kFeeHeading));
     printer_.end_line();
   }
+}
+
+void PageLayout::continuation_heading() {
+  printer_.print_text(kHeadingColumn, run_.statement.name_line);
+  printer_.print_text(kDateColumn, run_.dates.statement_display);
+  printer_.end_line();
+  const Client& client = run_.client;
+  right_line(client_number_part());
+  if (const std::string& number = statement_number_part(); !number.empty()) right_line(number);
+  printer_.print_text(kHeadingColumn, without_trailing_blanks(client.work_desc));
+  printer_.end_line();
+  misc_line(client.misc1);
+  misc_line(client.misc2);
+  misc_line(client.misc3);
+  printer_.end_line();
+  blank_lines(printer_.paper() ? settings_.gap_lines_next : 1);
 }
 
 }  // namespace bw

@@ -54,6 +54,8 @@ class PageLayout {
   void first_page(bool combined_check);
   void combined_matter_heading();
   void continuation_page();
+  // The lines of continuation_page from the name line to the gap.
+  void continuation_heading();
   // Waits for the operator before a page (single pages); false on abort.
   bool operator_pause(bool continuation);
   // The eject codes of a page, the pause, the key check, the ready text and the mode
@@ -75,6 +77,15 @@ class PageLayout {
   std::array<std::string, 7> address_;
   // The room of the numbered heading texts, kept from page to page.
   std::string number_part_, statement_part_, page_part_;
+  // The lines of a continuation heading from the name line to the gap, the same on every
+  // continuation page of a statement: kept from its first one until the next first page.
+  struct KeptHeading {
+    bool kept = false;
+    long long statement_no = 0;
+    int print_offset = 0;
+    StatementPrinter::RepeatedLines lines;
+  };
+  KeptHeading continuation_heading_;
 };
 
 }  // namespace bw

@@ -120,6 +120,7 @@ void StatementOutput::flush() {
   finish_write_behind();
   errors_.write_all(channel_, std::string_view(waiting_.data(), used_), printer_);
   used_ = 0;
+  ++buffers_sent_;
 }
 
 void StatementOutput::make_room(std::size_t bytes) {
@@ -131,6 +132,7 @@ void StatementOutput::make_room(std::size_t bytes) {
     sending_.swap(waiting_);
     behind_->start(std::string_view(sending_.data(), used_));
     used_ = 0;
+    ++buffers_sent_;
     if (waiting_.size() < kGathered) waiting_.resize(kGathered);
   }
   if (bytes > waiting_.size()) waiting_.resize(bytes);

@@ -65,6 +65,17 @@ class StatementOutput {
     std::memcpy(at + blanks, bytes.data(), bytes.size());
     used_ += blanks + bytes.size();
   }
+  // A place in the bytes written, for taking back what was written after it.
+  struct Mark {
+    std::size_t buffers = 0;
+    std::size_t used = 0;
+  };
+  Mark mark() const { return {buffers_sent_, used_}; }
+  // The bytes written since `mark` while they all still wait to go out, else nothing.
+  std::optional<std::string_view> waiting_since(Mark mark) const {
+    if (mark.buffers != buffers_sent_) return std::nullopt;
+    return std::string_view(waiting_.data() + mark.used, used_ - mark.used);
+  }
   // Everything waiting goes out now; a printer that is not ready (or a full disk) is
   // retried through the error handler from the first byte it did not take.
   void flush();
@@ -82,6 +93,7 @@ class StatementOutput {
   OutputChannel channel_;
   std::string waiting_ = std::string(kGathered, '\0');  // its first used_ bytes wait
   std::size_t used_ = 0;
+  std::size_t buffers_sent_ = 0;         // how often the waiting bytes went out
   std::string sending_;                  // the bytes the write behind is taking
   std::unique_ptr<WriteBehind> behind_;  // made at a report file's first full buffer
   bool printer_ = false;

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "data/money.h"
@@ -73,6 +75,35 @@ class StatementPrinter {
   void print_amount(int column, FieldSize size, double units, AmountStyle style = {});
   // An amount of money the same way, its cents as the units.
   void print_amount(int column, FieldSize size, Money amount, AmountStyle style = {});
+
+  // Whole lines printed once and printed again as they stand, for a heading that repeats
+  // on every page of a statement.
+  struct RepeatedLines {
+    std::string bytes;
+    int lines = 0;
+  };
+  struct LinesMark {
+    StatementOutput::Mark output;
+    int lines_on_page = 0;
+  };
+  // Where lines to be repeated begin, at the start of a line.
+  LinesMark mark_lines() const { return {output_.mark(), lines_on_page_}; }
+  // The lines printed since `mark` (ending with a line end) into `lines`, when they went
+  // to the channel alone, not echoed to the screen, and still wait there; false otherwise.
+  bool take_lines_since(const LinesMark& mark, RepeatedLines& lines) const {
+    if (destination_ == Destination::Display || show_on_screen_ || channel_position_ != 1) return false;
+    const std::optional<std::string_view> bytes = output_.waiting_since(mark.output);
+    if (!bytes) return false;
+    lines.bytes.assign(*bytes);
+    lines.lines = lines_on_page_ - mark.lines_on_page;
+    return true;
+  }
+  // Lines taken by take_lines_since printed again at the start of a line, and counted.
+  void print_again(const RepeatedLines& lines) {
+    output_.write(lines.bytes);
+    channel_position_ = written_position_ = 1;
+    lines_on_page_ += lines.lines;
+  }
 
   // Key handling. The key check: clears the abort flag and reads the keys already typed
   // without waiting; an escape leads into the key wait, so a second escape aborts, and
