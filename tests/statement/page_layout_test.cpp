@@ -132,6 +132,35 @@ TEST(PageLayout, AContinuationPageRepeatsTheHeadingAndTheFeeHeadingWhileFeesAreP
   EXPECT_EQ(lines.back(), "");
 }
 
+TEST(PageLayout, EveryContinuationPageOfAStatementCarriesItsOwnHeadingAndTheNextStatementItsOwn) {
+  PageFixture f(kTexts);
+  f.run.client.misc1 = f.run.client.misc2 = f.run.client.misc3 = "*";
+  auto continuation = [&f] {
+    const std::size_t before = f.lines().size();
+    f.run.header_call = 2;
+    f.page.BWSTPG();
+    EXPECT_EQ(f.printer.lines_on_page(), 7);
+    const auto lines = f.lines();
+    return std::vector<std::string>(lines.begin() + static_cast<long>(before), lines.end());
+  };
+  auto heading = [](const std::string& page, const std::string& name, const std::string& number,
+                    const std::string& matter) {
+    return std::vector<std::string>{at(68, page), then_at(at(6, name), 66, "03/15/26"),
+                                    at(55, "CLIENT NO." + number), at(65, "INVOICE 1"), at(6, matter), "", ""};
+  };
+  f.page.start_statement();
+  EXPECT_EQ(continuation(), heading("PAGE 2", "JOHN SMITH", "   1-001M", "ESTATE PLANNING"));
+  EXPECT_EQ(continuation(), heading("PAGE 3", "JOHN SMITH", "   1-001M", "ESTATE PLANNING"));
+
+  f.run.client.client_no = 2002;
+  f.run.client.name = "DOE/JANE";
+  f.run.client.work_desc = "PROBATE";
+  f.identify();
+  f.page.start_statement();
+  EXPECT_EQ(continuation(), heading("PAGE 2", "JANE DOE", "   2-002M", "PROBATE"));
+  EXPECT_EQ(continuation(), heading("PAGE 3", "JANE DOE", "   2-002M", "PROBATE"));
+}
+
 TEST(PageLayout, AFurtherMatterOfACombinedStatementGetsItsNumberAndMatterLines) {
   std::map<int, std::string> texts = kTexts;
   texts[header::kMatterGapLines] = "2";
