@@ -2,6 +2,7 @@
 #include "data/text.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace bw {
 
@@ -29,6 +30,11 @@ std::string fit_right(std::string_view text, int width, char fill) {
   std::string out;
   append_fit_right(out, text, width, fill);
   return out;
+}
+
+std::string& append_number(std::string& out, long long number) {
+  char digits[24];  // the 20 characters of any long long, and room to spare
+  return out.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
 }
 
 void append_fit_right(std::string& out, std::string_view text, int width, char fill) {

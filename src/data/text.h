@@ -36,6 +36,8 @@ std::string fit_left(std::string_view text, int width, char fill = ' ');
 std::string fit_right(std::string_view text, int width, char fill = ' ');
 // The same added to the end of `out`.
 void append_fit_right(std::string& out, std::string_view text, int width, char fill = ' ');
+// `number` in digits added to the end of `out`; `out` is returned.
+std::string& append_number(std::string& out, long long number);
 // Right-aligned in at least `width`: `fill` added on the left, never cut.
 std::string pad_left(std::string_view text, int width, char fill = ' ');
 

@@ -1,9 +1,11 @@
 // The aging summary and the past-due messages at the end of a statement.
 #include "statement/aging_summary.h"
 
+#include <array>
 #include <string>
-#include <vector>
+#include <string_view>
 
+#include "data/text.h"
 #include "statement/header_texts.h"
 #include "statement/section_lines.h"
 
@@ -39,21 +41,31 @@ struct AgingColumn {
   std::string heading;
   int period = 0;
 };
+// The columns of a summary: one per limit in use and one for everything older.
+struct AgingColumns {
+  std::array<AgingColumn, 6> column;
+  std::size_t count = 0;
+};
 
 // One column per aging limit in use, "previous limit + 1 - limit" (from 0), and one for
 // everything older; a limit's period is its place among the five limits.
-std::vector<AgingColumn> aging_columns(const std::array<int, 6>& limits) {
-  std::vector<AgingColumn> columns;
+void aging_columns(const std::array<int, 6>& limits, AgingColumns& columns) {
   int from = 0, last_period = 0;
   for (int k = 1; k <= 5; ++k) {
     const int limit = limits[static_cast<std::size_t>(k)];
     if (limit == 0) continue;
-    columns.push_back({std::to_string(from) + "-" + std::to_string(limit), k});
+    AgingColumn& column = columns.column[columns.count++];
+    append_number(column.heading, from);
+    column.heading += '-';
+    append_number(column.heading, limit);
+    column.period = k;
     from = limit + 1;
     last_period = k;
   }
-  columns.push_back({std::to_string(from) + "+", last_period + 1});
-  return columns;
+  AgingColumn& older = columns.column[columns.count++];
+  append_number(older.heading, from);
+  older.heading += '+';
+  older.period = last_period + 1;
 }
 }  // namespace
 
@@ -71,20 +83,22 @@ bool print_aging_summary(SectionContext& context, const AgingPeriods& periods, c
   }
   if (oldest == 0) return true;
   if (!context.page.room_for(4)) return false;
-  const std::vector<AgingColumn> columns = aging_columns(context.settings.aging_limits);
+  AgingColumns columns;
+  aging_columns(context.settings.aging_limits, columns);
   const std::string& title = texts.text(header::kAgingTitle);
-  const int span = kColumnWidth * static_cast<int>(columns.size());
+  const int span = kColumnWidth * static_cast<int>(columns.count);
   printer.print_text(kFirstColumn + (span - static_cast<int>(title.size())) / 2, title);
   printer.end_line();
   auto column_end = [](std::size_t i) { return kFirstColumn + kColumnWidth * static_cast<int>(i + 1) - 1; };
-  for (std::size_t i = 0; i < columns.size(); ++i) printer.print_right(column_end(i), columns[i].heading);
+  for (std::size_t i = 0; i < columns.count; ++i) printer.print_right(column_end(i), columns.column[i].heading);
   printer.end_line();
-  for (std::size_t i = 0; i < columns.size(); ++i)
-    printer.print_right(column_end(i), std::string(columns[i].heading.size(), '-'));
+  static constexpr std::string_view kDashes = "------------------------";  // longer than two ints and "-"
+  for (std::size_t i = 0; i < columns.count; ++i)
+    printer.print_right(column_end(i), kDashes.substr(0, columns.column[i].heading.size()));
   printer.end_line();
-  for (std::size_t i = 0; i < columns.size(); ++i)
+  for (std::size_t i = 0; i < columns.count; ++i)
     printer.print_amount(kFirstColumn + kColumnWidth * static_cast<int>(i), 12.2,
-                         periods[static_cast<std::size_t>(columns[i].period)]);
+                         periods[static_cast<std::size_t>(columns.column[i].period)]);
   printer.end_line();
   return true;
 }

@@ -1,7 +1,6 @@
 // BWSTPG: statement start, the heading of a further matter, continuation pages and the pauses.
 #include "statement/page_layout.h"
 
-#include <charconv>
 #include <utility>
 
 #include "data/record.h"
@@ -17,12 +16,6 @@ constexpr int kStatusRow = 20;
 constexpr int kFeeHeadingEnd = 64;
 
 bool switched_off(const std::string& label) { return label.starts_with('*'); }
-
-// `number` in digits after the text.
-const std::string& append_number(std::string& text, long long number) {
-  char digits[24];
-  return text.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
-}
 }  // namespace
 
 PageLayout::PageLayout(StatementPrinter& printer, const StatementConfig& config, const PrinterSettings& settings,
