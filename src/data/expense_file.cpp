@@ -33,6 +33,10 @@ ExpenseTransaction read_tr(const RecordFile& file, long long record) {
 void write_tr(RecordFile& file, long long record, const ExpenseTransaction& tr) { file.write(record, encode(tr)); }
 
 void write_tr_status(RecordFile& file, long long record, Record stored, std::string_view status) {
+  put_tr_status(file, record, stored, status);
+}
+
+void put_tr_status(RecordFile& file, long long record, Record& stored, std::string_view status) {
   stored.put_text(ExpenseTransaction::kStatusOffset, 1, status);
   file.write(record, stored);
 }

@@ -77,6 +77,9 @@ void write_tr(RecordFile& file, long long record, const ExpenseTransaction& tr);
 // Record `record` written back as `stored` (its bytes as read) with the status `status`;
 // every other byte stays as it was.
 void write_tr_status(RecordFile& file, long long record, Record stored, std::string_view status);
+// The same with the status put into `stored` itself, a buffer the caller owns, which then
+// holds the bytes as written.
+void put_tr_status(RecordFile& file, long long record, Record& stored, std::string_view status);
 
 // The client's cost transactions from `exp_first` along `next_tr`.
 std::vector<Linked<ExpenseTransaction>> walk_tr_chain(const RecordFile& file, const Client& client);

@@ -33,6 +33,10 @@ FeeTransaction read_fee(const RecordFile& file, long long record) { return decod
 void write_fee(RecordFile& file, long long record, const FeeTransaction& fee) { file.write(record, encode(fee)); }
 
 void write_fee_status(RecordFile& file, long long record, Record stored, std::string_view status) {
+  put_fee_status(file, record, stored, status);
+}
+
+void put_fee_status(RecordFile& file, long long record, Record& stored, std::string_view status) {
   stored.put_text(fee_field::fee_status, 1, status);
   file.write(record, stored);
 }

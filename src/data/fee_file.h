@@ -71,6 +71,9 @@ void write_fee(RecordFile& file, long long record, const FeeTransaction& fee);
 // Record `record` written back as `stored` (its bytes as read) with the status `status`;
 // every other byte stays as it was.
 void write_fee_status(RecordFile& file, long long record, Record stored, std::string_view status);
+// The same with the status put into `stored` itself, a buffer the caller owns, which then
+// holds the bytes as written.
+void put_fee_status(RecordFile& file, long long record, Record& stored, std::string_view status);
 
 // The client's fees from `fee_first` along `next_fee`, in the order they were entered.
 std::vector<Linked<FeeTransaction>> walk_fee_chain(const RecordFile& file, const Client& client);

@@ -265,7 +265,7 @@ void CostSection::accumulate(const Entry& e) {
 
 void CostSection::mark_billed(const Entry& e) {
   if (!final_run() || e.continuation) return;
-  write_tr_status(in_.costs, e.record, read_, "U");
+  put_tr_status(in_.costs, e.record, read_, "U");
   r_.entries_marked = true;
 }
 

@@ -388,7 +388,7 @@ void FeeSection::accumulate(const Entry& e, bool paragraph_mode) {
 
 void FeeSection::mark_billed(Entry& e) {
   if (!final_run() || e.continuation() || (format_.contingency_or_progress() && !e.kind('6'))) return;
-  write_fee_status(in_.fees, e.record, e.raw, "U");
+  put_fee_status(in_.fees, e.record, e.raw, "U");
   r_.entries_marked = true;
 }
 

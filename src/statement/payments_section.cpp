@@ -119,7 +119,7 @@ bool PaymentsSection::print_payment(const SortedRuns::Entry& sorted) {
   }
   add_up(tr, amount);
   if (final_run() && tr.tr_status() != "S") {
-    write_tr_status(in_.costs, sorted.record, read_, "U");
+    put_tr_status(in_.costs, sorted.record, read_, "U");
     r_.entries_marked = true;
   }
   return true;
