@@ -61,22 +61,22 @@ void copy_ledger(const RecordFile& ledger, double first, AgingBlock& b, double& 
   double latest_billing = -1, latest_payment = -1;  // below every date: none yet
   long long position = 0;
   WorkEntry w;
-  walk_ledger(ledger, first, [&](long long, const Record& r) {
+  // The entries are decoded where the ledger's block holds them.
+  walk_ledger_in_place(ledger, first, [&](long long, const std::uint8_t* bytes) {
     ++position;
-    const std::uint8_t* bytes = r.data();
     if (bytes[f::entry_status] == 'D') return;
-    read_work_entry(r, w);
+    read_work_entry(bytes, w);
     double when = date_number_mmddyy(w.entry_date.view());
     if (when > cutoff || (w.payment && w.entry_type == 'W')) return;
 
     if (bytes[f::progress_flag] == 'P') {
-      billed_wip += r.get_double(f::fees_billed);
-      billed_wip_tax += r.get_single(f::fee_tax_billed);
+      billed_wip += decode_double_at(bytes + f::fees_billed);
+      billed_wip_tax += decode_single_at(bytes + f::fee_tax_billed);
     }
     if (w.payment && when > latest_payment) {
       latest_payment = when;
       b.last_payment_date.assign(w.entry_date.view());
-      b.last_payment_amount = r.get_double(f::payment_amount);
+      b.last_payment_amount = decode_double_at(bytes + f::payment_amount);
     } else if (!w.payment && when > latest_billing) {
       latest_billing = when;
       b.last_billing_date.assign(w.entry_date.view());
@@ -89,7 +89,7 @@ void copy_ledger(const RecordFile& ledger, double first, AgingBlock& b, double& 
     else
       add_due_totals(b, w);
 
-    out.scratch.add(r, w, static_cast<double>(position));
+    out.scratch.add(bytes, w, static_cast<double>(position));
   });
 }
 

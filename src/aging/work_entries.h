@@ -59,8 +59,10 @@ struct WorkEntry {
 };
 
 WorkEntry read_work_entry(const Record& entry);
-// The same into `out`, every field of it set (a caller decoding entry after entry keeps one).
+// The same into `out`, every field of it set (a caller decoding entry after entry keeps one),
+// from a record or straight from the bytes of a whole entry.
 void read_work_entry(const Record& entry, WorkEntry& out);
+void read_work_entry(const std::uint8_t* entry, WorkEntry& out);
 // Writes back into the entry at byte `base` of `entries` the fields the calculation changed:
 // due amounts (singles rounded to single precision), `paid_date` and `paid_amount`, a
 // payment's `fees_billed` and `alloc_record`, and the receipt a converted entry became.
@@ -78,8 +80,9 @@ struct ScratchCopy {
   std::vector<WorkEntry> entries;
   std::size_t size() const { return entries.size(); }
   void clear();
-  // Appends an entry whose `next_entry` is to read `next_entry`.
+  // Appends an entry (a record, or the bytes of one) whose `next_entry` is to read `next_entry`.
   void add(const Record& record, const WorkEntry& entry, double next_entry);
+  void add(const std::uint8_t* record, const WorkEntry& entry, double next_entry);
   // Stores what changed into the records.
   void store();
   // Writes records 1 to size() (stored first).
