@@ -14,20 +14,36 @@ namespace bw {
 namespace {
 
 using C = ChargeCategory;
-using Pass = std::vector<ChargeCategory>;
-using Rule = std::vector<Pass>;
+
+// A short list kept in place: the categories of a pass, the passes of a rule.
+template <class T, std::size_t N>
+struct Few {
+  std::size_t count = 0;
+  std::array<T, N> items{};
+  const T* begin() const { return items.data(); }
+  const T* end() const { return items.data() + count; }
+};
+using Pass = Few<ChargeCategory, kCategoryCount>;
+using Rule = Few<Pass, 4>;
+
+constexpr Pass pass(C a) { return {1, {a}}; }
+constexpr Pass pass(C a, C b) { return {2, {a, b}}; }
+constexpr Pass pass(C a, C b, C c) { return {3, {a, b, c}}; }
+constexpr Pass pass(C a, C b, C c, C d) { return {4, {a, b, c, d}}; }
 
 // The passes of a payment: one for fee payments and credits, several for receipts.
 const Rule& rule_for(const WorkEntry& payment, char method) {
-  static const Rule fee_payment{{C::Finance, C::Fees}};
-  static const Rule expense_credit{{C::Finance, C::Expenses}}, expense_credit_5{{C::Expenses, C::Finance}};
-  static const Rule advance_credit{{C::Finance, C::Advances}}, advance_credit_4_5{{C::Advances, C::Finance}};
-  static const Rule receipt[5] = {
-      {{C::Finance, C::Advances, C::Expenses, C::Fees}},
-      {{C::Finance, C::Advances, C::Expenses}, {C::Fees}},
-      {{C::Finance, C::Advances}, {C::Expenses}, {C::Fees}},
-      {{C::Advances, C::Finance}, {C::Expenses}, {C::Fees}},
-      {{C::Advances}, {C::Expenses}, {C::Finance}, {C::Fees}},
+  static constexpr Rule fee_payment{1, {pass(C::Finance, C::Fees)}};
+  static constexpr Rule expense_credit{1, {pass(C::Finance, C::Expenses)}};
+  static constexpr Rule expense_credit_5{1, {pass(C::Expenses, C::Finance)}};
+  static constexpr Rule advance_credit{1, {pass(C::Finance, C::Advances)}};
+  static constexpr Rule advance_credit_4_5{1, {pass(C::Advances, C::Finance)}};
+  static constexpr Rule receipt[5] = {
+      {1, {pass(C::Finance, C::Advances, C::Expenses, C::Fees)}},
+      {2, {pass(C::Finance, C::Advances, C::Expenses), pass(C::Fees)}},
+      {3, {pass(C::Finance, C::Advances), pass(C::Expenses), pass(C::Fees)}},
+      {3, {pass(C::Advances, C::Finance), pass(C::Expenses), pass(C::Fees)}},
+      {4, {pass(C::Advances), pass(C::Expenses), pass(C::Finance), pass(C::Fees)}},
   };
   switch (payment.entry_type) {
     case 'F': return fee_payment;

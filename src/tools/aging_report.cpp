@@ -95,6 +95,14 @@ std::vector<Column> bucket_columns(const AgingLimits& limits, const std::array<b
   return columns;
 }
 
+// Stored bytes as the PC shows them; printable ASCII, as most names are, shows as it is.
+void append_shown(std::string& text, std::string_view bytes) {
+  if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= 0x20 && c < 0x7F; }))
+    text += bytes;
+  else
+    text += cp437_to_utf8(bytes);
+}
+
 // An amount of cents in a report column of `width`.
 std::string amount(double cents, int width) { return format_stored(cents, {.size = {width, 2}}); }
 
@@ -116,7 +124,8 @@ class ReportSpool {
   void add(const ClientView& client, const ClientAging& aging) {
     ReportRow row;
     row.client_no = client.client_no();
-    const std::string name = fit_left(trimmed_right(client.name()), 28);
+    const std::string_view name = client.name().substr(0, row.name.size());  // cut or padded with blanks
+    row.name.fill(' ');
     std::copy(name.begin(), name.end(), row.name.begin());
     for (std::size_t b = 0; b < 6; ++b) {
       const auto& cells = aging.aging_grid[b];
@@ -193,7 +202,7 @@ void write_report(ReportSpool& spool, const MenuCommon& settings, const AgingLim
     // The name is padded as stored bytes, one column each, and shown as the PC shows them.
     text += ClientNumber(r.client_no).printed(format, width);
     text += "  ";
-    text += cp437_to_utf8(std::string_view(r.name.data(), r.name.size()));
+    append_shown(text, std::string_view(r.name.data(), r.name.size()));
     double sum = 0;
     for (std::size_t i = 0; i < columns.size(); ++i) {
       const double bucket = r.buckets[static_cast<std::size_t>(columns[i].bucket)];
