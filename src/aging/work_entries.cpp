@@ -83,6 +83,10 @@ void store_work_entry(const WorkEntry& w, Record& entries, int base) {
   }
 }
 
+void ScratchCopy::require_records() const {
+  if (!keeps_records) throw std::logic_error("a scratch copy of the decoded entries only has no records");
+}
+
 void ScratchCopy::clear() {
   records.resize(0);
   entries.clear();
@@ -93,18 +97,21 @@ void ScratchCopy::add(const Record& record, const WorkEntry& entry, double next_
 }
 
 void ScratchCopy::add(const std::uint8_t* record, const WorkEntry& entry, double next_entry) {
+  entries.push_back(entry);
+  if (!keeps_records) return;
   const int base = records.length();
   records.append(record, kLedgerEntryLength);
   records.put_double(base + f::next_entry, next_entry);
-  entries.push_back(entry);
 }
 
 void ScratchCopy::store() {
+  require_records();
   for (std::size_t i = 0; i < entries.size(); ++i)
     store_work_entry(entries[i], records, static_cast<int>(i) * kLedgerEntryLength);
 }
 
 void ScratchCopy::write(RecordFile& work) const {
+  require_records();
   for (std::size_t first = 0; first < size(); first += kLongestRun) {
     const std::size_t count = std::min(kLongestRun, size() - first);
     work.write_run(static_cast<long long>(first) + 1,
@@ -115,6 +122,7 @@ void ScratchCopy::write(RecordFile& work) const {
 Record ScratchCopy::record(long long n) const {
   const std::size_t index = static_cast<std::size_t>(n - 1);
   if (n < 1 || index >= size()) throw std::out_of_range("no scratch record " + std::to_string(n));
+  require_records();
   auto begin = records.bytes().begin() + static_cast<std::ptrdiff_t>(index * kLedgerEntryLength);
   Record stored({begin, begin + kLedgerEntryLength});
   store_work_entry(entries[index], stored, 0);  // storing twice changes nothing

@@ -76,6 +76,9 @@ double stored_due(int due, double value);
 // the copy and keeps the room. The file takes them kLongestRun records per transfer.
 struct ScratchCopy {
   static constexpr std::size_t kLongestRun = 4096;
+  // A caller that reads only the decoded entries (a report of the figures) keeps no
+  // records: add() then copies no bytes, and store(), write() and record() are not for it.
+  bool keeps_records = true;
   Record records;  // as copied, until store()
   std::vector<WorkEntry> entries;
   std::size_t size() const { return entries.size(); }
@@ -90,6 +93,9 @@ struct ScratchCopy {
   // Record `n` (1 to size()) as stored, whether store() ran or not: a caller that only
   // reads pays for the records it looks at.
   Record record(long long n) const;
+
+ private:
+  void require_records() const;
 };
 
 }  // namespace bw

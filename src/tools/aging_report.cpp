@@ -295,6 +295,7 @@ void write_aging(const AgingRequest& request, std::ostream& out) {
   const bool ledger_on_file = std::filesystem::is_regular_file(prefix + "k7ledger.dta");
   const bool exp_on_file = std::filesystem::is_regular_file(prefix + "k7exp.dta");
   ScratchCopy work;
+  work.keeps_records = false;  // the report reads the figures only
   OutputBuffer buffered(out);
   std::optional<ReportSpool> spool;
   if (!request.json) spool.emplace();
