@@ -1,25 +1,65 @@
 // The calculation's own date rules: century-digit comparison numbers, day count and age buckets.
 #pragma once
 
+#include <cmath>
+#include <cstddef>
 #include <string_view>
 
 #include "aging/aging_settings.h"
 
 namespace bw {
 
+// The three two-character parts of a date as numbers, in the order they stand; a part that
+// is not two digits is read as a number kept as text. The calculation reads every entry's
+// date twice: a date as stored, six digits, is read here in one pass, in line.
+struct DateTextParts {
+  int first, middle, last;
+};
+DateTextParts date_text_parts_one_by_one(std::string_view text);
+inline DateTextParts date_text_parts(std::string_view text) {
+  if (text.size() != 6) return date_text_parts_one_by_one(text);
+  int d[6];
+  bool digits = true;
+  for (std::size_t i = 0; i < 6; ++i) {
+    d[i] = text[i] - '0';
+    digits &= d[i] >= 0 && d[i] <= 9;
+  }
+  if (!digits) return date_text_parts_one_by_one(text);
+  return {d[0] * 10 + d[1], d[2] * 10 + d[3], d[4] * 10 + d[5]};
+}
+
 // The seven-digit number century digit, YY, MM, DD (century digit 1 for a year below 70),
 // from MMDDYY text and from YYMMDD text.
-double date_number_mmddyy(std::string_view mmddyy);
-double date_number_yymmdd(std::string_view yymmdd);
+inline double date_number(int yy, int mm, int dd) { return (yy < 70 ? 1e6 : 0) + yy * 1e4 + mm * 100.0 + dd; }
+inline double date_number_mmddyy(std::string_view mmddyy) {
+  const DateTextParts p = date_text_parts(mmddyy);
+  return date_number(p.last, p.first, p.middle);
+}
+inline double date_number_yymmdd(std::string_view yymmdd) {
+  const DateTextParts p = date_text_parts(yymmdd);
+  return date_number(p.first, p.middle, p.last);
+}
 
 // The calculation's own day count of a date (not the leap-day-free day number of the date
 // rules, shared/dates.h, which the statement program counts in): floor((Y - 70) × 365.25) in single precision
 // plus the days before the month and the day - 1, Y being the year + 100 below 70, and a
 // day more after February in a year divisible by 4 but not by 100. Only differences and
 // bucket tests use it.
-double aging_day_number(int yy, int mm, int dd, const MonthStartDays& month_start_days);
-double aging_day_number_mmddyy(std::string_view mmddyy, const MonthStartDays& month_start_days);
-double aging_day_number_yymmdd(std::string_view yymmdd, const MonthStartDays& month_start_days);
+inline double aging_day_number(int yy, int mm, int dd, const MonthStartDays& month_start_days) {
+  int y = yy < 70 ? yy + 100 : yy;
+  if (y % 4 == 0 && y % 100 != 0 && mm > 2) ++dd;
+  float years = static_cast<float>(y - 70) * 365.25f;
+  int before_month = mm >= 0 && mm <= 12 ? month_start_days[static_cast<std::size_t>(mm)] : 0;
+  return std::floor(years) + before_month + (dd - 1);
+}
+inline double aging_day_number_mmddyy(std::string_view mmddyy, const MonthStartDays& month_start_days) {
+  const DateTextParts p = date_text_parts(mmddyy);
+  return aging_day_number(p.last, p.first, p.middle, month_start_days);
+}
+inline double aging_day_number_yymmdd(std::string_view yymmdd, const MonthStartDays& month_start_days) {
+  const DateTextParts p = date_text_parts(yymmdd);
+  return aging_day_number(p.first, p.middle, p.last, month_start_days);
+}
 
 // Bucket 1-6 of an age in days: an age equal to a limit stays in that limit's bucket,
 // unused limits are skipped, beyond the last used limit is the bucket after it, and a
