@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <cstring>
 #include <tuple>
@@ -222,9 +223,54 @@ void write_report(ReportSpool& spool, const MenuCommon& settings, const AgingLim
   out.line_done();
 }
 
+// A line made in room of its own and added to the text in one piece, so that each of its
+// many short pieces costs one copy. Numbers and texts are written as the JSON helpers write
+// them; a whole number, as most figures are, at once.
+class JsonLine {
+ public:
+  explicit JsonLine(std::string& text) : text_(text) {}
+  JsonLine(const JsonLine&) = delete;
+  JsonLine& operator=(const JsonLine&) = delete;
+  void piece(std::string_view text) {
+    if (text.size() > line_.size() - used_) done();
+    if (text.size() > line_.size()) {
+      text_ += text;
+      return;
+    }
+    std::memcpy(line_.data() + used_, text.data(), text.size());
+    used_ += text.size();
+  }
+  void number(double value) {
+    if (value == 0) return piece("0");  // either sign
+    if (std::fabs(value) < 1e15 && static_cast<double>(static_cast<long long>(value)) == value) {
+      const fmt::format_int whole(static_cast<long long>(value));
+      return piece({whole.data(), whole.size()});
+    }
+    written_.clear();
+    append_number_json_text(written_, value);
+    piece(written_);
+  }
+  void bytes(std::string_view stored) {
+    written_.clear();
+    append_json_bytes(written_, stored);
+    piece(written_);
+  }
+  // What the line holds goes into the text.
+  void done() {
+    text_.append(line_.data(), used_);
+    used_ = 0;
+  }
+
+ private:
+  std::string& text_;
+  std::array<char, 2048> line_;
+  std::size_t used_ = 0;
+  std::string written_;
+};
+
 // One line per client, written field by field as one JSON object would dump it, into a
 // buffer that the report writes out in large pieces.
-void write_json(const ClientView& client, const ClientAging& aging, std::string& out) {
+void write_json(const ClientView& client, const ClientAging& aging, JsonLine& out) {
   // The text before each output's value, made once: ,"name": (and ,"name":0 for the many
   // outputs that are 0).
   static const std::array<std::vector<std::string>, 2> keys = [] {
@@ -235,41 +281,41 @@ void write_json(const ClientView& client, const ClientAging& aging, std::string&
     });
     return made;
   }();
-  out += "{\"client_no\":";
-  append_number_json_text(out, client.client_no());
-  out += ",\"name\":";
-  append_json_bytes(out, without_trailing_blanks(client.name()));
+  out.piece("{\"client_no\":");
+  out.number(client.client_no());
+  out.piece(",\"name\":");
+  out.bytes(without_trailing_blanks(client.name()));
   std::size_t key = 0;
   visit_outputs(aging, [&](const char*, const auto& value) {
     if constexpr (std::is_same_v<std::decay_t<decltype(value)>, double>) {
       if (value == 0) {
-        out += keys[1][key++];
+        out.piece(keys[1][key++]);
         return;
       }
-      out += keys[0][key++];
-      append_number_json_text(out, value);
+      out.piece(keys[0][key++]);
+      out.number(value);
     } else {
-      out += keys[0][key++];
-      append_json_bytes(out, value);
+      out.piece(keys[0][key++]);
+      out.bytes(value);
     }
   });
-  out += ",\"aging_grid\":[";
+  out.piece(",\"aging_grid\":[");
   for (std::size_t b = 0; b < aging.aging_grid.size(); ++b) {
     const auto& row = aging.aging_grid[b];
     if (std::all_of(row.begin(), row.end(), [](double cell) { return cell == 0; })) {
-      out += b == 0 ? "[0,0,0,0]" : ",[0,0,0,0]";
+      out.piece(b == 0 ? "[0,0,0,0]" : ",[0,0,0,0]");
       continue;
     }
-    out += b == 0 ? "[" : ",[";
+    out.piece(b == 0 ? "[" : ",[");
     for (std::size_t c = 0; c < aging.aging_grid[b].size(); ++c) {
-      if (c != 0) out += ',';
-      append_number_json_text(out, aging.aging_grid[b][c]);
+      if (c != 0) out.piece(",");
+      out.number(aging.aging_grid[b][c]);
     }
-    out += ']';
+    out.piece("]");
   }
-  out += "]}\n";
+  out.piece("]}\n");
+  out.done();
 }
-
 
 }  // namespace
 
@@ -297,6 +343,7 @@ void write_aging(const AgingRequest& request, std::ostream& out) {
   ScratchCopy work;
   work.keeps_records = false;  // the report reads the figures only
   OutputBuffer buffered(out);
+  JsonLine json_line(buffered.text());
   std::optional<ReportSpool> spool;
   if (!request.json) spool.emplace();
   auto age = [&](const ClientView& c) {
@@ -310,7 +357,7 @@ void write_aging(const AgingRequest& request, std::ostream& out) {
     if (spool)
       spool->add(c, aging);
     else {
-      write_json(c, aging, buffered.text());
+      write_json(c, aging, json_line);
       buffered.line_done();
     }
   };
