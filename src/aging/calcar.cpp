@@ -59,6 +59,7 @@ void copy_ledger(const RecordFile& ledger, double first, AgingBlock& b, double& 
                  Copied& out) {
   const double cutoff = date_number_yymmdd(b.ledger_cutoff);
   double latest_billing = -1, latest_payment = -1;  // below every date: none yet
+  DateText latest_billing_date, latest_payment_date;
   long long position = 0;
   WorkEntry w;
   // The entries are decoded where the ledger's block holds them.
@@ -75,11 +76,11 @@ void copy_ledger(const RecordFile& ledger, double first, AgingBlock& b, double& 
     }
     if (w.payment && when > latest_payment) {
       latest_payment = when;
-      b.last_payment_date.assign(w.entry_date.view());
+      latest_payment_date = w.entry_date;
       b.last_payment_amount = decode_double_at(bytes + f::payment_amount);
     } else if (!w.payment && when > latest_billing) {
       latest_billing = when;
-      b.last_billing_date.assign(w.entry_date.view());
+      latest_billing_date = w.entry_date;
     }
 
     if (std::all_of(w.due.begin(), w.due.end(), [](double d) { return d == 0; })) return;
@@ -91,6 +92,8 @@ void copy_ledger(const RecordFile& ledger, double first, AgingBlock& b, double& 
 
     out.scratch.add(bytes, w, static_cast<double>(position));
   });
+  if (latest_payment >= 0) b.last_payment_date.assign(latest_payment_date.view());
+  if (latest_billing >= 0) b.last_billing_date.assign(latest_billing_date.view());
 }
 
 char payment_kind(const std::string& tr_type) {

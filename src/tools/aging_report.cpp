@@ -35,9 +35,9 @@
 namespace bw {
 namespace {
 
-// The report's spool, and empty stand-ins for missing files, are files of the temporary
-// folder (so that no station's work file is touched) that lose their names as soon as they
-// are open: however the run ends, a signal or a kill included, nothing is left behind.
+// The report's spool is a file of the temporary folder (so that no station's work file is
+// touched) that loses its name as soon as it is open: however the run ends, a signal or a
+// kill included, nothing is left behind.
 RecordFile scratch_file(int record_length) {
   std::string pattern = (std::filesystem::temp_directory_path() / "bwdata-aging-XXXXXX").string();
   const int fd = mkstemp(pattern.data());
@@ -48,10 +48,11 @@ RecordFile scratch_file(int record_length) {
   return file;
 }
 
-// A file the calculation reads, opened without creating it: a missing one reads as empty.
+// A file the calculation reads, opened without creating it: a missing one reads as empty,
+// as the null device does.
 RecordFile open_or_empty(const std::string& path, int record_length) {
   if (std::filesystem::is_regular_file(path)) return open_existing(path, record_length, Access::ReadOnly);
-  return scratch_file(record_length);
+  return RecordFile("/dev/null", record_length, Access::ReadOnly);
 }
 
 // The client files, read only; a missing index reads as empty while the master holds no
