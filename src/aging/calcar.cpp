@@ -105,6 +105,7 @@ char payment_kind(const std::string& tr_type) {
 
 // Working entries for the payments not yet posted.
 void add_pending_payments(const TransactionChain& transactions, double first, const AgingBlock& b, Copied& out) {
+  if (first == 0) return;  // no chain: most clients, asked for nothing
   const double cutoff = date_number_yymmdd(b.payment_cutoff);
   static const Record blank = [] {
     Record made = blank_ledger_entry();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include "aging/number_text.h"
 #include "data/float_layouts.h"
@@ -13,6 +14,14 @@ namespace bw {
 namespace f = ledger_field;
 
 namespace {
+
+// The seven due amounts, each field read as what it is (the layout is known here, so no
+// amount asks which it is).
+template <std::size_t... K>
+void read_dues(const std::uint8_t* entry, std::array<double, kDueCount>& due, std::index_sequence<K...>) {
+  ((due[K] = kDueIsSingle[K] ? decode_single_at(entry + kDueOffsets[K]) : decode_double_at(entry + kDueOffsets[K])),
+   ...);
+}
 
 // The bytes of a record that holds a whole ledger entry.
 const std::uint8_t* whole_entry(const Record& r) {
@@ -56,7 +65,7 @@ void read_work_entry(const std::uint8_t* r, WorkEntry& w) {
     w.stmt_no = number_text(text(f::stmt_no, 4));
     w.progress = r[f::progress_flag] == 'P';
   }
-  for (int k = 0; k < kDueCount; ++k) w.due[k] = due_at(r, k);
+  read_dues(r, w.due, std::make_index_sequence<kDueCount>{});
   w.entry_date = DateText::of(text(f::entry_date, 6));
   w.paid_date = DateText::of(text(f::paid_date, 6));
   w.paid_amount = decode_double_at(r + f::paid_amount);

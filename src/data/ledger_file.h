@@ -36,11 +36,6 @@ inline double get_due(const Record& entries, int due, int base = 0) {
   const int at = base + kDueOffsets[due];
   return kDueIsSingle[due] ? entries.get_single(at) : entries.get_double(at);
 }
-// The same from the bytes of a whole entry.
-inline double due_at(const std::uint8_t* entry, int due) {
-  const std::uint8_t* field = entry + kDueOffsets[due];
-  return kDueIsSingle[due] ? decode_single_at(field) : decode_double_at(field);
-}
 inline void put_due(Record& entries, int due, double value, int base = 0) {
   const int at = base + kDueOffsets[due];
   if (kDueIsSingle[due])
