@@ -148,9 +148,19 @@ class Application {
   }
 
   void apply_category(std::size_t i, ChargeCategory c, double& amount, const DateText& date) {
+    switch (c) {  // each category's fields fixed where it is applied
+      case C::Fees: return apply_to<C::Fees>(i, amount, date);
+      case C::Expenses: return apply_to<C::Expenses>(i, amount, date);
+      case C::Advances: return apply_to<C::Advances>(i, amount, date);
+      case C::Finance: return apply_to<C::Finance>(i, amount, date);
+    }
+  }
+
+  template <ChargeCategory c>
+  void apply_to(std::size_t i, double& amount, const DateText& date) {
     WorkEntry& target = e_[i];
     double paid = 0;
-    if (c == C::Finance) {
+    if constexpr (c == C::Finance) {
       double& finance = target.due[kFinanceDue];
       if (amount < 1 || finance < 1) return;
       paid = finance > amount ? amount : finance;
