@@ -105,8 +105,16 @@ void append_shown(std::string& text, std::string_view bytes) {
     text += cp437_to_utf8(bytes);
 }
 
-// An amount of cents in a report column of `width`.
-std::string amount(double cents, int width) { return format_stored(cents, {.size = {width, 2}}); }
+// An amount of cents in a report column of `width`, put in place at the end of the line; a
+// figure wider than the column (stars where it is put in place) widens it, as printed amounts do.
+void append_amount(std::string& text, double cents, int width) {
+  const std::size_t at = text.size();
+  text.resize(at + static_cast<std::size_t>(width));
+  picture_number_into(text.data() + at, cents, width, 2);
+  if (text[at] != '*') return;
+  text.resize(at);
+  text += format_stored(cents, {.size = {width, 2}});
+}
 
 // One client's line of the report as it waits in the spool: its number, its name as
 // printed, and the sum of each bucket.
@@ -208,18 +216,18 @@ void write_report(ReportSpool& spool, const MenuCommon& settings, const AgingLim
     double sum = 0;
     for (std::size_t i = 0; i < columns.size(); ++i) {
       const double bucket = r.buckets[static_cast<std::size_t>(columns[i].bucket)];
-      text += amount(bucket, 12);
+      append_amount(text, bucket, 12);
       totals[i] += bucket;
       sum += bucket;
     }
     totals.back() += sum;
-    text += amount(sum, 13);
+    append_amount(text, sum, 13);
     text += '\n';
     out.line_done();
   }
   text += fmt::format("{:<{}}  {:<28}", "TOTAL", width, fmt::format("{} CLIENTS", spool.rows()));
-  for (std::size_t i = 0; i < columns.size(); ++i) text += amount(totals[i], 12);
-  text += amount(totals.back(), 13);
+  for (std::size_t i = 0; i < columns.size(); ++i) append_amount(text, totals[i], 12);
+  append_amount(text, totals.back(), 13);
   text += '\n';
   out.line_done();
 }
