@@ -1,4 +1,4 @@
-// Date numbers, day numbers and buckets of the accounts-receivable calculation.
+// Dates of the accounts-receivable calculation that are not six digits, read part by part.
 #include "aging/aging_dates.h"
 
 #include "aging/number_text.h"
@@ -19,16 +19,6 @@ int part(std::string_view text, std::size_t at) {
 
 DateTextParts date_text_parts_one_by_one(std::string_view text) {
   return {part(text, 0), part(text, 2), part(text, 4)};
-}
-
-int bucket_of_age(double age, const AgingLimits& limits) {
-  int k = 1, b = 1;
-  while (limits[k] < age && k < 5) {
-    ++k;
-    if (limits[k] > 0) b = k;
-  }
-  if (limits[b] > 0 && limits[b] < age) ++b;
-  return b;
 }
 
 }  // namespace bw

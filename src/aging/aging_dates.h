@@ -50,7 +50,9 @@ inline double aging_day_number(int yy, int mm, int dd, const MonthStartDays& mon
   if (y % 4 == 0 && y % 100 != 0 && mm > 2) ++dd;
   float years = static_cast<float>(y - 70) * 365.25f;
   int before_month = mm >= 0 && mm <= 12 ? month_start_days[static_cast<std::size_t>(mm)] : 0;
-  return std::floor(years) + before_month + (dd - 1);
+  // Y is 70 or more, so the floor is the whole part, taken without a call.
+  const double whole_years = years >= 0 ? static_cast<double>(static_cast<long long>(years)) : std::floor(years);
+  return whole_years + before_month + (dd - 1);
 }
 inline double aging_day_number_mmddyy(std::string_view mmddyy, const MonthStartDays& month_start_days) {
   const DateTextParts p = date_text_parts(mmddyy);
@@ -64,6 +66,14 @@ inline double aging_day_number_yymmdd(std::string_view yymmdd, const MonthStartD
 // Bucket 1-6 of an age in days: an age equal to a limit stays in that limit's bucket,
 // unused limits are skipped, beyond the last used limit is the bucket after it, and a
 // negative age is bucket 1.
-int bucket_of_age(double age, const AgingLimits& aging_limits);
+inline int bucket_of_age(double age, const AgingLimits& limits) {
+  int k = 1, b = 1;
+  while (limits[k] < age && k < 5) {
+    ++k;
+    if (limits[k] > 0) b = k;
+  }
+  if (limits[b] > 0 && limits[b] < age) ++b;
+  return b;
+}
 
 }  // namespace bw
