@@ -288,7 +288,7 @@ void apply_payments(std::vector<WorkEntry>& entries, char method, const std::arr
   // left, so a referenced one with a remainder is applied once more.
   for (bool referenced_only : {true, false})
     for (WorkEntry& e : entries)
-      if (rules.taken(e) && (e.reference > 0 || !referenced_only)) {
+      if ((e.reference > 0 || !referenced_only) && rules.taken(e)) {
         const AppliedAmounts paid = application.apply(e);
         if (applied) applied(e, paid);
       }
