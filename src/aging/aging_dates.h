@@ -2,7 +2,10 @@
 #pragma once
 
 #include <cmath>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "aging/aging_settings.h"
@@ -18,14 +21,18 @@ struct DateTextParts {
 DateTextParts date_text_parts_one_by_one(std::string_view text);
 inline DateTextParts date_text_parts(std::string_view text) {
   if (text.size() != 6) return date_text_parts_one_by_one(text);
-  int d[6];
-  bool digits = true;
-  for (std::size_t i = 0; i < 6; ++i) {
-    d[i] = text[i] - '0';
-    digits &= d[i] >= 0 && d[i] <= 9;
-  }
-  if (!digits) return date_text_parts_one_by_one(text);
-  return {d[0] * 10 + d[1], d[2] * 10 + d[3], d[4] * 10 + d[5]};
+  // The six characters as one word, the first in the lowest byte: each is a digit when its
+  // high half is 3 and adding 6 to its low half does not carry out of it.
+  std::uint64_t word = 0;
+  if constexpr (std::endian::native == std::endian::little)
+    std::memcpy(&word, text.data(), 6);
+  else
+    for (std::size_t i = 0; i < 6; ++i) word |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
+  constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0, kThrees = 0x303030303030, kSixes = 0x060606060606;
+  if ((word & kHigh) != kThrees || ((word + kSixes) & kHigh) != kThrees) return date_text_parts_one_by_one(text);
+  const std::uint64_t digits = word & 0x0F0F0F0F0F0F;
+  const std::uint64_t pairs = digits * 10 + (digits >> 8);  // byte 2k: the pair k as a number
+  return {static_cast<int>(pairs & 0xFF), static_cast<int>((pairs >> 16) & 0xFF), static_cast<int>((pairs >> 32) & 0xFF)};
 }
 
 // The seven-digit number century digit, YY, MM, DD (century digit 1 for a year below 70),

@@ -29,7 +29,8 @@ struct DateText {
   }
   std::string_view view() const { return {chars.data(), chars.size()}; }
   std::string text() const { return std::string(view()); }
-  bool operator==(const DateText&) const = default;
+  // Asked at every step of a payment: the six bytes compared in place, without a call.
+  bool operator==(const DateText& other) const { return std::memcmp(chars.data(), other.chars.data(), 6) == 0; }
 };
 
 struct WorkEntry {
