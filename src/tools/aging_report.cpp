@@ -237,6 +237,21 @@ void write_report(ReportSpool& spool, const MenuCommon& settings, const AgingLim
 // them; a whole number, as most figures are, at once.
 class JsonLine {
  public:
+  // A text of at most kShort bytes kept in kShort bytes of room: it goes into the line as one
+  // block of that size, without a call (the bytes after it are written over by what follows).
+  static constexpr std::size_t kShort = 32;
+  struct ShortText {
+    std::array<char, kShort> bytes{};
+    std::size_t size = 0;
+  };
+  static ShortText short_text(std::string_view text) {
+    if (text.size() > kShort) throw std::logic_error("a JSON piece longer than " + std::to_string(kShort));
+    ShortText made;
+    std::copy(text.begin(), text.end(), made.bytes.begin());
+    made.size = text.size();
+    return made;
+  }
+
   explicit JsonLine(std::string& text) : text_(text) {}
   JsonLine(const JsonLine&) = delete;
   JsonLine& operator=(const JsonLine&) = delete;
@@ -249,11 +264,20 @@ class JsonLine {
     std::memcpy(line_.data() + used_, text.data(), text.size());
     used_ += text.size();
   }
+  void piece(const ShortText& text) { block(text.bytes.data(), text.size); }
   void number(double value) {
-    if (value == 0) return piece("0");  // either sign
+    static const ShortText zero = short_text("0");
+    if (value == 0) return piece(zero);  // either sign
     if (std::fabs(value) < 1e15 && static_cast<double>(static_cast<long long>(value)) == value) {
-      const fmt::format_int whole(static_cast<long long>(value));
-      return piece({whole.data(), whole.size()});
+      // The digits from the right, in room that holds a whole block after the first of them.
+      std::array<char, 2 * kShort> digits{};
+      char* first = digits.data() + kShort;
+      const auto whole = static_cast<long long>(value);
+      unsigned long long rest = whole < 0 ? 0 - static_cast<unsigned long long>(whole) : whole;
+      do *--first = static_cast<char>('0' + rest % 10);
+      while ((rest /= 10) != 0);
+      if (whole < 0) *--first = '-';
+      return block(first, static_cast<std::size_t>(digits.data() + kShort - first));
     }
     written_.clear();
     append_number_json_text(written_, value);
@@ -271,6 +295,12 @@ class JsonLine {
   }
 
  private:
+  // `size` bytes at `from`, which holds kShort readable bytes.
+  void block(const char* from, std::size_t size) {
+    if (line_.size() - used_ < kShort) done();
+    std::memcpy(line_.data() + used_, from, kShort);
+    used_ += size;
+  }
   std::string& text_;
   std::array<char, 2048> line_;
   std::size_t used_ = 0;
@@ -280,16 +310,21 @@ class JsonLine {
 // One line per client, written field by field as one JSON object would dump it, into a
 // buffer that the report writes out in large pieces.
 void write_json(const ClientView& client, const ClientAging& aging, JsonLine& out) {
+  using Short = JsonLine::ShortText;
   // The text before each output's value, made once: ,"name": (and ,"name":0 for the many
   // outputs that are 0).
-  static const std::array<std::vector<std::string>, 2> keys = [] {
-    std::array<std::vector<std::string>, 2> made;
+  static const std::array<std::vector<Short>, 2> keys = [] {
+    std::array<std::vector<Short>, 2> made;
     visit_outputs(ClientAging{}, [&](const char* name, const auto&) {
-      made[0].push_back(fmt::format(",\"{}\":", name));
-      made[1].push_back(made[0].back() + '0');
+      made[0].push_back(JsonLine::short_text(fmt::format(",\"{}\":", name)));
+      made[1].push_back(JsonLine::short_text(fmt::format(",\"{}\":0", name)));
     });
     return made;
   }();
+  // A row of the grid begins with a comma after the first row.
+  static const std::array<Short, 2> zero_row{JsonLine::short_text("[0,0,0,0]"), JsonLine::short_text(",[0,0,0,0]")};
+  static const std::array<Short, 2> row{JsonLine::short_text("["), JsonLine::short_text(",[")};
+  static const Short comma = JsonLine::short_text(","), row_end = JsonLine::short_text("]");
   out.piece("{\"client_no\":");
   out.number(client.client_no());
   out.piece(",\"name\":");
@@ -310,17 +345,17 @@ void write_json(const ClientView& client, const ClientAging& aging, JsonLine& ou
   });
   out.piece(",\"aging_grid\":[");
   for (std::size_t b = 0; b < aging.aging_grid.size(); ++b) {
-    const auto& row = aging.aging_grid[b];
-    if (std::all_of(row.begin(), row.end(), [](double cell) { return cell == 0; })) {
-      out.piece(b == 0 ? "[0,0,0,0]" : ",[0,0,0,0]");
+    const auto& cells = aging.aging_grid[b];
+    if (std::all_of(cells.begin(), cells.end(), [](double cell) { return cell == 0; })) {
+      out.piece(zero_row[b != 0]);
       continue;
     }
-    out.piece(b == 0 ? "[" : ",[");
-    for (std::size_t c = 0; c < aging.aging_grid[b].size(); ++c) {
-      if (c != 0) out.piece(",");
-      out.number(aging.aging_grid[b][c]);
+    out.piece(row[b != 0]);
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+      if (c != 0) out.piece(comma);
+      out.number(cells[c]);
     }
-    out.piece("]");
+    out.piece(row_end);
   }
   out.piece("]}\n");
   out.done();
