@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include <fmt/compile.h>
 #include <fmt/format.h>
 
 #include "aging/client_aging.h"
@@ -269,15 +270,10 @@ class JsonLine {
     static const ShortText zero = short_text("0");
     if (value == 0) return piece(zero);  // either sign
     if (std::fabs(value) < 1e15 && static_cast<double>(static_cast<long long>(value)) == value) {
-      // The digits from the right, in room that holds a whole block after the first of them.
+      // The digits, in room that holds a whole block from their first.
       std::array<char, 2 * kShort> digits{};
-      char* first = digits.data() + kShort;
-      const auto whole = static_cast<long long>(value);
-      unsigned long long rest = whole < 0 ? 0 - static_cast<unsigned long long>(whole) : whole;
-      do *--first = static_cast<char>('0' + rest % 10);
-      while ((rest /= 10) != 0);
-      if (whole < 0) *--first = '-';
-      return block(first, static_cast<std::size_t>(digits.data() + kShort - first));
+      const char* end = fmt::format_to(digits.data(), FMT_COMPILE("{}"), static_cast<long long>(value));
+      return block(digits.data(), static_cast<std::size_t>(end - digits.data()));
     }
     written_.clear();
     append_number_json_text(written_, value);
