@@ -22,9 +22,9 @@ namespace {
 
 using test::load;
 
-// Client 1.001 owes $100.00 of fees (or `fees_due` cents) and $5.00 of expenses from a
-// statement of 10/01/26; client 2.001 owes nothing.
-void write_ledger(const test::TempDir& dir, const char* fees_due = "10000") {
+// Client 1.001 owes $100.00 of fees and $5.00 of expenses from a statement of 10/01/26;
+// client 2.001 owes nothing.
+void write_ledger(const test::TempDir& dir) {
   load(dir, "client",
        "{\"client_no\":1001,\"name\":\"ADAMS\",\"search_name\":\"ADAMS\",\"number_next\":2,\"name_next\":2,"
        "\"ledger_first\":2,\"ledger_last\":2,\"opt_alloc\":\"1\"}\n"
@@ -32,9 +32,8 @@ void write_ledger(const test::TempDir& dir, const char* fees_due = "10000") {
   load(dir, "client-key", "{\"rec\":1,\"entry_count\":2,\"client_count\":2}\n{\"key\":[1001,2001],\"record\":[1,2]}\n");
   load(dir, "name-key", "{\"key\":[\"ADAMS\",\"BAKER\"],\"record\":[1,2]}\n");
   load(dir, "ledger",
-       fmt::format("{{\"client_no\":1001,\"entry_date\":\"100126\",\"stmt_no\":\"0001\",\"fees_billed\":10000,"
-                   "\"fees_due\":{},\"expenses_billed\":500,\"expenses_due\":500}}\n",
-                   fees_due));
+       "{\"client_no\":1001,\"entry_date\":\"100126\",\"stmt_no\":\"0001\",\"fees_billed\":10000,\"fees_due\":10000,"
+       "\"expenses_billed\":500,\"expenses_due\":500}\n");
 }
 
 std::string aging(const AgingRequest& request) {
@@ -57,7 +56,11 @@ TEST(AgingReport, EachClientInNumberOrderWithItsBuckets) {
 
 TEST(AgingReport, AFigureWiderThanItsColumnWidensTheLine) {
   test::TempDir dir;
-  write_ledger(dir, "12345678901234");
+  write_ledger(dir);
+  // The statement again, with fees of $123,456,789,012.34 due.
+  load(dir, "ledger",
+       "{\"client_no\":1001,\"entry_date\":\"100126\",\"stmt_no\":\"0001\",\"fees_billed\":10000,"
+       "\"fees_due\":12345678901234,\"expenses_billed\":500,\"expenses_due\":500}\n");
   EXPECT_EQ(aging({dir.path().string(), "", "121526", "", false}),
             "AGED ACCOUNTS RECEIVABLE AS OF 12/15/26\n\n"
             "CLIENT   NAME                                0-30       31-60       61-90      91-120    OVER 120        TOTAL\n"
