@@ -21,6 +21,7 @@
 #include "aging/client_aging.h"
 #include "data/client_chains.h"
 #include "data/client_number.h"
+#include "data/expense_file.h"
 #include "data/io_error.h"
 #include "data/ledger_file.h"
 #include "data/picture.h"
@@ -371,7 +372,7 @@ void write_aging(const AgingRequest& request, std::ostream& out) {
     throw IoError(ENOENT, "open " + prefix + "k7client.dta", "no client master");
   ClientFiles clients = open_client_files(prefix);
   RecordFile ledger = open_or_empty(prefix + "k7ledger.dta", kLedgerEntryLength);
-  RecordFile exp = open_or_empty(prefix + "k7exp.dta", find_family("exp")->data.length);
+  RecordFile exp = open_or_empty(prefix + "k7exp.dta", ExpenseTransaction::kLength);
 
   // The pass only reads: the client and ledger records come in large blocks.
   clients.master.read_in_blocks();
