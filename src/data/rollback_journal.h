@@ -1,7 +1,6 @@
 // The rollback journal: a run over several record files is all or nothing.
 #pragma once
 
-#include <deque>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -50,7 +49,8 @@ class RollbackJournal {
   // Opens (or creates) `path` as RecordFile does, with the file under this journal.
   RecordFile open(const std::string& path, int record_length);
 
-  // Writes what waits once this much is waiting; keeps this much of the files read.
+  // Writes what waits once this much is waiting; keeps this much of the files read, in
+  // blocks each of which has one place it can be kept.
   static constexpr std::size_t kBatchBytes = 8u << 20;
   static constexpr std::size_t kBlockBytes = 4096, kCachedBlocks = 2048;
 
@@ -76,8 +76,23 @@ class RollbackJournal {
   void append_entry(const std::vector<std::uint8_t>& entry);
   // The journal entry of `count` bytes at `offset` as the file holds them before a change.
   void append_image(const JournalFile& file, long long offset, const std::uint8_t* bytes, std::size_t count);
+  // A block of a file kept from reading it: its place, and its bytes.
+  struct CachedBlock {
+    const JournalFile* file = nullptr;  // none kept here
+    long long number = 0;
+    std::size_t size = 0;
+  };
+  std::size_t place_of(const JournalFile& file, long long number) const;
+  std::uint8_t* bytes_of(std::size_t place) { return cache_bytes_.get() + place * kBlockBytes; }
   // Bytes just written at `offset`: the blocks kept of the file hold them too.
-  void keep_blocks_in_step(JournalFile& file, long long offset, const std::vector<std::uint8_t>& bytes);
+  void keep_blocks_in_step(JournalFile& file, long long offset, const std::uint8_t* bytes, std::size_t count);
+  // Writes the records of `file` that wait in `records`, a run of neighbours in one write.
+  struct WriteRun {
+    long long first, end;  // records [first, end)
+    const std::uint8_t* bytes;
+  };
+  template <class Records>
+  void write_records(JournalFile& file, const Records& records, const std::vector<std::uint8_t>& arena);
   void write_pending();
 
   std::string path_;
@@ -88,7 +103,10 @@ class RollbackJournal {
   std::vector<std::unique_ptr<JournalFile>> files_;
   std::map<std::string, JournalFile*> by_path_;
   std::size_t waiting_bytes_ = 0;
-  std::deque<std::pair<JournalFile*, long long>> cached_;  // blocks in the order they were read
+  std::vector<CachedBlock> cached_;
+  std::unique_ptr<std::uint8_t[]> cache_bytes_;
+  std::vector<WriteRun> runs_;       // of one flush
+  std::vector<std::uint8_t> joined_;  // runs that meet, as they go out  // kCachedBlocks blocks, touched as they are read
 };
 
 // What the start of a program found.
