@@ -467,32 +467,61 @@ void RollbackJournal::keep_blocks_in_step(JournalFile& t, long long offset, cons
 }
 
 template <class Records>
-void RollbackJournal::write_records(JournalFile& t, const Records& records, const std::vector<std::uint8_t>& arena) {
-  // The runs of neighbours that came one after the other, each a piece of the arena...
+void RollbackJournal::add_runs(const JournalFile& t, const Records& records, const std::vector<std::uint8_t>& arena) {
+  // The runs of neighbours that came one after the other, each a piece of the arena.
   const auto length = static_cast<std::size_t>(t.record_length);
-  std::vector<WriteRun>& runs = runs_;
-  runs.clear();
   for (std::size_t first = 0, last = 0; first < records.size(); first = last) {
     for (last = first + 1; last < records.size() && records[last].record == records[last - 1].record + 1 &&
                            records[last].at == records[last - 1].at + length;
          ++last) {
     }
-    runs.push_back({records[first].record, records[last - 1].record + 1, arena.data() + records[first].at});
+    runs_.push_back({records[first].record, records[last - 1].record + 1, arena.data() + records[first].at});
   }
-  // ...in the order of the file, so that runs which meet go out together.
-  std::sort(runs.begin(), runs.end(), [](const WriteRun& a, const WriteRun& b) { return a.first < b.first; });
-  for (std::size_t first = 0, last = 0; first < runs.size(); first = last) {
-    for (last = first + 1; last < runs.size() && runs[last].first == runs[last - 1].end; ++last) {
+}
+
+bool RollbackJournal::holds(const JournalFile& t, long long from, long long to) const {
+  const long long block_bytes = static_cast<long long>(kBlockBytes);
+  for (long long number = from / block_bytes; from < to && number * block_bytes < to; ++number) {
+    const CachedBlock& block = cached_[place_of(t, number)];
+    const long long held_end = number * block_bytes + static_cast<long long>(block.size);
+    if (block.file != &t || block.number != number || held_end < std::min(to, (number + 1) * block_bytes)) return false;
+  }
+  return true;
+}
+
+void RollbackJournal::append_held(const JournalFile& t, long long from, long long to, std::vector<std::uint8_t>& out) const {
+  const long long block_bytes = static_cast<long long>(kBlockBytes);
+  for (long long at = from; at < to;) {
+    const long long number = at / block_bytes, end = std::min(to, (number + 1) * block_bytes);
+    const std::uint8_t* bytes = cache_bytes_.get() + place_of(t, number) * kBlockBytes + (at - number * block_bytes);
+    out.insert(out.end(), bytes, bytes + (end - at));
+    at = end;
+  }
+}
+
+void RollbackJournal::write_waiting(JournalFile& t) {
+  const auto length = static_cast<long long>(t.record_length);
+  runs_.clear();
+  add_runs(t, t.waiting, t.arena);
+  add_runs(t, t.appended, t.appended_arena);
+  // In the order of the file, so that runs which meet go out together; so do runs with a
+  // short gap between them that the blocks kept hold, the gap written as the file has it.
+  std::sort(runs_.begin(), runs_.end(), [](const WriteRun& a, const WriteRun& b) { return a.first < b.first; });
+  for (std::size_t first = 0, last = 0; first < runs_.size(); first = last) {
+    joined_.clear();
+    const auto append_run = [&](const WriteRun& run) {
+      joined_.insert(joined_.end(), run.bytes, run.bytes + (run.end - run.first) * length);
+    };
+    for (last = first + 1; last < runs_.size(); ++last) {
+      const long long gap_from = (runs_[last - 1].end - 1) * length, gap_to = (runs_[last].first - 1) * length;
+      if (gap_to - gap_from > static_cast<long long>(kLargestGap) || !holds(t, gap_from, gap_to)) break;
+      if (last == first + 1) append_run(runs_[first]);
+      append_held(t, gap_from, gap_to, joined_);
+      append_run(runs_[last]);
     }
-    const std::uint8_t* bytes = runs[first].bytes;
-    const auto count = static_cast<std::size_t>(runs[last - 1].end - runs[first].first) * length;
-    if (last - first > 1) {
-      joined_.clear();
-      for (std::size_t r = first; r < last; ++r)
-        joined_.insert(joined_.end(), runs[r].bytes, runs[r].bytes + (runs[r].end - runs[r].first) * length);
-      bytes = joined_.data();
-    }
-    const long long offset = (runs[first].first - 1) * static_cast<long long>(length);
+    const long long offset = (runs_[first].first - 1) * length;
+    const std::uint8_t* bytes = last - first > 1 ? joined_.data() : runs_[first].bytes;
+    const std::size_t count = last - first > 1 ? joined_.size() : static_cast<std::size_t>((runs_[first].end - runs_[first].first) * length);
     write_at(t.fd, bytes, count, offset, t.path);
     t.disk_length = std::max(t.disk_length, offset + static_cast<long long>(count));
     keep_blocks_in_step(t, offset, bytes, count);  // what was read of the file stays what it holds
@@ -515,8 +544,7 @@ void RollbackJournal::flush() {
   write_pending();
   // Then the records themselves.
   for (auto& t : files_) {
-    write_records(*t, t->waiting, t->arena);
-    write_records(*t, t->appended, t->appended_arena);
+    write_waiting(*t);
     t->staged.clear();
     t->waiting.clear();
     t->arena.clear();

@@ -86,13 +86,18 @@ class RollbackJournal {
   std::uint8_t* bytes_of(std::size_t place) { return cache_bytes_.get() + place * kBlockBytes; }
   // Bytes just written at `offset`: the blocks kept of the file hold them too.
   void keep_blocks_in_step(JournalFile& file, long long offset, const std::uint8_t* bytes, std::size_t count);
-  // Writes the records of `file` that wait in `records`, a run of neighbours in one write.
+  // Writes the records of `file` that wait, a run of neighbours in one write.
   struct WriteRun {
     long long first, end;  // records [first, end)
     const std::uint8_t* bytes;
   };
   template <class Records>
-  void write_records(JournalFile& file, const Records& records, const std::vector<std::uint8_t>& arena);
+  void add_runs(const JournalFile& file, const Records& records, const std::vector<std::uint8_t>& arena);
+  // Whether the blocks kept hold every byte of [from, to) of the file; those bytes to `out`.
+  bool holds(const JournalFile& file, long long from, long long to) const;
+  void append_held(const JournalFile& file, long long from, long long to, std::vector<std::uint8_t>& out) const;
+  static constexpr std::size_t kLargestGap = 2 * kBlockBytes;
+  void write_waiting(JournalFile& file);
   void write_pending();
 
   std::string path_;
