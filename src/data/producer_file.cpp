@@ -43,12 +43,22 @@ void walk_producers(const RecordFile& pymt, double first,
   walk_decoded(pymt, first, 1, "producer chain of " + pymt.path(), &ProducerRecord::next_producer, visit);
 }
 
-long long append_producer(HeaderAppender& pymt, double client_no, const std::string& producer_code) {
+ProducerRecord new_producer(double client_no, const std::string& producer_code) {
   static const ProducerRecord blank = decode<ProducerRecord>(blank_producer_record());
   ProducerRecord producer = blank;
   producer.client_no = client_no;
   producer.producer_code = producer_code;
-  return pymt.append(encode(producer)) - 1;
+  return producer;
+}
+
+long long append_producer(HeaderAppender& pymt, double client_no, const std::string& producer_code) {
+  ProducerRecord producer = new_producer(client_no, producer_code);
+  return append_producer(pymt, producer);
+}
+
+long long append_producer(HeaderAppender& pymt, ProducerRecord& producer) {
+  producer.raw = encode(producer);
+  return pymt.append(producer.raw) - 1;
 }
 
 long long append_producer(RecordFile& pymt, double client_no, const std::string& producer_code) {

@@ -48,13 +48,16 @@ PostingFiles::PostingFiles(const FileNames& names, const PostingSettings& settin
 }
 
 Record& HeldRecords::change(long long n) {
-  auto [at, added] = records_.try_emplace(n);
-  if (added) at->second = n <= file_.count_from_length() ? file_.read(n) : Record(file_.record_length(), 0);
-  return at->second;
+  const auto at = static_cast<std::size_t>(n - 1);
+  if (at >= records_.size()) records_.resize(at + 1);
+  Record& held = records_[at];
+  if (held.length() == 0) held = n <= file_.count_from_length() ? file_.read(n) : Record(file_.record_length(), 0);
+  return held;
 }
 
 void HeldRecords::write_back() {
-  for (const auto& [n, record] : records_) file_.write(n, record);
+  for (std::size_t at = 0; at < records_.size(); ++at)
+    if (records_[at].length() != 0) file_.write(static_cast<long long>(at) + 1, records_[at]);
   records_.clear();
 }
 

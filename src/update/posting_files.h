@@ -1,10 +1,10 @@
 // The files a posting run keeps open, and the counts of the files it appends to.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "data/file_names.h"
 #include "data/header_append.h"
@@ -21,13 +21,14 @@ namespace bw {
 class HeldRecords {
  public:
   explicit HeldRecords(RecordFile& file) : file_(file) {}
-  // Record `n` to change in place; past the end of the file it starts as zeros.
+  // Record `n` (1 or more) to change in place, until the next change; past the end of the
+  // file it starts as zeros.
   Record& change(long long n);
   void write_back();
 
  private:
   RecordFile& file_;
-  std::map<long long, Record> records_;
+  std::vector<Record> records_;  // record n at n - 1; empty: not held
 };
 
 // Every file is opened under the run's journal when there is one. The ledger, producer
