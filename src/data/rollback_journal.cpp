@@ -158,7 +158,7 @@ std::string journal_run(const std::string& path) {
 
 // Where each waiting record's bytes lie in its file's arena: open addressing on groups of
 // eight neighbouring records, each group in one slot, so that a run of records written one
-// after the other (a client's transactions, appended entries) costs one miss of the cache,
+// after the other (a client's transactions) costs one miss of the cache,
 // not one for each; one flat table that a batch empties without freeing anything. A bit for
 // every group tells at once of most records that they do not wait (every read asks, and
 // most read records do not).
@@ -226,11 +226,7 @@ class StagedIndex {
 JournalBusy::JournalBusy(const std::string& name)
     : std::runtime_error(busy_run_message(name)), run(name) {}
 
-namespace {
-// In the staged index, the mark of a place in the arena of the records past the file's end.
-constexpr std::uint32_t kPastEnd = std::uint32_t{1} << 31;
-static_assert(RollbackJournal::kBatchBytes < kPastEnd / 2, "an arena's places fit below the mark");
-}  // namespace
+static_assert(RollbackJournal::kBatchBytes < StagedIndex::kNone / 2, "an arena's places fit the staged index");
 
 struct JournalFile {
   std::uint32_t id = 0;
@@ -238,7 +234,7 @@ struct JournalFile {
   long long original = -1;  // the length before the run; -1: the file did not exist
   int record_length = 0;
   int fd = -1;
-  StagedIndex staged;  // record -> its bytes in `arena`, or (marked kPastEnd) in `appended_arena`
+  StagedIndex staged;  // record -> its bytes in `arena`
   // A record that waits, in the order they came: where its bytes are, and where the bytes
   // the file holds in its place are (only for the part of it that lay within the file
   // before the run). The records of a run of neighbours that came one after the other lie
@@ -251,13 +247,26 @@ struct JournalFile {
   std::vector<Waiting> waiting;
   std::vector<std::uint8_t> arena, before;
   // Records past the file's end that came each after the last of them (appends), apart:
-  // rewrites within the file that come between them do not break their run.
+  // rewrites within the file that come between them do not break their run, and they are
+  // found by their number in order, without the index.
   struct Appended {
     long long record;
     std::size_t at;
   };
   std::vector<Appended> appended;
   std::vector<std::uint8_t> appended_arena;
+  static constexpr std::size_t kNotAppended = ~std::size_t{0};
+  // Where `record` is in `appended`, or kNotAppended.
+  std::size_t appended_index(long long record) const {
+    if (appended.empty() || record < appended.front().record || record > appended.back().record) return kNotAppended;
+    // Appends mostly come one after the other: then the place follows from the number.
+    const auto guess = static_cast<std::size_t>(record - appended.front().record);
+    if (guess < appended.size() && appended[guess].record == record) return guess;
+    const auto found = std::lower_bound(appended.begin(), appended.end(), record,
+                                        [](const Appended& a, long long r) { return a.record < r; });
+    return found != appended.end() && found->record == record ? static_cast<std::size_t>(found - appended.begin())
+                                                              : kNotAppended;
+  }
   long long staged_end = 0;
   long long disk_length = 0;
 };
@@ -340,13 +349,15 @@ RecordFile RollbackJournal::open(const std::string& path, int record_length) {
 }
 
 const std::uint8_t* RollbackJournal::waiting(const JournalFile& t, long long record) const {
+  if ((record - 1) * t.record_length >= t.disk_length)
+    if (const std::size_t i = t.appended_index(record); i != JournalFile::kNotAppended)
+      return t.appended_arena.data() + t.appended[i].at;
   const std::uint32_t at = t.staged.find(record);
-  if (at == StagedIndex::kNone) return nullptr;
-  return at & kPastEnd ? t.appended_arena.data() + (at & ~kPastEnd) : t.arena.data() + at;
+  return at == StagedIndex::kNone ? nullptr : t.arena.data() + at;
 }
 
 void RollbackJournal::overlay(const JournalFile& t, long long first, Record& run) const {
-  if (t.staged.empty()) return;
+  if (t.staged.empty() && t.appended.empty()) return;
   const int length = t.record_length;
   for (long long r = 0; r < run.length() / length; ++r)
     if (const std::uint8_t* bytes = waiting(t, first + r))
@@ -389,16 +400,16 @@ std::size_t RollbackJournal::read(JournalFile& t, long long offset, std::uint8_t
 void RollbackJournal::stage(JournalFile& t, long long record, const Record& bytes) {
   const auto length = static_cast<std::size_t>(bytes.length());
   const long long offset = (record - 1) * bytes.length();
-  const bool appends = offset >= t.disk_length && (t.appended.empty() || record > t.appended.back().record);
-  const auto [at, added] = t.staged.insert(
-      record, appends ? static_cast<std::uint32_t>(t.appended_arena.size()) | kPastEnd : static_cast<std::uint32_t>(t.arena.size()));
-  if (!added) {
-    std::uint8_t* place = at & kPastEnd ? t.appended_arena.data() + (at & ~kPastEnd) : t.arena.data() + at;
-    std::memcpy(place, bytes.data(), length);
-  } else if (appends) {
+  const bool past_end = offset >= t.disk_length;
+  if (past_end && (t.appended.empty() || record > t.appended.back().record)) {
     t.appended.push_back({record, t.appended_arena.size()});
     t.appended_arena.insert(t.appended_arena.end(), bytes.data(), bytes.data() + length);
     waiting_bytes_ += length;
+  } else if (const std::size_t i = past_end ? t.appended_index(record) : JournalFile::kNotAppended;
+             i != JournalFile::kNotAppended) {
+    std::memcpy(t.appended_arena.data() + t.appended[i].at, bytes.data(), length);
+  } else if (const auto [at, added] = t.staged.insert(record, static_cast<std::uint32_t>(t.arena.size())); !added) {
+    std::memcpy(t.arena.data() + at, bytes.data(), length);
   } else {
     JournalFile::Waiting w{record, at, t.before.size(), 0};
     if (keep_ && offset < t.original) {

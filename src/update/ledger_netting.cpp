@@ -27,8 +27,9 @@ void net_and_apply(PostingFiles& files, const PostingSettings& settings, const C
                   tax_rate_of(settings.tax_rates, client.opt_adv_tax)},
                  posting_rules(),
                  [&](WorkEntry& payment, const AppliedAmounts& applied) { producers.share_payment(payment, applied); });
+  Record entry;
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    Record entry = stored[i];
+    entry = stored[i];
     store_work_entry(entries[i], entry, 0);
     if (entry != stored[i]) files.ledger.write(records[i], entry);
   }

@@ -70,8 +70,16 @@ RecordFile& PostingFiles::archive(std::optional<RecordFile>& file, const std::st
   return *file;
 }
 
+ArchiveAppender& PostingFiles::lines_of(RecordFile& archive) {
+  std::optional<ArchiveAppender>& lines = fee_archive_ && &archive == &*fee_archive_ ? fee_lines_ : cost_lines_;
+  if (!lines) lines.emplace(archive);
+  return *lines;
+}
+
 void PostingFiles::finish() {
   for (HeldRecords* held : {&timekeeper_months, &category_months, &code_totals, &category_totals}) held->write_back();
+  for (auto* lines : {&fee_lines_, &cost_lines_})
+    if (*lines) (*lines)->finish();
   // Written at the end of every run, whether it added records or not; the allocation
   // file's header is written whole, 19 blanks with the count.
   for (HeaderAppender* counts : {&allocations, &ledger_entries, &producers}) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/archive_file.h"
 #include "data/file_names.h"
 #include "data/header_append.h"
 #include "data/record_file.h"
@@ -31,9 +32,9 @@ class HeldRecords {
   std::vector<Record> records_;  // record n at n - 1; empty: not held
 };
 
-// Every file is opened under the run's journal when there is one. The ledger, producer
-// and allocation counts are read once and kept for the run (finish() stores them); the
-// archives are opened at the first line a client adds to them.
+// Every file is opened under the run's journal when there is one. The ledger, producer,
+// allocation and archive counts are read once and kept for the run (finish() stores them);
+// the archives are opened at the first transaction a client posts.
 class PostingFiles {
   // First, as the files are opened through them.
   const FileNames& names_;
@@ -48,15 +49,18 @@ class PostingFiles {
 
   RecordFile& fee_archive() { return archive(fee_archive_, names_.farch); }
   RecordFile& cost_archive() { return archive(cost_archive_, names_.carch); }
+  // The run's lines of an open archive, started at the first of them.
+  ArchiveAppender& lines_of(RecordFile& archive);
 
-  // Writes back the production records and stores the ledger, producer and allocation
-  // counts in their header records.
+  // Writes back the production records and stores the ledger, producer, allocation and
+  // archive counts in their header records.
   void finish();
 
  private:
   RecordFile open(const std::string& path, int record_length);
   RecordFile& archive(std::optional<RecordFile>& file, const std::string& path);
   std::optional<RecordFile> fee_archive_, cost_archive_;
+  std::optional<ArchiveAppender> fee_lines_, cost_lines_;
 };
 
 }  // namespace bw
