@@ -380,13 +380,22 @@ std::size_t RollbackJournal::read(JournalFile& t, long long offset, std::uint8_t
     const std::size_t place = place_of(t, number);
     CachedBlock& block = cached_[place];
     if (block.file != &t || block.number != number) {
-      // The block read takes the place of whatever was kept there.
-      block.file = nullptr;
+      // The block read takes the place of whatever was kept there. A read that starts near
+      // its end takes the next block along in the same transfer (a chain of records most
+      // often goes on there), when that one has the next place and is not kept yet.
       const long long start = number * block_bytes;
-      const auto size = static_cast<std::size_t>(std::min(block_bytes, t.disk_length - start));
+      const bool next_too = at - start + static_cast<long long>(kNearEnd) > block_bytes && place + 1 < kCachedBlocks &&
+                            start + block_bytes < t.disk_length &&
+                            !(cached_[place + 1].file == &t && cached_[place + 1].number == number + 1);
+      const long long blocks = next_too ? 2 : 1;
+      block.file = nullptr;
+      if (next_too) cached_[place + 1].file = nullptr;
+      const auto size = static_cast<std::size_t>(std::min(blocks * block_bytes, t.disk_length - start));
       const ssize_t n = file_io().pread(t.fd, bytes_of(place), size, static_cast<off_t>(start));
       check(n >= 0, "read " + t.path);
-      block = {&t, number, static_cast<std::size_t>(n)};
+      const auto got = static_cast<std::size_t>(n);
+      block = {&t, number, std::min(got, kBlockBytes)};
+      if (next_too && got > kBlockBytes) cached_[place + 1] = {&t, number + 1, got - kBlockBytes};
     }
     const auto within = static_cast<std::size_t>(at - number * block_bytes);
     if (within >= block.size) break;

@@ -50,9 +50,10 @@ class RollbackJournal {
   RecordFile open(const std::string& path, int record_length);
 
   // Writes what waits once this much is waiting; keeps this much of the files read, in
-  // blocks each of which has one place it can be kept.
+  // blocks each of which has one place it can be kept; a read this near the end of a block
+  // takes the next one too.
   static constexpr std::size_t kBatchBytes = 8u << 20;
-  static constexpr std::size_t kBlockBytes = 4096, kCachedBlocks = 2048;
+  static constexpr std::size_t kBlockBytes = 4096, kCachedBlocks = 2048, kNearEnd = 1536;
 
   // The journal's view of a file under it (RecordFile asks these). Nothing else writes the
   // files while the run lasts, so what was read of them is kept.
