@@ -168,7 +168,11 @@ class StagedIndex {
   // The place of `record`, or kNone.
   std::uint32_t find(long long record) const {
     const auto group = static_cast<std::uint64_t>(record) / kGroup;
-    if (group / 64 >= marks_.size() || !(marks_[group / 64] >> (group % 64) & 1)) return kNone;
+    if (group / 64 >= marks_.size() || !(marks_[group / 64] >> (group % 64) & 1)) {
+      // A record read is most often changed next: its slot is on its way into the cache.
+      if (!slots_.empty()) __builtin_prefetch(&slots_[slot_of(group)], 1);
+      return kNone;
+    }
     for (std::size_t i = slot_of(group);; i = (i + 1) & (slots_.size() - 1)) {
       if (slots_[i].key == group + 1) return slots_[i].at[record % kGroup];
       if (slots_[i].key == 0) return kNone;
