@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <utility>
 
 #include "data/file_io.h"
@@ -63,13 +64,16 @@ std::string directory_of(const std::string& path) {
   return parent.empty() ? "/" : parent;
 }
 
-// The directory's entries on the disk, so a created or removed journal stays so.
-void sync_directory(const std::string& path) {
-  int fd = ::open(directory_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+// The directory's entries on the disk, so a created or removed file stays so.
+void sync_folder(const std::string& directory) {
+  int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
 }
+
+// The same for the directory of the file at `path`.
+void sync_directory(const std::string& path) { sync_folder(directory_of(path)); }
 
 // A lock of the whole file on this open file (not on the process), so it conflicts with
 // every other opening of the journal and goes away when this descriptor is closed.
@@ -273,6 +277,7 @@ struct JournalFile {
   }
   long long staged_end = 0;
   long long disk_length = 0;
+  bool written = false;  // a change of the run has reached the file
 };
 
 RollbackJournal::RollbackJournal(const std::string& data_prefix, const std::string& run, bool keep_journal)
@@ -315,7 +320,7 @@ RollbackJournal::~RollbackJournal() {
   close_quietly(fd_);
 }
 
-JournalFile& RollbackJournal::tracked(const std::string& path) {
+JournalFile& RollbackJournal::tracked(const std::string& path, bool sync_new) {
   if (auto it = by_path_.find(path); it != by_path_.end()) return *it->second;
   auto t = std::make_unique<JournalFile>();
   t->id = static_cast<std::uint32_t>(files_.size());
@@ -330,15 +335,21 @@ JournalFile& RollbackJournal::tracked(const std::string& path) {
   body.insert(body.end(), where.begin(), where.end());
   append_entry(body);
   // The file is known to the journal before it is created or changed: one that opening
-  // creates, at once; one that is there, with the first batch of changes.
-  if (t->original < 0) write_pending();
+  // creates, at once (unless the caller syncs); one that is there, with the first batch of
+  // changes.
+  if (t->original < 0 && sync_new) write_pending();
   by_path_[path] = t.get();
   files_.push_back(std::move(t));
   return *files_.back();
 }
 
+void RollbackJournal::expect(const std::vector<std::string>& paths) {
+  for (const std::string& path : paths) tracked(path, false);
+  write_pending();
+}
+
 RecordFile RollbackJournal::open(const std::string& path, int record_length) {
-  JournalFile& t = tracked(path);
+  JournalFile& t = tracked(path, true);
   RecordFile file(path, record_length);
   if (t.fd < 0) {
     t.fd = file_io().open(path, O_RDWR, 0666);
@@ -546,6 +557,7 @@ void RollbackJournal::write_waiting(JournalFile& t) {
     const long long offset = (runs_[first].first - 1) * length;
     const std::uint8_t* bytes = last - first > 1 ? joined_.data() : runs_[first].bytes;
     const std::size_t count = last - first > 1 ? joined_.size() : static_cast<std::size_t>((runs_[first].end - runs_[first].first) * length);
+    t.written = true;
     write_at(t.fd, bytes, count, offset, t.path);
     t.disk_length = std::max(t.disk_length, offset + static_cast<long long>(count));
     keep_blocks_in_step(t, offset, bytes, count);  // what was read of the file stays what it holds
@@ -583,10 +595,17 @@ void RollbackJournal::flush() {
 void RollbackJournal::commit() {
   flush();
   if (!keep_) return;
+  // The disk takes the writes of every file at once; then each is waited for in turn.
+  for (auto& t : files_)
+    if (t->written) ::sync_file_range(t->fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  std::set<std::string> created_in;  // the directories of files the run created
   for (auto& t : files_) {
-    check(file_io().sync(t->fd) == 0, "sync " + t->path);
-    if (t->original < 0) sync_directory(t->path);  // a file the run created stays
+    if (t->fd < 0) continue;  // expected, never opened
+    // A file that was there and took no write holds what it held.
+    if (t->written || t->original < 0) check(file_io().sync(t->fd) == 0, "sync " + t->path);
+    if (t->original < 0) created_in.insert(directory_of(t->path));
   }
+  for (const std::string& directory : created_in) sync_folder(directory);  // a file the run created stays
   check(::unlink(path_.c_str()) == 0, "remove " + path_);
   sync_directory(path_);
   close_quietly(fd_);

@@ -48,6 +48,10 @@ class RollbackJournal {
 
   // Opens (or creates) `path` as RecordFile does, with the file under this journal.
   RecordFile open(const std::string& path, int record_length);
+  // Puts the files a run may open under the journal before it opens any of them, so that
+  // one sync of the journal covers all those it may create (a file it then never opens
+  // stays as it was).
+  void expect(const std::vector<std::string>& paths);
 
   // Writes what waits once this much is waiting; keeps this much of the files read, in
   // blocks each of which has one place it can be kept; a read this near the end of a block
@@ -73,7 +77,7 @@ class RollbackJournal {
   void commit();
 
  private:
-  JournalFile& tracked(const std::string& path);
+  JournalFile& tracked(const std::string& path, bool sync_new);
   void append_entry(const std::vector<std::uint8_t>& entry);
   // The journal entry of `count` bytes at `offset` as the file holds them before a change.
   void append_image(const JournalFile& file, long long offset, const std::uint8_t* bytes, std::size_t count);

@@ -21,11 +21,23 @@ void fill_when_empty(RecordFile& file, long long records) {
 }
 
 Record allocation_header() { return Record(AllocationRecord::kLength); }
+
+// The journal, with every file the run may open put under it first.
+RollbackJournal* expecting(RollbackJournal* journal, const FileNames& names, const PostingSettings& settings) {
+  if (!journal) return journal;
+  std::vector<std::string> paths{names.pymalc, names.client, names.fee,      names.exp,      names.emplpr,
+                                 names.catpr,  names.ledger, names.tcode,    names.tcdesc,   names.pymt,
+                                 names.fee_desc, names.exp_desc, names.log, names.farch, names.carch};
+  if (settings.production_by_code) paths.push_back(names.tprod);
+  if (settings.production_by_category) paths.push_back(names.cprod);
+  journal->expect(paths);
+  return journal;
+}
 }  // namespace
 
 PostingFiles::PostingFiles(const FileNames& names, const PostingSettings& settings, RollbackJournal* journal)
     : names_(names),
-      journal_(journal),
+      journal_(expecting(journal, names, settings)),
       pymalc(open(names.pymalc, AllocationRecord::kLength)),
       client(open(names.client, Client::kLength)),
       fee(open(names.fee, FeeTransaction::kLength)),
