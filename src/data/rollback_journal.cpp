@@ -162,10 +162,10 @@ std::string journal_run(const std::string& path) {
 
 // Where each waiting record's bytes lie in its file's arena: open addressing on groups of
 // eight neighbouring records, each group in one slot, so that a run of records written one
-// after the other (a client's transactions) costs one miss of the cache,
-// not one for each; one flat table that a batch empties without freeing anything. A bit for
-// every group tells at once of most records that they do not wait (every read asks, and
-// most read records do not).
+// after the other (a client's transactions) costs one miss of the cache, not one for each;
+// one flat table that a batch empties without freeing anything. A bit for every group
+// tells at once of most records that they do not wait (every read asks, and most read
+// records do not).
 class StagedIndex {
  public:
   static constexpr std::uint32_t kNone = ~std::uint32_t{0};

@@ -91,17 +91,21 @@ class RollbackJournal {
   std::uint8_t* bytes_of(std::size_t place) { return cache_bytes_.get() + place * kBlockBytes; }
   // Bytes just written at `offset`: the blocks kept of the file hold them too.
   void keep_blocks_in_step(JournalFile& file, long long offset, const std::uint8_t* bytes, std::size_t count);
-  // Writes the records of `file` that wait, a run of neighbours in one write.
+  // Neighbouring records that wait, and where their bytes are.
   struct WriteRun {
     long long first, end;  // records [first, end)
     const std::uint8_t* bytes;
   };
+  // The runs of `records`, each a piece of `arena`, added to runs_.
   template <class Records>
   void add_runs(const JournalFile& file, const Records& records, const std::vector<std::uint8_t>& arena);
-  // Whether the blocks kept hold every byte of [from, to) of the file; those bytes to `out`.
+  // Whether the blocks kept hold every byte of [from, to) of the file; append_held() adds
+  // those bytes to `out`.
   bool holds(const JournalFile& file, long long from, long long to) const;
   void append_held(const JournalFile& file, long long from, long long to, std::vector<std::uint8_t>& out) const;
+  // Runs with a gap of at most this between them that the blocks kept hold go out as one.
   static constexpr std::size_t kLargestGap = 2 * kBlockBytes;
+  // Writes the records of `file` that wait, a run of neighbours in one write.
   void write_waiting(JournalFile& file);
   void write_pending();
 
@@ -114,9 +118,9 @@ class RollbackJournal {
   std::map<std::string, JournalFile*> by_path_;
   std::size_t waiting_bytes_ = 0;
   std::vector<CachedBlock> cached_;
-  std::unique_ptr<std::uint8_t[]> cache_bytes_;
-  std::vector<WriteRun> runs_;       // of one flush
-  std::vector<std::uint8_t> joined_;  // runs that meet, as they go out  // kCachedBlocks blocks, touched as they are read
+  std::unique_ptr<std::uint8_t[]> cache_bytes_;  // kCachedBlocks blocks, touched as they are read
+  std::vector<WriteRun> runs_;       // of one file in a flush
+  std::vector<std::uint8_t> joined_;  // runs that go out as one
 };
 
 // What the start of a program found.
