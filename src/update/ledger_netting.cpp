@@ -12,9 +12,14 @@ namespace bw {
 
 void net_and_apply(PostingFiles& files, const PostingSettings& settings, const Client& client,
                    ProducerTable& producers) {
+  // A client's chain holds a few entries: room for them at once.
+  constexpr std::size_t kFewEntries = 16;
   std::vector<long long> records;
   std::vector<Record> stored;
   std::vector<WorkEntry> entries;
+  records.reserve(kFewEntries);
+  stored.reserve(kFewEntries);
+  entries.reserve(kFewEntries);
   walk_ledger(files.ledger, client.ledger_first, [&](long long record, const Record& entry) {
     records.push_back(record);
     stored.push_back(entry);
