@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "data/client_file.h"
@@ -242,21 +243,25 @@ int statement_run(const fs::path& dir) {
 
 // The floor: the client, transaction, description and ledger files read once front to
 // back in large reads, or record by record with pread, and the report written once in
-// large writes.
-int floor_run(const fs::path& dir, bool per_record) {
+// large writes. With `rewrites` (large reads only) the files a final run writes back into,
+// the client master and the fee and cost files, are also written once, each large read
+// written back where it was read.
+int floor_run(const fs::path& dir, bool per_record, bool rewrites = false) {
   const fs::path data = dir / "data";
   std::vector<char> buffer(1 << 20);
-  for (const auto& [name, length] :
-       {std::pair{"k7client.dta", Client::kLength}, {"k7fee.dta", FeeTransaction::kLength},
-        {"k7exp.dta", ExpenseTransaction::kLength}, {"k7ledger.dta", kLedgerEntryLength},
-        {"k7fdesc1.dta", DescriptionLine::kLength}, {"k7edesc1.dta", DescriptionLine::kLength}}) {
-    const int fd = ::open((data / name).c_str(), O_RDONLY);
+  for (const auto& [name, length, rewritten] :
+       {std::tuple{"k7client.dta", Client::kLength, true}, {"k7fee.dta", FeeTransaction::kLength, true},
+        {"k7exp.dta", ExpenseTransaction::kLength, true}, {"k7ledger.dta", kLedgerEntryLength, false},
+        {"k7fdesc1.dta", DescriptionLine::kLength, false}, {"k7edesc1.dta", DescriptionLine::kLength, false}}) {
+    const bool written = rewrites && rewritten;
+    const int fd = ::open((data / name).c_str(), written ? O_RDWR : O_RDONLY);
     if (per_record) {
       for (off_t at = 0; ::pread(fd, buffer.data(), static_cast<std::size_t>(length), at) == length; at += length) {
       }
     } else {
-      while (::read(fd, buffer.data(), buffer.size()) > 0) {
-      }
+      off_t at = 0;
+      for (ssize_t n; (n = ::read(fd, buffer.data(), buffer.size())) > 0; at += n)
+        if (written && ::pwrite(fd, buffer.data(), static_cast<std::size_t>(n), at) != n) return 1;
     }
     ::close(fd);
   }
@@ -310,6 +315,14 @@ int main() {
                   bulk.seconds, run.seconds / bulk.seconds);
       std::printf("  floor, every record read once and the report written once: %.3f s, ratio %.1f\n",
                   records.seconds, run.seconds / records.seconds);
+      if (shape.final_run()) {
+        // A final run also writes its marks and write-backs: the bytes of the fee, cost and
+        // client files, which the floors above leave out.
+        const Measured rewrites = in_child([&] { return floor_run(dir, false, true); });
+        std::printf("  floor, files read once in large reads, the report and the fee, cost and client files a final "
+                    "run writes back written once: %.3f s, ratio %.1f\n",
+                    rewrites.seconds, run.seconds / rewrites.seconds);
+      }
     }
   }
   fs::remove_all(base);

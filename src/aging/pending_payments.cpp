@@ -8,19 +8,19 @@ namespace bw {
 
 void ExpFileChain::walk(double first, const std::function<void(const PaymentTransaction&)>& visit) const {
   if (first == 0) return;
-  // One record decoded after the other into the same buffers.
-  ExpenseTransaction tr;
+  // Each record's payment fields read in place into the same buffers; the rest is not decoded.
   PaymentTransaction payment;
-  walk_chain(exp_, first, 0, false, "transaction chain of " + exp_.path(), [&](const Record&) { return tr.next_tr; },
+  walk_chain(exp_, first, 0, false, "transaction chain of " + exp_.path(),
+             [&](const Record& raw) { return raw.get_double(ExpenseTransaction::kNextOffset); },
              [&](long long, const Record& raw) {
-               decode_into(tr, raw);
-               payment.client_no = tr.client_no;
-               payment.tr_date = tr.tr_date;
-               payment.tr_type = tr.tr_type;
-               payment.amount = tr.amount;
-               payment.tr_status = tr.tr_status;
-               payment.alloc_ref = tr.alloc_ref;
-               payment.credit_kind = tr.credit_kind;
+               const CostView tr(raw);
+               payment.client_no = tr.client_no();
+               payment.tr_date = tr.tr_date();
+               payment.tr_type = tr.tr_type();
+               payment.amount = tr.amount();
+               payment.tr_status = tr.tr_status();
+               payment.alloc_ref = tr.alloc_ref();
+               payment.credit_kind = tr.credit_kind();
                visit(payment);
              });
 }

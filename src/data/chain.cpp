@@ -2,6 +2,7 @@
 #include "data/chain.h"
 
 #include <cmath>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -19,6 +20,16 @@ ChainCursor::ChainCursor(const RecordFile& file, std::string where, long long ba
         return file.count_from_length();
       }) {}
 
+ChainCursor::ChainCursor(const RecordFile& file, Named what, long long base) : ChainCursor(file, std::string(), base) {
+  what_ = what.what;
+  path_ = &file.path();
+}
+
+const std::string& ChainCursor::where() const {
+  if (what_) where_ = std::string(std::exchange(what_, nullptr)) + " in " + *path_;
+  return where_;
+}
+
 long long ChainCursor::follow(double link) {
   if (link == 0) return 0;
   // The link itself must be whole: a tiny fraction plus the base would round to a record.
@@ -28,8 +39,8 @@ long long ChainCursor::follow(double link) {
   if (recount_ && whole && record > static_cast<double>(records_) && record < 9e15)
     records_ = recount_(static_cast<long long>(record));
   if (!whole || record < 1 || record > static_cast<double>(records_))
-    throw IoError(kErrBrokenChain, where_, fmt::format("link {} points past the file", link));
-  if (++steps_ > records_) throw IoError(kErrBrokenChain, where_, "the chain loops");
+    throw IoError(kErrBrokenChain, where(), fmt::format("link {} points past the file", link));
+  if (++steps_ > records_) throw IoError(kErrBrokenChain, where(), "the chain loops");
   return static_cast<long long>(record);
 }
 

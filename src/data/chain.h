@@ -23,14 +23,21 @@ class ChainCursor {
   // Checked against the records of `file`: a link past its known end makes the file learn
   // its length again before the link is refused.
   ChainCursor(const RecordFile& file, std::string where, long long base = 0);
+  // The same naming the chain "`what` in <file path>", a text made only when an error needs it.
+  struct Named {
+    const char* what;
+  };
+  ChainCursor(const RecordFile& file, Named what, long long base = 0);
   // The file record number for `link`, or 0 at the end of the chain.
   long long follow(double link);
-  const std::string& where() const { return where_; }
+  const std::string& where() const;
 
  private:
   long long records_;
   Recount recount_;
-  std::string where_;
+  mutable std::string where_;
+  mutable const char* what_ = nullptr;  // with path_, names the chain until where_ is made
+  const std::string* path_ = nullptr;
   long long base_;
   long long steps_ = 0;
 };

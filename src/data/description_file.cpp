@@ -9,8 +9,8 @@ const Layout<DescriptionLine>& DescriptionLine::layout() {
   static const Layout<DescriptionLine> layout{
       kLength,
       {
-          BW_TEXT(DescriptionLine, text, 0, 50, Enc::T),
-          BW_NUMBER(DescriptionLine, next_desc, 50, 8, Enc::D),
+          BW_TEXT(DescriptionLine, text, 0, kTextWidth, Enc::T),
+          BW_NUMBER(DescriptionLine, next_desc, kNextOffset, 8, Enc::D),
       }};
   return layout;
 }
@@ -22,14 +22,16 @@ std::vector<std::string> description_lines(const RecordFile& file, double first)
 }
 
 void description_lines(const RecordFile& file, double first, std::vector<std::string>& lines) {
+  // The texts are taken from the records as read, into strings that keep their room.
   std::size_t count = 0;
-  DescriptionLine line;  // each record decoded into the same one
-  walk_chain(file, first, 0, false, "description chain in " + file.path(), [&](const Record&) { return line.next_desc; },
-             [&](long long, const Record& raw) {
-               decode_into(line, raw);
-               if (count == lines.size()) lines.emplace_back();
-               lines[count++] = line.text;
-             });
+  ChainCursor cursor(file, ChainCursor::Named{"description chain"});
+  ReadAhead reader(file);
+  for (long long rec = cursor.follow(first); rec != 0;) {
+    const Record& raw = reader.record(rec);
+    if (count == lines.size()) lines.emplace_back();
+    lines[count++].assign(raw.text_view(0, DescriptionLine::kTextWidth));
+    rec = cursor.follow(raw.get_double(DescriptionLine::kNextOffset));
+  }
   lines.resize(count);
 }
 

@@ -11,8 +11,9 @@ namespace bw {
 
 struct DescriptionLine {
   static constexpr int kLength = 58;
+  static constexpr int kTextWidth = 50, kNextOffset = 50;
   Record raw{kLength};
-  std::string text;        // 50 characters, T
+  std::string text;        // kTextWidth characters, T
   double next_desc = 0;    // next line of the same transaction, 0 = last
   static const Layout<DescriptionLine>& layout();
 };

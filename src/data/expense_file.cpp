@@ -11,11 +11,13 @@ const Layout<ExpenseTransaction>& ExpenseTransaction::layout() {
   static const Layout<ExpenseTransaction> layout{
       kLength,
       {
-          D(client_no, 0), BW_TEXT(ExpenseTransaction, tr_date, 8, 6, Enc::Y), T(bill_flag, 14, 1),
-          T(tr_mark15, 15, 1), N(tcode, 16, 3), T(tr_type, ExpenseTransaction::kTypeOffset, 1), D(amount, 20), T(tr_status, ExpenseTransaction::kStatusOffset, 1),
-          N(tax_code, 29, 1), D(next_tr, 30), D(desc_first, 38),
+          D(client_no, cost_field::client_no), BW_TEXT(ExpenseTransaction, tr_date, cost_field::tr_date, 6, Enc::Y),
+          T(bill_flag, cost_field::bill_flag, 1), T(tr_mark15, 15, 1), N(tcode, cost_field::tcode, 3),
+          T(tr_type, ExpenseTransaction::kTypeOffset, 1), D(amount, cost_field::amount),
+          T(tr_status, ExpenseTransaction::kStatusOffset, 1), N(tax_code, cost_field::tax_code, 1),
+          D(next_tr, ExpenseTransaction::kNextOffset), D(desc_first, cost_field::desc_first),
           // bytes 46-49 are not used here and are kept as stored
-          T(tr_deleted, 50, 1), N(alloc_ref, 51, 4), T(credit_kind, ExpenseTransaction::kCreditKindOffset, 1), T(tr_mark56, 56, 1), D(cost, 57),
+          T(tr_deleted, 50, 1), N(alloc_ref, cost_field::alloc_ref, 4), T(credit_kind, ExpenseTransaction::kCreditKindOffset, 1), T(tr_mark56, 56, 1), D(cost, 57),
       }};
   return layout;
 }

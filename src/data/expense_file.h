@@ -41,10 +41,36 @@ struct ExpenseTransaction {
   static const Layout<ExpenseTransaction>& layout();
 };
 
+// Offsets of the fields that are read in place (the layout uses them too).
+namespace cost_field {
+inline constexpr int client_no = 0, tr_date = 8, bill_flag = 14, tcode = 16, amount = 20, tax_code = 29,
+                     desc_first = 38, alloc_ref = 51;
+}  // namespace cost_field
+
+// A cost record read in place, for a statement's selection and printing of its costs and
+// payments and for the payments the aging calculation reads: what they read, without
+// decoding the rest. Valid while the record it views lives unchanged.
+class CostView {
+ public:
+  explicit CostView(const Record& raw) : raw_(raw) {}
+  double client_no() const { return raw_.get_double(cost_field::client_no); }
+  std::string_view tr_date() const { return raw_.text_view(cost_field::tr_date, 6); }
+  std::string_view bill_flag() const { return raw_.text_view(cost_field::bill_flag, 1); }
+  std::string_view tcode() const { return raw_.text_view(cost_field::tcode, 3); }
+  std::string_view tr_type() const { return raw_.text_view(ExpenseTransaction::kTypeOffset, 1); }
+  double amount() const { return raw_.get_double(cost_field::amount); }
+  std::string_view tr_status() const { return raw_.text_view(ExpenseTransaction::kStatusOffset, 1); }
+  std::string_view tax_code() const { return raw_.text_view(cost_field::tax_code, 1); }
+  double desc_first() const { return raw_.get_double(cost_field::desc_first); }
+  std::string_view alloc_ref() const { return raw_.text_view(cost_field::alloc_ref, 4); }
+  std::string_view credit_kind() const { return raw_.text_view(ExpenseTransaction::kCreditKindOffset, 1); }
+
+ private:
+  const Record& raw_;
+};
+
 // Types "1", "2" and "3" (a receipt, a fee payment, a credit) are payments.
 inline bool is_payment_type(std::string_view tr_type) { return tr_type == "1" || tr_type == "2" || tr_type == "3"; }
-// The type of a transaction as stored, read in place.
-inline std::string_view stored_tr_type(const Record& raw) { return raw.text_view(ExpenseTransaction::kTypeOffset, 1); }
 
 ExpenseTransaction read_tr(const RecordFile& file, long long record);
 void write_tr(RecordFile& file, long long record, const ExpenseTransaction& tr);

@@ -99,8 +99,7 @@ void FaultInjectingFileIo::fail_nth(Op op, int n, int error) {
 
 bool FaultInjectingFileIo::should_fail(Op op) {
   int seen = ++counts_[static_cast<int>(op)];
-  if (!armed_ || op != op_ || seen != target_) return false;
-  armed_ = false;
+  if (op != op_ || seen != target_ || !armed_.exchange(false)) return false;
   errno = error_;
   return true;
 }

@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <cstddef>
 #include <string>
 
@@ -83,8 +84,9 @@ class FaultInjectingFileIo : public FileIo {
   bool should_fail(Op op);
 
   PosixFileIo real_;
-  int counts_[9] = {};
-  bool armed_ = false;
+  // Counted and fired safely when a second thread writes (a report written behind the run).
+  std::atomic<int> counts_[9] = {};
+  std::atomic<bool> armed_ = false;
   Op op_ = Op::Open;
   int target_ = 0;
   int error_ = 0;

@@ -13,7 +13,7 @@ namespace {
 
 // The digits of picture_digits, written from the right to the end of `buffer`; the first of
 // them is returned.
-const char* digits_into(long long units, const Picture& picture, char (&buffer)[64]) {
+const char* digits_into(long long units, const Picture& picture, char (&buffer)[kPictureRoom]) {
   // Written from the right: the decimals, the point, the whole part (at least one digit,
   // so 5 cents are "0.05") with its separators, then "$" and "-". Fields have at most a
   // few decimals; the buffer holds 32 and the 20 digits of any whole part.
@@ -36,14 +36,18 @@ const char* digits_into(long long units, const Picture& picture, char (&buffer)[
 
 }  // namespace
 
-std::string picture_digits(long long units, const Picture& picture) {
-  char buffer[64];
+std::string_view picture_digits_into(long long units, const Picture& picture, char (&buffer)[kPictureRoom]) {
   const char* first = digits_into(units, picture, buffer);
-  return std::string(first, static_cast<std::size_t>(buffer + sizeof buffer - first));
+  return {first, static_cast<std::size_t>(buffer + sizeof buffer - first)};
+}
+
+std::string picture_digits(long long units, const Picture& picture) {
+  char buffer[kPictureRoom];
+  return std::string(picture_digits_into(units, picture, buffer));
 }
 
 std::string format_picture(long long units, const Picture& picture) {
-  char buffer[64];
+  char buffer[kPictureRoom];
   const char* first = digits_into(units, picture, buffer);
   const std::string_view text(first, static_cast<std::size_t>(buffer + sizeof buffer - first));
   const int width = picture.size.width;
@@ -71,7 +75,7 @@ void picture_number_into(char* out, double stored, int width, int decimals) {
   if (width <= 0) return;
   const double rounded = round_half_up(stored);
   const Picture picture{.size = {width, decimals}, .overflow = Picture::Overflow::Stars};
-  char buffer[64];
+  char buffer[kPictureRoom];
   const char* first = std::isfinite(rounded) && std::fabs(rounded) < 1e18
                           ? digits_into(static_cast<long long>(rounded), picture, buffer)
                           : nullptr;

@@ -42,6 +42,9 @@ struct Picture {
 // positions the number needs: print_amount puts an amount that needs the whole width or
 // more on a line of its own, moved left by the excess.
 std::string picture_digits(long long units, const Picture& picture);
+// The same written into `buffer`, which the returned text views.
+inline constexpr std::size_t kPictureRoom = 64;
+std::string_view picture_digits_into(long long units, const Picture& picture, char (&buffer)[kPictureRoom]);
 
 // picture_digits right-aligned in w positions with blanks in front; a longer text by the
 // picture's overflow rule.

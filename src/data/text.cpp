@@ -9,7 +9,7 @@ namespace {
 std::size_t length_of(int width) { return static_cast<std::size_t>(std::max(width, 0)); }
 }  // namespace
 
-bool is_blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+bool is_blank(std::string_view text) { return without_trailing_blanks(text).empty(); }
 
 std::string trimmed_right(std::string_view text) { return std::string(without_trailing_blanks(text)); }
 
@@ -26,11 +26,18 @@ std::string fit_left(std::string_view text, int width, char fill) {
 }
 
 std::string fit_right(std::string_view text, int width, char fill) {
-  const std::size_t w = length_of(width);
-  if (text.size() >= w) return std::string(text.substr(text.size() - w));
-  std::string out(w, fill);
-  std::copy(text.begin(), text.end(), out.end() - static_cast<std::ptrdiff_t>(text.size()));
+  std::string out;
+  append_fit_right(out, text, width, fill);
   return out;
+}
+
+void append_fit_right(std::string& out, std::string_view text, int width, char fill) {
+  const std::size_t w = length_of(width);
+  if (text.size() >= w) {
+    out.append(text.substr(text.size() - w));
+    return;
+  }
+  out.append(w - text.size(), fill).append(text);
 }
 
 std::string pad_left(std::string_view text, int width, char fill) {

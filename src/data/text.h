@@ -1,6 +1,8 @@
 // Trimming, padding and upper-casing of the fixed-width texts that records and screens hold.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -14,6 +16,12 @@ std::string trimmed_right(std::string_view text);
 // The same in place.
 inline std::string_view without_trailing_blanks(std::string_view text) {
   std::size_t end = text.size();
+  // Eight at a time while whole words of blanks end it: stored fields are often mostly padding.
+  constexpr std::uint64_t kEightBlanks = 0x2020202020202020ULL;
+  for (std::uint64_t word; end >= 8; end -= 8) {
+    std::memcpy(&word, text.data() + end - 8, 8);
+    if (word != kEightBlanks) break;
+  }
   while (end > 0 && text[end - 1] == ' ') --end;
   return text.substr(0, end);
 }
@@ -26,6 +34,8 @@ std::string fit_left(std::string_view text, int width, char fill = ' ');
 // The text laid right-aligned into a field of `width`: `fill` added on the left, or the
 // characters before the last `width` cut off (a number field keeps its last digits).
 std::string fit_right(std::string_view text, int width, char fill = ' ');
+// The same added to the end of `out`.
+void append_fit_right(std::string& out, std::string_view text, int width, char fill = ' ');
 // Right-aligned in at least `width`: `fill` added on the left, never cut.
 std::string pad_left(std::string_view text, int width, char fill = ' ');
 

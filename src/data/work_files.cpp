@@ -22,8 +22,8 @@ const Layout<RecapSlot>& RecapSlot::layout() {
 }
 
 void clear_recap_slots(RecordFile& file) {
-  const Record zero(RecapSlot::kLength, 0);
-  for (long long slot = 1; slot <= RecapSlot::kSlots; ++slot) file.write(slot, zero);
+  // Every slot in one write.
+  file.write_run(1, Record(RecapSlot::kLength * RecapSlot::kSlots, 0));
 }
 
 #define T(m, off, w) BW_TEXT(SummaryEntry, m, off, w, Enc::T)

@@ -123,13 +123,15 @@ long long ClientSelection::next() {
       s.end_of_list = true;
       break;
     }
-    Client client = read_client(files_.clients.master, record);
+    files_.clients.master.read(record, read_);
+    Client& client = candidate_;
+    decode_into(client, read_);
     // The link goes to the guard as stored: it refuses a fraction and a link past the file.
     if (from_chain) s.next = name_order(run_) ? client.name_next : client.number_next;
     s.current = record;
     const Verdict found = verdict(client);
     if (found == Verdict::Admit) {
-      run_.client = std::move(client);
+      run_.client = client;  // copied into the room its fields already have
       run_.client_record = record;
       return record;
     }

@@ -61,6 +61,10 @@ class ClientSelection {
   const StatementConfig& config_;
   StatementRun& run_;
   ChainCursor chain_;  // set up by start_pass
+  // The client record just read, into the room its fields had for the one before; an
+  // admitted one is copied into `run.client`, whose fields keep their room too.
+  Client candidate_;
+  Record read_;  // its bytes as read
 };
 
 // The frequency question of the batch screen at `row`: "1" specific, "2" all but

@@ -362,10 +362,9 @@ void ClientPrint::write_back() {
   results.expense_tax = figures_.expenses.tax;
   results.advance_tax = figures_.advances.tax;
   results.other_credits_and_finance = figures_.other_credits + finance_charge_;
-  Client written = write_back_statement(c_.settings, run_, c_.files, results);
-  formats_.put_back(written);
-  if (bills_to_party(written, run_.copy_number)) address_to_bill_to(c_.config.files.billto, run_.statement, written);
-  client_ = std::move(written);
+  write_back_statement(c_.settings, run_, c_.files, results, client_);
+  formats_.put_back(client_);
+  if (bills_to_party(client_, run_.copy_number)) address_to_bill_to(c_.config.files.billto, run_.statement, client_);
 }
 
 void ClientPrint::summary_entry() {

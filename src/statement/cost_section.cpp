@@ -16,33 +16,34 @@ namespace bw {
 
 namespace {
 
-int number_of(const std::string& text) { return static_cast<int>(parse_number(text)); }
+int number_of(std::string_view text) { return static_cast<int>(parse_number(text)); }
 
-bool is_payment(const ExpenseTransaction& tr) { return is_payment_type(tr.tr_type); }
-bool no_charge(const ExpenseTransaction& tr) { return tr.bill_flag == "1" || tr.bill_flag == "2"; }
+bool no_charge(const CostView& tr) { return tr.bill_flag() == "1" || tr.bill_flag() == "2"; }
 // Whether a record as stored is an advance and no payment: the advance pass looks at no other.
-bool advance_entry(const Record& raw) {
-  return raw.text_view(ExpenseTransaction::kCreditKindOffset, 1) == "A" && !is_payment_type(stored_tr_type(raw));
-}
+bool advance_entry(const CostView& tr) { return tr.credit_kind() == "A" && !is_payment_type(tr.tr_type()); }
+// The one character of a one-character field, a blank for an empty one.
+char first_of(std::string_view field) { return field.empty() ? ' ' : field.front(); }
 
-// A cost entry as the printing loop holds it.
+// A cost entry as the printing loop holds it: what it reads of the record as read.
 struct Entry {
   long long record = 0;
   long long sequence = 0;
-  ExpenseTransaction tr;
+  std::string_view date;  // in the record as read
+  double desc_first = 0;
+  char tr_type = ' ', bill_flag = ' ';
+  bool continuation = false;
   Money amount;
   bool credit = false;
   int code = 0;
-  bool type(char t) const { return tr.tr_type.starts_with(t); }
-  bool flag(char f) const { return tr.bill_flag.starts_with(f); }
-  bool continuation() const { return tr.tr_status.starts_with('S'); }
+  bool type(char t) const { return tr_type == t; }
+  bool flag(char f) const { return bill_flag == f; }
 };
 
 // The subtotal group an entry opened: its transaction code and type.
 struct Group {
   bool set = false;
   int code = 0;
-  std::string type;
+  char type = ' ';
 };
 
 class CostSection {
@@ -65,14 +66,14 @@ class CostSection {
 
   bool start_statement();
   void select();
-  void select_entry(long long record, long long sequence, ExpenseTransaction& tr);
+  void select_entry(long long record, long long sequence, const Record& raw);
   void tax_the_bases();
   bool print_entry(const SortedRuns::Entry& sorted);
   bool hidden(const Entry& e) const;
   bool total_line(Money amount, bool credits_only);
   bool print_lines(const Entry& e, bool first_credit);
   void accumulate(const Entry& e);
-  void mark_billed(Entry& e);
+  void mark_billed(const Entry& e);
   bool test_group(const Entry& e);
   bool close_group();
   bool section_end();
@@ -130,29 +131,26 @@ bool CostSection::start_statement() {
 
 void CostSection::select() {
   long long sequence = 0;
-  ExpenseTransaction tr;  // each record decoded into the same one
   walk_chain(in_.costs, run_.client.exp_first, 0, false, "cost chain in " + in_.costs.path(),
              [&](const Record& raw) { return raw.get_double(ExpenseTransaction::kNextOffset); },
              [&](long long record, const Record& raw) {
                ++sequence;  // every record read counts, selected or not
-               if (in_.pass == CostPass::Advances && !advance_entry(raw)) return;
-               decode_into(tr, raw);
-               select_entry(record, sequence, tr);
+               if (in_.pass == CostPass::Advances && !advance_entry(CostView(raw))) return;
+               select_entry(record, sequence, raw);
              });
   run_.progress.count = sorted_.finish();
 }
 
-void CostSection::select_entry(long long record, long long sequence, ExpenseTransaction& tr) {
-  if (tr.tr_status == "D" || tr.tr_status == "H") return;
-  const bool payment = is_payment(tr);
-  const bool of_pass = tr.credit_kind.starts_with(pass_kind());
+void CostSection::select_entry(long long record, long long sequence, const Record& raw) {
+  const CostView tr(raw);
+  if (tr.tr_status() == "D" || tr.tr_status() == "H") return;
+  const bool payment = is_payment_type(tr.tr_type());
+  const bool of_pass = tr.credit_kind().starts_with(pass_kind());
   // A final run first turns earlier final marks of the pass back into open entries.
-  if (final_run() && tr.tr_status == "U" && run_.bill_selection != BillSelection::PreviousBalanceOnly && !payment &&
-      of_pass) {
-    tr.tr_status = "P";
-    write_tr(in_.costs, record, tr);
-  }
-  const std::string key = entry_date_key(tr.tr_date);
+  if (final_run() && tr.tr_status() == "U" && run_.bill_selection != BillSelection::PreviousBalanceOnly && !payment &&
+      of_pass)
+    write_tr_status(in_.costs, record, raw, "P");
+  const std::string key = entry_date_key(tr.tr_date());
   if (payment) {
     if (key > run_.dates.payment_cutoff_key()) return;
   } else {
@@ -160,7 +158,7 @@ void CostSection::select_entry(long long record, long long sequence, ExpenseTran
     if (run_.begin_requested && run_.begin_scope != BeginScope::Fees && key < run_.dates.begin_key()) return;
     if (run_.bill_selection == BillSelection::PreviousBalanceOnly || in_.format == 'N') return;
   }
-  const Money amount = Money::from_stored(tr.amount);
+  const Money amount = Money::from_stored(tr.amount());
   if (in_.pass == CostPass::Expenses && !no_charge(tr)) {
     if (payment) totals_.payments_total += amount;
     else totals_.cost_billable += amount;
@@ -168,8 +166,8 @@ void CostSection::select_entry(long long record, long long sequence, ExpenseTran
   if (payment || !of_pass) return;
   const double credit = amount < Money() ? 1 : 0;
   const double dated = dated_sort_key(key, sequence);
-  sorted_.add(in_.subtotals ? credit * 1e14 + number_of(tr.tcode) * 1e11 + dated : credit * 1e11 + dated, record);
-  const int code = number_of(tr.tax_code);
+  sorted_.add(in_.subtotals ? credit * 1e14 + number_of(tr.tcode()) * 1e11 + dated : credit * 1e11 + dated, record);
+  const int code = number_of(tr.tax_code());
   if (code >= 1 && code <= 9 && !no_charge(tr) && in_.taxed) tax_bases_[static_cast<std::size_t>(code)] += amount;
 }
 
@@ -197,10 +195,15 @@ bool CostSection::print_entry(const SortedRuns::Entry& sorted) {
   e.record = sorted.record;
   e.sequence = sequence_of(sorted.key);
   in_.costs.read(e.record, read_);
-  decode_into(e.tr, read_);
-  e.amount = Money::from_stored(e.tr.amount);
+  const CostView tr(read_);
+  e.date = tr.tr_date();
+  e.desc_first = tr.desc_first();
+  e.tr_type = first_of(tr.tr_type());
+  e.bill_flag = first_of(tr.bill_flag());
+  e.continuation = tr.tr_status().starts_with('S');
+  e.amount = Money::from_stored(tr.amount());
   e.credit = e.amount < Money();
-  e.code = number_of(e.tr.tcode);
+  e.code = number_of(tr.tcode());
 
   if (!e.flag('1')) {
     if (!r_.statement_begun && !start_statement()) return false;
@@ -236,12 +239,12 @@ bool CostSection::total_line(Money amount, bool credits_only) {
 }
 
 bool CostSection::print_lines(const Entry& e, bool first_credit) {
-  if (!(e.type('4') || (summary() && e.type('5')) || e.continuation())) {
+  if (!(e.type('4') || (summary() && e.type('5')) || e.continuation)) {
     if (first_credit) printer_.end_line();
     if (!page_.room_for(1)) return false;
-    printer_.print_text(0, slashed_date(e.tr.tr_date));
+    printer_.print_text(0, slashed_date(e.date));
   }
-  if (!print_description(c_, entry_description(c_, in_.descriptions, e.tr.desc_first, e.code, own_lines_))) return false;
+  if (!print_description(c_, entry_description(c_, in_.descriptions, e.desc_first, e.code, own_lines_))) return false;
   if (e.flag('2')) printer_.print_right(kAmountEnd, in_.no_charge_label);
   else if (e.amount != Money()) printer_.print_amount(kAmountColumn, 9.2, e.amount.stored());
   if (c_.config.run_mode.draft && run_.print_ref_no) printer_.print_right(kReferenceEnd, std::to_string(e.sequence));
@@ -260,23 +263,22 @@ void CostSection::accumulate(const Entry& e) {
   else r_.cost_total += e.amount;
 }
 
-void CostSection::mark_billed(Entry& e) {
-  if (!final_run() || e.continuation()) return;
-  e.tr.tr_status = "U";
-  write_tr_status(in_.costs, e.record, e.tr.raw, e.tr.tr_status);
+void CostSection::mark_billed(const Entry& e) {
+  if (!final_run() || e.continuation) return;
+  write_tr_status(in_.costs, e.record, read_, "U");
   r_.entries_marked = true;
 }
 
 bool CostSection::test_group(const Entry& e) {
   if (group_.set) {
     // A group opened by a note entry, or by a summary line of format X, closes silently.
-    const bool titled = !(group_.type.starts_with('4') || (group_.type.starts_with('5') && summary()));
+    const bool titled = !(group_.type == '4' || (group_.type == '5' && summary()));
     if (titled) {
       if (!e.credit && e.code == group_.code) return true;
       if (!close_group()) return false;
     }
   }
-  group_ = {true, e.code, e.tr.tr_type};
+  group_ = {true, e.code, e.tr_type};
   sub_amount_ = Money();
   return true;
 }

@@ -63,7 +63,7 @@ bool FeeParagraph::print() {
   if ((first || !is_blank(text)) && !print_line(text, first)) return false;
   if (format_.subtotal != 'N' || format_.paragraph != 'T') {
     if (hours_ > 0 && format_.line_hours) print_hours(printer_, hours_);
-    if (amount_ > Money() && format_.line_amount) printer_.print_amount(65, 9.2, amount_.stored());
+    if (amount_ > Money() && format_.line_amount) printer_.print_amount(65, 9.2, amount_);
   }
   printer_.end_line();
   clear();

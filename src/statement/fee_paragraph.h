@@ -33,6 +33,7 @@ class FeeParagraph {
   void add_figures(double hours, Money amount);
   // The date the fee section last printed, or would have printed, as a new date (MM/DD/YY).
   void set_date(std::string date) { date_ = std::move(date); }
+  const std::string& date() const { return date_; }
 
   // Prints the queued pieces (nothing when none is queued): the date, the lines at column
   // 10, the figures where the format prints them, a line end; then the queue is empty.

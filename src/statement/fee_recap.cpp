@@ -72,8 +72,8 @@ void FeeRecap::print_headings() {
   const bool money = format_.recap != 'S';
   // The headings, then each underlined with dashes of its length.
   for (const bool underline : {false, true}) {
-    const auto put = [&](int column, bool right, const std::string& heading) {
-      const std::string text = underline ? std::string(heading.size(), '-') : heading;
+    const auto put = [&](int column, bool right, std::string_view heading) {
+      const std::string text = underline ? std::string(heading.size(), '-') : std::string(heading);
       if (right) printer_.print_right(column, text);
       else printer_.print_text(column, text);
     };
@@ -91,7 +91,7 @@ bool FeeRecap::print() {
   if (!active()) return true;
   if (!page_.room_for(6)) return false;
   printer_.end_line();
-  const std::string& title = texts_.title;
+  const std::string_view title = texts_.title;
   if (title.size() > 1) {
     // Centred over columns 6 to 65, a half column rounded up.
     const int column = 6 + static_cast<int>(std::floor((60.0 - static_cast<double>(title.size())) / 2 + 0.5));

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/money.h"
@@ -16,8 +17,9 @@
 
 namespace bw {
 
+// Views of the run's header texts, which outlive every statement of the run.
 struct RecapTexts {
-  std::string title, name_heading, hours_heading, rate_heading, amount_heading;
+  std::string_view title, name_heading, hours_heading, rate_heading, amount_heading;
 };
 
 // The average in cents per hour: floor(amount / hours × 100 + 0.5).

@@ -46,7 +46,16 @@ namespace {
 
 constexpr int kHoursEnd = 64;
 
-int number_of(std::string_view text) { return static_cast<int>(parse_number(text)); }
+// Codes are a few digits: read at once, anything else as parse_number reads it.
+int number_of(std::string_view text) {
+  int value = 0;
+  for (const char c : text) {
+    const unsigned digit = static_cast<unsigned char>(c) - static_cast<unsigned>('0');
+    if (digit > 9 || text.size() > 3) return static_cast<int>(parse_number(text));
+    value = value * 10 + static_cast<int>(digit);
+  }
+  return text.empty() ? static_cast<int>(parse_number(text)) : value;
+}
 
 // A fee entry as the printing loop holds it: its record as stored (blank for the end of
 // the section) and the fields read from it.
@@ -128,6 +137,7 @@ class FeeSection {
   Entry entry_;  // the one being printed
   std::vector<std::string> own_lines_;  // the description lines of the entry printed
   FeeResults r_;
+  const std::string cutoff_key_ = run_.dates.cutoff_key(), begin_key_ = run_.dates.begin_key();
 
   Money billable_total_;
   std::array<Money, 10> tax_bases_{};
@@ -184,8 +194,8 @@ bool FeeSection::start_statement() {
 }
 
 bool FeeSection::selects(const FeeView& fee, const std::string& key) const {
-  if (key > run_.dates.cutoff_key()) return false;
-  if (run_.begin_requested && run_.begin_scope != BeginScope::Costs && key < run_.dates.begin_key()) return false;
+  if (key > cutoff_key_) return false;
+  if (run_.begin_requested && run_.begin_scope != BeginScope::Costs && key < begin_key_) return false;
   if (run_.bill_selection == BillSelection::PreviousBalanceOnly || format_.fee == 'N') return false;
   const bool progress_amount = fee.entry_kind().starts_with('6');
   if (progress_amount && !format_.progress) return false;
@@ -319,11 +329,12 @@ bool FeeSection::print_lines(const Entry& e, bool paragraph_mode, bool first_cre
       if (!page_.room_for(1)) return false;
       paragraph_.set_date(slashed_date(e.fee.tr_date()));
       if (paragraph_mode && format_.initials == 'N') initials = false;
-      else if (!paragraph_mode && format_.fee_dates != 'N') printer_.print_text(0, slashed_date(e.fee.tr_date()));
+      else if (!paragraph_mode && format_.fee_dates != 'N') printer_.print_text(0, paragraph_.date());
     }
     if (initials && !e.kind('4') && !(same_date && e.timekeeper == last_note_tk_) && format_.initials == 'Y') {
-      const std::string text =
-          trimmed_right(c_.files.references.timekeeper(c_.files.empl, e.timekeeper).initials);
+      // The cache keeps each timekeeper where it is, so the text stays valid.
+      const std::string_view text =
+          without_trailing_blanks(c_.files.references.timekeeper(c_.files.empl, e.timekeeper).initials);
       if (paragraph_mode) {
         if (format_.paragraph != 'T' || e.timekeeper != last_note_tk_) paragraph_.queue(text);
       } else {
@@ -354,7 +365,7 @@ void FeeSection::print_figures(const Entry& e) {
   } else {
     if (e.hours != 0 && (format_.line_hours || (format_.fee == 'E' && e.credit))) print_hours(printer_, e.hours);
     if (e.amount != Money() && (format_.line_amount || e.credit))
-      printer_.print_amount(kAmountColumn, 9.2, e.amount.stored());
+      printer_.print_amount(kAmountColumn, 9.2, e.amount);
   }
   if (c_.config.run_mode.draft && run_.print_ref_no) printer_.print_right(78, std::to_string(e.sequence));
   printer_.end_line();
@@ -413,7 +424,7 @@ bool FeeSection::close_group(bool paragraph_mode) {
   }
   if (!print_group_title()) return false;
   if (show_hours) print_hours(printer_, sub_hours_);
-  if (show_amount) printer_.print_amount(kAmountColumn, 9.2, sub_amount_.stored());
+  if (show_amount) printer_.print_amount(kAmountColumn, 9.2, sub_amount_);
   printer_.end_line();
   if (paragraph_mode) printer_.end_line();
   return true;
@@ -440,7 +451,7 @@ bool FeeSection::total_block(double hours, Money amount, bool closes_credits, bo
                       closes_credits && amount < Money() ? texts_.credit_label : texts_.total_label);
   if (show_hours) printer_.print_amount(57, 8.2, hours);
   // A contingency statement shows no fee total.
-  if (closes_credits || format_.progress || format_.fee != 'C') printer_.print_amount(kAmountColumn, 9.2, amount.stored());
+  if (closes_credits || format_.progress || format_.fee != 'C') printer_.print_amount(kAmountColumn, 9.2, amount);
   if (at_first_credit) {
     if (!recap_.print()) return false;
     printer_.end_line();
@@ -475,7 +486,7 @@ void FeeSection::billed_wip_line() {
   if (!totals_credits()) return;
   if (!r_.statement_begun && !start_statement()) return;
   printer_.print_text(kDescriptionColumn, texts_.billed_wip_label);
-  printer_.print_amount(kAmountColumn, 9.2, in_.billed_wip.stored());
+  printer_.print_amount(kAmountColumn, 9.2, in_.billed_wip);
   printer_.end_line();
 }
 
@@ -488,7 +499,7 @@ void FeeSection::tax_line() {
   if (!page_.room_for(2)) return;
   if (!previous_credit_ && format_.recap != 'N') printer_.end_line();
   printer_.print_text(kDescriptionColumn, texts_.tax_label);
-  printer_.print_amount(kAmountColumn, 9.2, r_.fee_tax.stored());
+  printer_.print_amount(kAmountColumn, 9.2, r_.fee_tax);
   printer_.end_line();
   printer_.end_line();
 }

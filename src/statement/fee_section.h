@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "data/money.h"
 #include "data/record_file.h"
@@ -15,9 +16,10 @@
 namespace bw {
 
 // The statement texts and switches the fee section prints with.
+// Views of the run's header texts, which outlive every statement of the run.
 struct FeeTexts {
-  std::string total_label, credit_label, tax_label;
-  std::string no_charge_label, billed_wip_label, fee_heading;
+  std::string_view total_label, credit_label, tax_label;
+  std::string_view no_charge_label, billed_wip_label, fee_heading;
   RecapTexts recap;
   bool space_same_day = false;        // a blank line between entries of one date
   bool invoice_totals = false;        // credits are totalled for invoice-style clients too

@@ -1,6 +1,7 @@
 // BWSTPG: statement start, the heading of a further matter, continuation pages and the pauses.
 #include "statement/page_layout.h"
 
+#include <charconv>
 #include <utility>
 
 #include "data/record.h"
@@ -16,23 +17,37 @@ constexpr int kStatusRow = 20;
 constexpr int kFeeHeadingEnd = 64;
 
 bool switched_off(const std::string& label) { return label.starts_with('*'); }
+
+// `number` in digits after the text.
+const std::string& append_number(std::string& text, long long number) {
+  char digits[24];
+  return text.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+}
 }  // namespace
 
 PageLayout::PageLayout(StatementPrinter& printer, const StatementConfig& config, const PrinterSettings& settings,
                        StatementRun& run)
     : printer_(printer), config_(config), settings_(settings), run_(run) {}
 
-std::string PageLayout::client_number_part() const {
+const std::string& PageLayout::client_number_part() {
   const std::string& label = config_.texts.text(header::kClientNumberLabel);
-  if (switched_off(label)) return "";
-  return label + " " + fit_right(run_.statement.client_no_text, config_.number_format.width) +
-         run_.client.opt_frequency;
+  number_part_.clear();
+  if (switched_off(label)) return number_part_;
+  number_part_.append(label).append(1, ' ');
+  append_fit_right(number_part_, run_.statement.client_no_text, config_.number_format.width);
+  return number_part_.append(run_.client.opt_frequency);
 }
 
-std::string PageLayout::statement_number_part() const {
+const std::string& PageLayout::statement_number_part() {
   const std::string& label = config_.texts.text(header::kStatementNumberLabel);
-  if (run_.statement.summary_statement || switched_off(label)) return "";
-  return label + std::to_string(run_.statement_no);
+  statement_part_.clear();
+  if (run_.statement.summary_statement || switched_off(label)) return statement_part_;
+  return append_number(statement_part_.append(label), run_.statement_no);
+}
+
+const std::string& PageLayout::page_part(const std::string& page_label, int page_number) {
+  page_part_.assign(page_label).append(1, ' ');
+  return append_number(page_part_, page_number);
 }
 
 void PageLayout::BWSTPG() {
@@ -53,8 +68,7 @@ bool PageLayout::start_statement() {
   return !printer_.aborted();
 }
 
-bool PageLayout::room_for(int lines) {
-  if (!printer_.overflows(lines)) return true;
+bool PageLayout::next_page() {
   run_.header_call = 2;
   BWSTPG();
   return !printer_.aborted();
@@ -134,7 +148,7 @@ void PageLayout::first_page(bool combined_check) {
   printer_.set_page_length(run_.first_page_length);
 
   const std::string& page_label = config_.texts.text(header::kPageLabel);
-  if (!page_label.empty()) printer_.print_right(kRightEdge, page_label + " 1");
+  if (!page_label.empty()) printer_.print_right(kRightEdge, page_part(page_label, 1));
   printer_.end_line();
   printer_.print_text(kHeadingColumn, address_[0]);
   printer_.print_text(kDateColumn, run_.dates.statement_display);
@@ -165,7 +179,7 @@ void PageLayout::combined_matter_heading() {
     if (printer_.aborted()) return;
   } else {
     right_line(client_number_part());
-    if (const std::string number = statement_number_part(); !number.empty()) right_line(number);
+    if (const std::string& number = statement_number_part(); !number.empty()) right_line(number);
     matter_lines();
   }
   count_statement();
@@ -178,7 +192,7 @@ void PageLayout::count_statement() {
   if (!config_.texts.switch_on(header::kPreviousBalanceInBody) && run_.client.opt_invoice != "I" &&
       balance != Money()) {
     printer_.print_text(10, label);
-    printer_.print_amount(60, 14.2, balance.stored(), {.dollar_sign = true, .commas = true});
+    printer_.print_amount(60, 14.2, balance, {.dollar_sign = true, .commas = true});
     blank_lines(2);
   }
   ++run_.statements_started;
@@ -237,7 +251,7 @@ void PageLayout::continuation_page() {
   printer_.set_page_number(printer_.page_number() + 1);
   const std::string& page_label = config_.texts.text(header::kPageLabel);
   const std::string& continued = config_.texts.text(header::kContinuationLabel);
-  if (!page_label.empty()) printer_.print_right(kRightEdge, page_label + " " + std::to_string(printer_.page_number()));
+  if (!page_label.empty()) printer_.print_right(kRightEdge, page_part(page_label, printer_.page_number()));
   else if (!switched_off(continued)) printer_.print_right(kRightEdge, continued);
   printer_.end_line();
   printer_.set_lines_on_page(1);
@@ -252,7 +266,7 @@ void PageLayout::continuation_page() {
     client.misc1 = client.misc2 = client.misc3 = "*";
   }
   right_line(client_number_part());
-  if (const std::string number = statement_number_part(); !number.empty()) right_line(number);
+  if (const std::string& number = statement_number_part(); !number.empty()) right_line(number);
   printer_.print_text(kHeadingColumn, without_trailing_blanks(client.work_desc));
   printer_.end_line();
   misc_line(client.misc1);

@@ -37,18 +37,20 @@ class PageLayout {
   // The page-overflow rule: when `lines` more lines would pass the page length, a
   // continuation page. False when the operator aborted (the caller stops at once). For a
   // single line of running text a caller asks room_for(0).
-  bool room_for(int lines);
+  bool room_for(int lines) { return !printer_.overflows(lines) || next_page(); }
 
   // The seven slots of the address block of the current statement.
   const std::array<std::string, 7>& address_block() const { return address_; }
   // "client_no_label number frequency" as the heading prints it right-aligned at column
-  // 73, or "" when the label switches the line off.
-  std::string client_number_part() const;
+  // 73, or "" when the label switches the line off (valid until the next call).
+  const std::string& client_number_part();
   // "statement_no_label number", or "" on a summary statement or when the label switches
-  // the line off.
-  std::string statement_number_part() const;
+  // the line off (valid until the next call).
+  const std::string& statement_number_part();
 
  private:
+  // room_for's continuation page; false on abort.
+  bool next_page();
   void first_page(bool combined_check);
   void combined_matter_heading();
   void continuation_page();
@@ -63,12 +65,16 @@ class PageLayout {
   void count_statement();
   void blank_lines(int count);
   void right_line(const std::string& text);
+  // "page_label number" (valid until the next call).
+  const std::string& page_part(const std::string& page_label, int page_number);
 
   StatementPrinter& printer_;
   const StatementConfig& config_;
   const PrinterSettings& settings_;
   StatementRun& run_;
   std::array<std::string, 7> address_;
+  // The room of the numbered heading texts, kept from page to page.
+  std::string number_part_, statement_part_, page_part_;
 };
 
 }  // namespace bw

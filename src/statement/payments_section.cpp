@@ -29,7 +29,7 @@ class PaymentsSection {
   bool start_statement();
   void select();
   bool print_payment(const SortedRuns::Entry& sorted);
-  void add_up(const ExpenseTransaction& tr, Money amount);
+  void add_up(const CostView& tr, Money amount);
 
   SectionContext& c_;
   PaymentInputs& in_;
@@ -38,6 +38,7 @@ class PaymentsSection {
   PageLayout& page_;
   SortedRuns sorted_;
   std::vector<std::string> own_lines_;  // the description lines of the entry printed
+  Record read_{ExpenseTransaction::kLength};  // the record of the payment printed, as read
   PaymentResults r_;
   Money total_;
 };
@@ -77,20 +78,20 @@ bool PaymentsSection::start_statement() {
 
 void PaymentsSection::select() {
   long long sequence = 0;
-  ExpenseTransaction tr;  // each record decoded into the same one
   walk_chain(in_.costs, run_.client.exp_first, 0, false, "cost chain in " + in_.costs.path(),
              [&](const Record& raw) { return raw.get_double(ExpenseTransaction::kNextOffset); },
              [&](long long record, const Record& raw) {
                ++sequence;  // every record read counts, payment or not
-               if (!is_payment_type(stored_tr_type(raw))) return;  // only payments are decoded
-               decode_into(tr, raw);
+               const CostView tr(raw);
+               if (!is_payment_type(tr.tr_type())) return;
+               const std::string_view status = tr.tr_status();
                // A final run first turns earlier final marks back into open payments.
-               if (final_run() && tr.tr_status == "U" && run_.bill_selection != BillSelection::PreviousBalanceOnly) {
-                 tr.tr_status = "P";
-                 write_tr(in_.costs, record, tr);
+               if (final_run() && status == "U" && run_.bill_selection != BillSelection::PreviousBalanceOnly) {
+                 write_tr_status(in_.costs, record, raw, "P");
+               } else if (status == "D" || status == "H") {
+                 return;
                }
-               if (tr.tr_status == "D" || tr.tr_status == "H") return;
-               const std::string key = entry_date_key(tr.tr_date);
+               const std::string key = entry_date_key(tr.tr_date());
                if (key > run_.dates.payment_cutoff_key()) return;
                sorted_.add(2e11 + dated_sort_key(key, sequence), record);
              });
@@ -98,16 +99,18 @@ void PaymentsSection::select() {
 }
 
 bool PaymentsSection::print_payment(const SortedRuns::Entry& sorted) {
-  ExpenseTransaction tr = read_tr(in_.costs, sorted.record);
-  const Money amount = Money::from_stored(tr.amount);
+  in_.costs.read(sorted.record, read_);
+  const CostView tr(read_);
+  const Money amount = Money::from_stored(tr.amount());
   if (run_.client.opt_invoice != "I") {
     if (!in_.paid_in_full && !r_.statement_begun && !start_statement()) return false;
     if (!abort_poll(printer_)) return false;
     if (r_.statement_begun) {
       if (!page_.room_for(1)) return false;
-      printer_.print_text(0, slashed_date(tr.tr_date));
-      const auto code = static_cast<long long>(parse_number(tr.tcode));
-      if (!print_description(c_, entry_description(c_, in_.descriptions, tr.desc_first, code, own_lines_))) return false;
+      printer_.print_text(0, slashed_date(tr.tr_date()));
+      const auto code = static_cast<long long>(parse_number(tr.tcode()));
+      if (!print_description(c_, entry_description(c_, in_.descriptions, tr.desc_first(), code, own_lines_)))
+        return false;
       printer_.print_amount(kAmountColumn, 9.2, amount.stored());
       if (c_.config.run_mode.draft && run_.print_ref_no)
         printer_.print_right(kReferenceEnd, std::to_string(sequence_of(sorted.key)));
@@ -115,18 +118,18 @@ bool PaymentsSection::print_payment(const SortedRuns::Entry& sorted) {
     }
   }
   add_up(tr, amount);
-  if (final_run() && tr.tr_status != "S") {
-    write_tr_status(in_.costs, sorted.record, tr.raw, "U");
+  if (final_run() && tr.tr_status() != "S") {
+    write_tr_status(in_.costs, sorted.record, read_, "U");
     r_.entries_marked = true;
   }
   return true;
 }
 
-void PaymentsSection::add_up(const ExpenseTransaction& tr, Money amount) {
+void PaymentsSection::add_up(const CostView& tr, Money amount) {
   PaymentTotals& t = r_.totals;
-  if (tr.tr_type == "1") t.paid_type1 += amount;
-  else if (tr.tr_type == "2") t.paid_type2 += amount;
-  else if (tr.credit_kind == "E") t.paid_type3_exp += amount;
+  if (tr.tr_type() == "1") t.paid_type1 += amount;
+  else if (tr.tr_type() == "2") t.paid_type2 += amount;
+  else if (tr.credit_kind() == "E") t.paid_type3_exp += amount;
   else t.paid_type3_other += amount;
   total_ += amount;
 }

@@ -2,6 +2,7 @@
 #include "statement/reference_cache.h"
 
 #include "data/layout.h"
+#include "data/text.h"
 
 namespace bw {
 
@@ -27,7 +28,7 @@ const Category& ReferenceCache::category(const RecordFile& cat, long long number
 
 void printable_lines(std::vector<std::string>& lines) {
   std::erase_if(lines, [](const std::string& line) { return line.starts_with('*'); });
-  for (std::string& line : lines) line.erase(line.find_last_not_of(' ') + 1);  // all of a blank line
+  for (std::string& line : lines) line.resize(without_trailing_blanks(line).size());  // all of a blank line
 }
 
 const std::vector<std::string>& ReferenceCache::code_description(const RecordFile& tcode, const RecordFile& tcdesc,

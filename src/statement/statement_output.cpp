@@ -1,7 +1,86 @@
 // Writing the statement output to the printer device or the report file.
 #include "statement/statement_output.h"
 
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <utility>
+
 namespace bw {
+
+// One write at a time, in the order handed over: the caller waits for each before it
+// hands over the next, so the channel is only ever used by one thread at once.
+class WriteBehind {
+ public:
+  explicit WriteBehind(OutputChannel& channel) : channel_(channel), thread_([this] { serve(); }) {}
+  ~WriteBehind() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+  }
+  WriteBehind(const WriteBehind&) = delete;
+  WriteBehind& operator=(const WriteBehind&) = delete;
+
+  // Starts writing `bytes`, which stay untouched until wait() returns.
+  void start(std::string_view bytes) {
+    {
+      std::lock_guard lock(mutex_);
+      bytes_ = bytes;
+      error_ = nullptr;
+      busy_ = true;
+    }
+    changed_.notify_all();
+  }
+  // Waits for the write under way. What it did not take (from where it failed), and the error.
+  struct Outcome {
+    std::string_view unwritten;
+    std::exception_ptr error;
+  };
+  Outcome wait() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return !busy_; });
+    return {error_ ? bytes_ : std::string_view(), std::exchange(error_, nullptr)};
+  }
+
+ private:
+  void serve() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      changed_.wait(lock, [this] { return busy_ || stopping_; });
+      if (!busy_) return;
+      std::string_view bytes = bytes_;
+      lock.unlock();
+      std::exception_ptr error;
+      try {
+        while (!bytes.empty()) bytes.remove_prefix(channel_.write_some(bytes));
+      } catch (...) {
+        error = std::current_exception();
+      }
+      lock.lock();
+      bytes_ = bytes;
+      error_ = error;
+      busy_ = false;
+      changed_.notify_all();
+    }
+  }
+
+  OutputChannel& channel_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::string_view bytes_;
+  std::exception_ptr error_;
+  bool busy_ = false;
+  bool stopping_ = false;
+  std::thread thread_;  // last: it starts once the rest is set up
+};
+
+StatementOutput::StatementOutput(ErrorHandler& errors) : errors_(errors) {}
+
+StatementOutput::~StatementOutput() = default;
 
 ReportFiles report_files(const std::string& report_file) {
   constexpr std::string_view kPdf = ".PDF";
@@ -28,6 +107,7 @@ void StatementOutput::open(Destination destination, const std::string& report_fi
 
 void StatementOutput::close() {
   flush();
+  behind_.reset();
   errors_.close(channel_, printer_);
   if (report_ && report_->pdf) {
     const ReportFiles& files = *report_;
@@ -37,8 +117,38 @@ void StatementOutput::close() {
 }
 
 void StatementOutput::flush() {
-  errors_.write_all(channel_, waiting_, printer_);
-  waiting_.clear();
+  finish_write_behind();
+  errors_.write_all(channel_, std::string_view(waiting_.data(), used_), printer_);
+  used_ = 0;
+}
+
+void StatementOutput::make_room(std::size_t bytes) {
+  if (printer_ || !channel_.is_open()) {
+    flush();
+  } else {
+    finish_write_behind();
+    if (!behind_) behind_ = std::make_unique<WriteBehind>(channel_);
+    sending_.swap(waiting_);
+    behind_->start(std::string_view(sending_.data(), used_));
+    used_ = 0;
+    if (waiting_.size() < kGathered) waiting_.resize(kGathered);
+  }
+  if (bytes > waiting_.size()) waiting_.resize(bytes);
+}
+
+void StatementOutput::finish_write_behind() {
+  if (!behind_) return;
+  const WriteBehind::Outcome outcome = behind_->wait();
+  if (!outcome.error) return;
+  std::string_view rest = outcome.unwritten;
+  bool reported = false;
+  rest.remove_prefix(errors_.retrying(
+      [&] {
+        if (!std::exchange(reported, true)) std::rethrow_exception(outcome.error);
+        return channel_.write_some(rest);
+      },
+      printer_));
+  errors_.write_all(channel_, rest, printer_);
 }
 
 }  // namespace bw

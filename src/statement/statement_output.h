@@ -1,6 +1,8 @@
 // The statement output channel: the printer device or the report file of a run.
 #pragma once
 
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,9 +22,13 @@ struct ReportFiles {
 };
 ReportFiles report_files(const std::string& report_file);
 
+// Writes of a report file that go out on a thread of their own while the run goes on.
+class WriteBehind;
+
 class StatementOutput {
  public:
-  explicit StatementOutput(ErrorHandler& errors) : errors_(errors) {}
+  explicit StatementOutput(ErrorHandler& errors);
+  ~StatementOutput();
   StatementOutput(const StatementOutput&) = delete;
   StatementOutput& operator=(const StatementOutput&) = delete;
 
@@ -42,30 +48,42 @@ class StatementOutput {
   bool is_open() const { return channel_.is_open(); }
 
   // Bytes to the channel as they are (nothing when no channel is open). They are gathered
-  // and go out once a few kilobytes wait, and at flush() and close(), so that a run makes
-  // few writes; the caller flushes before the operator is asked to handle the paper.
-  void write(std::string_view bytes) {
-    if (!channel_.is_open()) return;
-    waiting_.append(bytes);
-    if (waiting_.size() >= kGathered) flush();
-  }
+  // and go out once a few hundred kilobytes wait, and at flush() and close(), so that a run
+  // makes few writes; the caller flushes before the operator is asked to handle the paper.
+  // A report file takes the gathered bytes on a thread of its own while the next ones are
+  // gathered; an error it meets is handled at the next write, as a write made then would.
+  void write(std::string_view bytes) { write_after_blanks(0, bytes); }
   // `count` blanks and then `bytes`, the same way.
   void write_after_blanks(int count, std::string_view bytes) {
     if (!channel_.is_open()) return;
-    if (count > 0) waiting_.append(static_cast<std::size_t>(count), ' ');
-    waiting_.append(bytes);
-    if (waiting_.size() >= kGathered) flush();
+    const std::size_t blanks = count > 0 ? static_cast<std::size_t>(count) : 0;
+    // The blanks go in whole runs of kBlankRun, the room past them overwritten by the bytes.
+    const std::size_t room = blanks + kBlankRun + bytes.size();
+    if (used_ + room > waiting_.size()) make_room(room);
+    char* at = waiting_.data() + used_;
+    for (std::size_t i = 0; i < blanks; i += kBlankRun) std::memcpy(at + i, kBlanks, kBlankRun);
+    std::memcpy(at + blanks, bytes.data(), bytes.size());
+    used_ += blanks + bytes.size();
   }
   // Everything waiting goes out now; a printer that is not ready (or a full disk) is
   // retried through the error handler from the first byte it did not take.
   void flush();
 
  private:
-  static constexpr std::size_t kGathered = 64 * 1024;
+  static constexpr std::size_t kGathered = 256 * 1024;
+  static constexpr std::size_t kBlankRun = 16;
+  static constexpr char kBlanks[kBlankRun + 1] = "                ";
+  // Sends what waits (behind, to a report file), and grows the room for a piece larger than it.
+  void make_room(std::size_t bytes);
+  // Waits for the write behind; what it did not take goes out here, its error asked about first.
+  void finish_write_behind();
 
   ErrorHandler& errors_;
   OutputChannel channel_;
-  std::string waiting_;
+  std::string waiting_ = std::string(kGathered, '\0');  // its first used_ bytes wait
+  std::size_t used_ = 0;
+  std::string sending_;                  // the bytes the write behind is taking
+  std::unique_ptr<WriteBehind> behind_;  // made at a report file's first full buffer
   bool printer_ = false;
   PdfStyle pdf_style_;
   std::optional<ReportFiles> report_;  // the report file while it is open

@@ -10,8 +10,6 @@
 namespace bw {
 
 namespace {
-constexpr std::string_view kLineEnd = "\r\n";
-
 std::string blanks(int count) { return std::string(static_cast<std::size_t>(std::max(count, 0)), ' '); }
 
 }  // namespace
@@ -29,48 +27,15 @@ void StatementPrinter::start_run(const StatementRun& run) {
   page_number_ = 0;
 }
 
-int StatementPrinter::position_of(int column) const {
-  const int position = std::max(1, left_margin_ + column);
-  return paper() ? position + print_offset_ : position;
-}
-
 void StatementPrinter::move_screen_to(int position) {
   if (position < screen_.column()) screen_.line_end();
   screen_.print(blanks(position - screen_.column()));
 }
 
-void StatementPrinter::print_text(int column, std::string_view text) {
-  const int position = position_of(column);
-  if (destination_ != Destination::Display) {
-    if (position < channel_position_) {
-      output_.write(kLineEnd);
-      channel_position_ = written_position_ = 1;
-    }
-    // Blanks go out only in front of something printed, so no line ends in blanks.
-    const std::string_view printed = without_trailing_blanks(text);
-    if (!printed.empty()) {
-      output_.write_after_blanks(position - written_position_, printed);
-      written_position_ = position + static_cast<int>(printed.size());
-    }
-    channel_position_ = position + static_cast<int>(text.size());
-  }
-  if (show_on_screen_) {
-    move_screen_to(position);
-    screen_.print(text);
-  }
-}
-
-void StatementPrinter::print_right(int end_column, std::string_view text) {
-  print_text(end_column + 1 - static_cast<int>(text.size()), text);
-}
-
-void StatementPrinter::end_line() {
-  ++lines_on_page_;
-  if (destination_ != Destination::Display) {
-    output_.write(kLineEnd);
-    channel_position_ = written_position_ = 1;
-  }
-  if (show_on_screen_) screen_.line_end();
+void StatementPrinter::echo(int position, int lead, std::string_view text) {
+  move_screen_to(position);
+  if (lead > 0) screen_.print(blanks(lead).append(text));
+  else screen_.print(text);
 }
 
 void StatementPrinter::send_codes(std::string_view codes) {
@@ -79,8 +44,17 @@ void StatementPrinter::send_codes(std::string_view codes) {
 }
 
 void StatementPrinter::print_amount(int column, FieldSize size, double units, AmountStyle style) {
+  print_units(column, size, Money::from_stored(units).cents(), style);
+}
+
+void StatementPrinter::print_amount(int column, FieldSize size, Money amount, AmountStyle style) {
+  print_units(column, size, amount.cents(), style);
+}
+
+void StatementPrinter::print_units(int column, FieldSize size, long long units, AmountStyle style) {
   const Picture picture{.size = size, .dollar_sign = style.dollar_sign, .commas = style.commas};
-  const std::string digits = picture_digits(Money::from_stored(units).cents(), picture);
+  char buffer[kPictureRoom];
+  const std::string_view digits = picture_digits_into(units, picture, buffer);
   const int needed = static_cast<int>(digits.size());
   if (size.width <= needed) {
     // No blank would be left in front of it: alone on the next line, at the same right edge.
@@ -88,10 +62,9 @@ void StatementPrinter::print_amount(int column, FieldSize size, double units, Am
     print_text(column - (needed - size.width), digits);
     return;
   }
-  print_text(column, pad_left(digits, size.width));
+  // Right-aligned in its field: the blanks in front count from the field's column.
+  put(position_of(column), size.width - needed, digits);
 }
-
-void StatementPrinter::poll_abort() { screen_.poll_abort(key_wait_message()); }
 
 void StatementPrinter::pause_for_key() {
   flush();

@@ -2,9 +2,12 @@
 // the page state they count, the echo to the screen, and the key check and key wait.
 #pragma once
 
+#include <algorithm>
 #include <string_view>
 
+#include "data/money.h"
 #include "data/picture.h"
+#include "data/text.h"
 #include "shared/screen.h"
 #include "statement/statement_output.h"
 #include "statement/statement_run.h"
@@ -45,11 +48,20 @@ class StatementPrinter {
 
   // The output primitives.
   // Text from `column` on, the line left open.
-  void print_text(int column, std::string_view text);
+  void print_text(int column, std::string_view text) { put(position_of(column), 0, text); }
   // Text whose last character stands at `end_column` ("right-aligned to end at column").
-  void print_right(int end_column, std::string_view text);
+  void print_right(int end_column, std::string_view text) {
+    print_text(end_column + 1 - static_cast<int>(text.size()), text);
+  }
   // Ends the line on both outputs and counts it.
-  void end_line();
+  void end_line() {
+    ++lines_on_page_;
+    if (destination_ != Destination::Display) {
+      output_.write(kLineEnd);
+      channel_position_ = written_position_ = 1;
+    }
+    if (show_on_screen_) screen_.line_end();
+  }
   // Printer control codes to the channel, unpositioned and without moving the print
   // position; the screen only gets a line end.
   void send_codes(std::string_view codes);
@@ -59,6 +71,8 @@ class StatementPrinter {
   // amount that needs all w positions or more is printed alone on the next line (the
   // line is ended and counted first), moved left so that it ends at the same column.
   void print_amount(int column, FieldSize size, double units, AmountStyle style = {});
+  // An amount of money the same way, its cents as the units.
+  void print_amount(int column, FieldSize size, Money amount, AmountStyle style = {});
 
   // Key handling. The key check: clears the abort flag and reads the keys already typed
   // without waiting; an escape leads into the key wait, so a second escape aborts, and
@@ -66,7 +80,7 @@ class StatementPrinter {
   // KEY TO CONTINUE" at row 22 unless the statement is being shown on the screen (and is
   // not going to the printer), waits for a key (code 31 is ignored), and sets the abort
   // flag on escape. What waits for the channel is written before the wait.
-  void poll_abort();
+  void poll_abort() { screen_.poll_abort(key_wait_message()); }
   void pause_for_key();
   // The abort flag of the program (escape at a key wait or a prompt).
   bool aborted() const { return screen_.aborted(); }
@@ -100,8 +114,35 @@ class StatementPrinter {
   void flush() { output_.flush(); }
 
  private:
+  static constexpr std::string_view kLineEnd = "\r\n";
+
   // The print position of `column` on both outputs.
-  int position_of(int column) const;
+  int position_of(int column) const {
+    const int position = std::max(1, left_margin_ + column);
+    return paper() ? position + print_offset_ : position;
+  }
+  // `lead` blanks and then `text` from print position `position`, as print_text prints
+  // them together.
+  void put(int position, int lead, std::string_view text) {
+    if (destination_ != Destination::Display) {
+      if (position < channel_position_) {
+        output_.write(kLineEnd);
+        channel_position_ = written_position_ = 1;
+      }
+      // Blanks go out only in front of something printed, so no line ends in blanks.
+      const std::string_view printed = without_trailing_blanks(text);
+      if (!printed.empty()) {
+        output_.write_after_blanks(position + lead - written_position_, printed);
+        written_position_ = position + lead + static_cast<int>(printed.size());
+      }
+      channel_position_ = position + lead + static_cast<int>(text.size());
+    }
+    if (show_on_screen_) echo(position, lead, text);
+  }
+  // The same on the screen.
+  void echo(int position, int lead, std::string_view text);
+  // print_amount of whole units.
+  void print_units(int column, FieldSize size, long long units, AmountStyle style);
   void move_screen_to(int position);
 
   Screen& screen_;

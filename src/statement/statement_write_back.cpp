@@ -6,10 +6,37 @@
 
 namespace bw {
 
-Client write_back_statement(const MenuCommon& settings, const StatementRun& run, StatementFiles& files,
-                            const StatementResults& results) {
+namespace {
+
+// Where the write-back's figures lie in a client record: the three taxes, other credits
+// with the finance charge, and the update status.
+constexpr int kPendingFeeTax = 546, kPendingExpTax = 554, kPendingAdvTax = 562, kPendingFinance = 570;
+constexpr int kUpdateStatus = 578, kUpdateStatusWidth = 6;
+
+// A figure put into the record as read: a value that did not change keeps its stored bytes.
+void put_figure(Record& record, int offset, double value) {
+  if (record.get_double(offset) != value) record.put_double(offset, value);
+}
+
+// The write-back's fields put into the record as read; every other byte stays as read, as
+// encoding the whole record would leave it.
+void put_pending_figures(Client& client) {
+  Record& raw = client.raw;
+  put_figure(raw, kPendingFeeTax, client.pending_fee_tax);
+  put_figure(raw, kPendingExpTax, client.pending_exp_tax);
+  put_figure(raw, kPendingAdvTax, client.pending_adv_tax);
+  put_figure(raw, kPendingFinance, client.pending_finance);
+  raw.put_text(kUpdateStatus, kUpdateStatusWidth, client.update_status);
+}
+
+}  // namespace
+
+void write_back_statement(const MenuCommon& settings, const StatementRun& run, StatementFiles& files,
+                          const StatementResults& results, Client& client) {
   ScopedLock lock(kUpdateLock, settings);
-  Client client = read_client(files.clients.master, run.client_record);
+  RecordFile& master = files.clients.master;
+  // Decoded into the buffer the statement printed from, whose room is reused.
+  decode_into(client, master.read(run.client_record));
   if (!results.entries_marked && !results.paid_in_full && !results.statement_begun) {
     client.update_status = "UPDATE";
   } else if (client.update_status == "UPDATE" || run.bill_selection != BillSelection::PreviousBalanceOnly) {
@@ -19,14 +46,14 @@ Client write_back_statement(const MenuCommon& settings, const StatementRun& run,
     client.pending_finance = results.other_credits_and_finance.stored();
     client.update_status = run.dates.statement_mmddyy;
   }
-  write_client(files.clients.master, run.client_record, client);
+  put_pending_figures(client);
+  master.write(run.client_record, client.raw);
 
   LogRunRecord flags = read_log<LogRunRecord>(files.log);
   if (flags.rollup_flag != "N") {
     flags.rollup_flag = "N";
     write_log(files.log, flags);
   }
-  return client;
 }
 
 }  // namespace bw

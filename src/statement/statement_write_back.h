@@ -22,8 +22,9 @@ struct StatementResults {
 // marked nothing gets "UPDATE" as its update status, any other client its three taxes,
 // other credits with the finance charge and the statement date (unless the run bills
 // previous balances only and a statement already awaits posting); writes the record back
-// and sets the statement flag of k7log.dta. Returns the record as written.
-Client write_back_statement(const MenuCommon& settings, const StatementRun& run, StatementFiles& files,
-                            const StatementResults& results);
+// and sets the statement flag of k7log.dta. `client` receives the record as written (it
+// may be the run's own buffer, whose room is then reused).
+void write_back_statement(const MenuCommon& settings, const StatementRun& run, StatementFiles& files,
+                          const StatementResults& results, Client& client);
 
 }  // namespace bw

@@ -1,6 +1,7 @@
 // A report file that stops taking output in the middle of a statement run: the printer
 // message, the retry and a report with every line once.
 #include <cerrno>
+#include <string>
 #include <tuple>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,19 @@ namespace bw::test {
 namespace {
 
 constexpr const char* kRetryMessage = "PRINTER NOT READY... DEPRESS ANY KEY TO CONTINUE";
+
+// A batch draft run to REPORT00.TXT without form feeds or display, everything as offered;
+// "x" answers the retry message, "N" the run totals and the question for more statements.
+const std::string kBatchDraftRun =
+    "S{Enter}{Enter}N{Enter}{Enter}"
+    "{Enter}{Enter}{Enter}{Enter}"
+    "{Enter}{Enter}{Enter}"
+    "{Enter}{Enter}{Enter}N{Enter}{Enter}{Enter}{Enter}"
+    "{Enter}{Enter}{Enter}{Enter}{Enter}"
+    "Y{Enter}"
+    "x"
+    "N{Enter}"
+    "N{Enter}";
 
 TEST(ReportOutput, AFullDiskInTheMiddleOfARunIsRetriedAfterAKey) {
   StatementInstall install(3);
@@ -27,18 +41,7 @@ TEST(ReportOutput, AFullDiskInTheMiddleOfARunIsRetriedAfterAKey) {
   // The second write (the second statement) finds the disk full, as a printer out of paper
   // reports it.
   io.fail_nth(FaultInjectingFileIo::Op::SequentialWrite, 2, ENOSPC);
-  // A batch draft run to REPORT00.TXT without form feeds or display, everything as offered;
-  // "x" answers the retry message, "N" the run totals and the question for more statements.
-  const int status = install.run_in_this_process(
-      "S{Enter}{Enter}N{Enter}{Enter}"
-      "{Enter}{Enter}{Enter}{Enter}"
-      "{Enter}{Enter}{Enter}"
-      "{Enter}{Enter}{Enter}N{Enter}{Enter}{Enter}{Enter}"
-      "{Enter}{Enter}{Enter}{Enter}{Enter}"
-      "Y{Enter}"
-      "x"
-      "N{Enter}"
-      "N{Enter}");
+  const int status = install.run_in_this_process(kBatchDraftRun);
   EXPECT_EQ(status, 0);
   // The message follows on the line after the last output (the searching message on row
   // 20) and waits for the key that retries.
@@ -49,6 +52,52 @@ TEST(ReportOutput, AFullDiskInTheMiddleOfARunIsRetriedAfterAKey) {
   EXPECT_EQ(report[9], "     MATTER OF ADAMS, ANN");
   EXPECT_EQ(report[34], "     MATTER OF BAKER, BEN");
   EXPECT_EQ(report[59], "     MATTER OF CLARK, CY");
+}
+
+// Eighty clients of sixty fee entries each, every entry with a description of two lines:
+// a report of several hundred kilobytes, which goes out in more than one large write.
+void add_long_statements(StatementInstall& install) {
+  for (int c = 1; c <= 80; ++c) {
+    const double number = c * 1000.0 + 1;
+    const std::string name = "CLIENT " + std::to_string(100 + c);
+    install.add_client({number, name, name, "001", "001", "M", false, {{"fmt_fee", "B"}, {"opt_fee_dates", "Y"}}});
+    for (int e = 0; e < 60; ++e)
+      install.add_entry({FixtureEntry::Kind::Fee,
+                         number,
+                         {{"tk_no", "1"},
+                          {"tr_date", "03" + std::string(e % 28 < 9 ? "0" : "") + std::to_string(e % 28 + 1) + "26"},
+                          {"tcode", "1"},
+                          {"units", "150"},
+                          {"amount", "30000"},
+                          {"rate", "20000"},
+                          {"desc", "REVIEW OF THE DOCUMENTS PRODUCED BY THE OTHER SIDE"},
+                          {"desc", "AND A MEMORANDUM TO THE FILE"}}});
+  }
+}
+
+TEST(ReportOutput, AFullDiskDuringALongRunIsAskedAboutAndTheReportLosesAndRepeatsNothing) {
+  // The report of the run as it is without a fault.
+  StatementInstall clean(3);
+  add_long_statements(clean);
+  FaultInjectingFileIo counting;
+  {
+    ScopedFileIo seam(counting);
+    // No retry message to answer.
+    ASSERT_EQ(clean.run_in_this_process(std::string(kBatchDraftRun).erase(kBatchDraftRun.find('x'), 1)), 0);
+  }
+  const std::string expected = clean.contents("REPORT00.TXT");
+  ASSERT_GT(expected.size(), 600'000u);
+  ASSERT_GE(counting.count(FaultInjectingFileIo::Op::SequentialWrite), 3);
+
+  // The second large write, taken while later statements are laid out, finds the disk full.
+  StatementInstall install(3);
+  add_long_statements(install);
+  FaultInjectingFileIo io;
+  ScopedFileIo seam(io);
+  io.fail_nth(FaultInjectingFileIo::Op::SequentialWrite, 2, ENOSPC);
+  EXPECT_EQ(install.run_in_this_process(kBatchDraftRun), 0);
+  EXPECT_TRUE(install.any_screen_shows(21, 1, kRetryMessage));
+  EXPECT_EQ(install.contents("REPORT00.TXT"), expected);
 }
 
 }  // namespace
