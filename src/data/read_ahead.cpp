@@ -26,4 +26,10 @@ const std::uint8_t* ReadAhead::bytes(long long n) {
   return run_.data() + (n - run_first_) * file_.record_length();
 }
 
+const Record& ReadAhead::record(long long n) {
+  const std::uint8_t* held = bytes(n);
+  if (held != current_.data()) std::memcpy(current_.data(), held, static_cast<std::size_t>(file_.record_length()));
+  return current_;
+}
+
 }  // namespace bw

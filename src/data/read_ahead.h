@@ -22,6 +22,8 @@ class ReadAhead {
   // The bytes of record `n` where they lie (the file's block, the run, or a copy), valid
   // until the next call.
   const std::uint8_t* bytes(long long n);
+  // The same bytes as a record, valid until the next call.
+  const Record& record(long long n);
 
  private:
   static constexpr long long kLeastRun = 8;
