@@ -11,7 +11,7 @@ const Layout<ProducerRecord>& ProducerRecord::layout() {
   static const Layout<R> layout{
       kLength,
       {
-          BW_NUMBER(R, client_no, 0, 8, Enc::D), BW_TEXT(R, producer_code, 8, 3, Enc::T),
+          BW_NUMBER(R, client_no, R::kClientNoOffset, 8, Enc::D), BW_TEXT(R, producer_code, R::kCodeOffset, 3, Enc::T),
           BW_NUMBER(R, units_a, 11, 8, Enc::D), BW_NUMBER(R, billed_a, 19, 8, Enc::D),
           BW_NUMBER(R, units_b, 35, 8, Enc::D), BW_NUMBER(R, billed_b, 43, 8, Enc::D),
           BW_NUMBER(R, units_total, 59, 8, Enc::D), BW_NUMBER(R, billed_total, 67, 8, Enc::D),
@@ -43,13 +43,22 @@ void walk_producers(const RecordFile& pymt, double first,
   walk_decoded(pymt, first, 1, "producer chain of " + pymt.path(), &ProducerRecord::next_producer, visit);
 }
 
-long long append_producer(HeaderAppender& pymt, double client_no, const std::string& producer_code) {
+ProducerRecord new_producer(double client_no, const std::string& producer_code) {
   static const ProducerRecord blank = decode<ProducerRecord>(blank_producer_record());
   ProducerRecord producer = blank;
   producer.client_no = client_no;
   producer.producer_code = producer_code;
-  return pymt.append(encode(producer)) - 1;
+  // The blank's bytes with the two fields, as encoding it would give them.
+  producer.raw.put_double(ProducerRecord::kClientNoOffset, client_no);
+  producer.raw.put_text(ProducerRecord::kCodeOffset, 3, producer_code);
+  return producer;
 }
+
+long long append_producer(HeaderAppender& pymt, double client_no, const std::string& producer_code) {
+  return append_producer(pymt, new_producer(client_no, producer_code));
+}
+
+long long append_producer(HeaderAppender& pymt, const ProducerRecord& producer) { return pymt.append(producer.raw) - 1; }
 
 long long append_producer(RecordFile& pymt, double client_no, const std::string& producer_code) {
   HeaderAppender shared(pymt, HeaderAppender::Mode::Shared);

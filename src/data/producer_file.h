@@ -16,7 +16,7 @@ namespace bw {
 // collected for one client.
 struct ProducerRecord {
   static constexpr int kLength = 123;
-  static constexpr int kNextProducerOffset = 91;
+  static constexpr int kClientNoOffset = 0, kCodeOffset = 8, kNextProducerOffset = 91;
   Record raw{kLength};
   double client_no = 0;
   std::string producer_code;  // T, 3
@@ -37,10 +37,15 @@ Record blank_producer_record();
 void walk_producers(const RecordFile& pymt, double first,
                     const std::function<void(long long, const ProducerRecord&)>& visit);
 
+// A blank record with `client_no` and `producer_code` set, its `raw` the bytes it encodes to.
+ProducerRecord new_producer(double client_no, const std::string& producer_code);
+
 // A blank record with `client_no` and `producer_code` set, at data record count + 1 (file
 // record count + 2). Linking it into the client's chain is the caller's. Returns its data
 // record number.
 long long append_producer(HeaderAppender& pymt, double client_no, const std::string& producer_code);
+// `new_producer(...)` as it is, there.
+long long append_producer(HeaderAppender& pymt, const ProducerRecord& producer);
 // The same inside the update lock, with the count re-read and raised in the header.
 long long append_producer(RecordFile& pymt, double client_no, const std::string& producer_code);
 // `producer` as built, at data record count + 1, hung on the end of the client's chain

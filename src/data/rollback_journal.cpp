@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <unordered_map>
+#include <set>
 #include <utility>
 
 #include "data/file_io.h"
@@ -64,13 +64,16 @@ std::string directory_of(const std::string& path) {
   return parent.empty() ? "/" : parent;
 }
 
-// The directory's entries on the disk, so a created or removed journal stays so.
-void sync_directory(const std::string& path) {
-  int fd = ::open(directory_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+// The directory's entries on the disk, so a created or removed file stays so.
+void sync_folder(const std::string& directory) {
+  int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
 }
+
+// The same for the directory of the file at `path`.
+void sync_directory(const std::string& path) { sync_folder(directory_of(path)); }
 
 // A lock of the whole file on this open file (not on the process), so it conflicts with
 // every other opening of the journal and goes away when this descriptor is closed.
@@ -85,10 +88,21 @@ void check(bool ok, const std::string& where) {
   if (!ok) throw IoError(errno, where);
 }
 
-void write_at(int fd, const std::vector<std::uint8_t>& bytes, long long offset, const std::string& where) {
-  if (bytes.empty()) return;
-  ssize_t n = file_io().pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset));
-  if (n != static_cast<ssize_t>(bytes.size())) throw IoError(n < 0 ? errno : EIO, where);
+// `count` bytes at `offset` of the file at `path`, open as `fd`.
+void write_at(int fd, const std::uint8_t* bytes, std::size_t count, long long offset, const std::string& path) {
+  if (count == 0) return;
+  ssize_t n = file_io().pwrite(fd, bytes, count, static_cast<off_t>(offset));
+  if (n != static_cast<ssize_t>(count)) throw IoError(n < 0 ? errno : EIO, "write " + path);
+}
+
+void write_at(int fd, const std::vector<std::uint8_t>& bytes, long long offset, const std::string& path) {
+  write_at(fd, bytes.data(), bytes.size(), offset, path);
+}
+
+// `value` in little-endian order at `at`, which then points past it.
+template <class T>
+void store(std::uint8_t*& at, T value) {
+  for (std::size_t i = 0; i < sizeof(T); ++i) *at++ = static_cast<std::uint8_t>(static_cast<std::uint64_t>(value) >> (8 * i));
 }
 
 std::vector<std::uint8_t> read_whole(int fd, const std::string& where) {
@@ -113,6 +127,23 @@ std::string run_name(const std::vector<std::uint8_t>& journal, std::size_t& at) 
                      journal.begin() + static_cast<std::ptrdiff_t>(end));
 }
 
+// The bytes [first, end) of `count` where `before` and `after` differ, from the first that
+// does to the last; first == end when none does. Compared a word at a time.
+std::pair<std::size_t, std::size_t> changed_part(const std::uint8_t* before, const std::uint8_t* after, std::size_t count) {
+  auto word_at = [](const std::uint8_t* bytes, std::size_t at) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes + at, sizeof word);
+    return word;
+  };
+  constexpr std::size_t kWord = sizeof(std::uint64_t);
+  std::size_t first = 0, end = count;
+  while (first + kWord <= end && word_at(before, first) == word_at(after, first)) first += kWord;
+  while (first < end && before[first] == after[first]) ++first;
+  while (end >= first + kWord && word_at(before, end - kWord) == word_at(after, end - kWord)) end -= kWord;
+  while (end > first && before[end - 1] == after[end - 1]) --end;
+  return {first, end};
+}
+
 int close_quietly(int fd) { return fd >= 0 ? file_io().close(fd) : 0; }
 
 // The name of the run whose journal is at `path` ("" when it cannot be read).
@@ -129,29 +160,35 @@ std::string journal_run(const std::string& path) {
 
 }  // namespace
 
-// Where each waiting record's bytes lie in its file's arena: open addressing on the record
-// number (records count from 1, so 0 marks a free slot), one flat table that a batch
-// empties without freeing anything. A bit for every eight records tells at once of most
-// records that they do not wait (every read asks, and most read records do not).
+// Where each waiting record's bytes lie in its file's arena: open addressing on groups of
+// eight neighbouring records, each group in one slot, so that a run of records written one
+// after the other (a client's transactions) costs one miss of the cache, not one for each;
+// one flat table that a batch empties without freeing anything. A bit for every group
+// tells at once of most records that they do not wait (every read asks, and most read
+// records do not).
 class StagedIndex {
  public:
-  const std::size_t* find(long long record) const {
-    const auto group = static_cast<std::uint64_t>(record) >> 3;
-    if (group / 64 >= marks_.size() || !(marks_[group / 64] >> (group % 64) & 1)) return nullptr;
-    for (std::size_t i = slot_of(record);; i = (i + 1) & (slots_.size() - 1)) {
-      if (slots_[i].record == record) return &slots_[i].at;
-      if (slots_[i].record == 0) return nullptr;
+  static constexpr std::uint32_t kNone = ~std::uint32_t{0};
+  // The place of `record`, or kNone.
+  std::uint32_t find(long long record) const {
+    const auto group = static_cast<std::uint64_t>(record) / kGroup;
+    if (group / 64 >= marks_.size() || !(marks_[group / 64] >> (group % 64) & 1)) {
+      // A record read is most often changed next: its slot is on its way into the cache.
+      if (!slots_.empty()) __builtin_prefetch(&slots_[slot_of(group)], 1);
+      return kNone;
+    }
+    for (std::size_t i = slot_of(group);; i = (i + 1) & (slots_.size() - 1)) {
+      if (slots_[i].key == group + 1) return slots_[i].at[record % kGroup];
+      if (slots_[i].key == 0) return kNone;
     }
   }
   // The place of `record`, given `at` when it had none (then `added`).
-  std::pair<std::size_t, bool> insert(long long record, std::size_t at) {
-    if (2 * (used_ + 1) > slots_.size()) grow();
-    std::size_t i = slot_of(record);
-    for (; slots_[i].record != 0; i = (i + 1) & (slots_.size() - 1))
-      if (slots_[i].record == record) return {slots_[i].at, false};
-    slots_[i] = {record, at};
-    ++used_;
-    const auto group = static_cast<std::uint64_t>(record) >> 3;
+  std::pair<std::uint32_t, bool> insert(long long record, std::uint32_t at) {
+    const auto group = static_cast<std::uint64_t>(record) / kGroup;
+    Slot& slot = slot_for(group);
+    std::uint32_t& place = slot.at[record % kGroup];
+    if (place != kNone) return {place, false};
+    place = at;
     if (group / 64 >= marks_.size()) marks_.resize(group / 64 + 1);
     marks_[group / 64] |= std::uint64_t{1} << (group % 64);
     return {at, true};
@@ -164,31 +201,40 @@ class StagedIndex {
   }
 
  private:
+  static constexpr std::uint64_t kGroup = 8;
   struct Slot {
-    long long record = 0;
-    std::size_t at = 0;
+    std::uint64_t key = 0;  // the group + 1; 0: a free slot
+    std::uint32_t at[kGroup] = {kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone};
   };
-  // Four neighbouring records share a line of the table: a run of records written one
-  // after the other (a client's transactions) costs one miss of the cache, not four.
-  std::size_t slot_of(long long record) const {
-    const auto group = static_cast<std::uint64_t>(record) >> 2;
-    return static_cast<std::size_t>((((group * 0x9E3779B97F4A7C15ull) >> 20) << 2) | (static_cast<std::uint64_t>(record) & 3)) &
-           (slots_.size() - 1);
+  std::size_t slot_of(std::uint64_t group) const {
+    return static_cast<std::size_t>((group * 0x9E3779B97F4A7C15ull) >> 20) & (slots_.size() - 1);
+  }
+  // The slot of `group`, taken when it has none.
+  Slot& slot_for(std::uint64_t group) {
+    if (2 * (used_ + 1) > slots_.size()) grow();
+    std::size_t i = slot_of(group);
+    for (; slots_[i].key != 0; i = (i + 1) & (slots_.size() - 1))
+      if (slots_[i].key == group + 1) return slots_[i];
+    ++used_;
+    slots_[i].key = group + 1;
+    return slots_[i];
   }
   void grow() {
-    std::vector<Slot> old(std::max<std::size_t>(1024, 2 * slots_.size()));
+    std::vector<Slot> old(std::max<std::size_t>(256, 2 * slots_.size()));
     old.swap(slots_);
     used_ = 0;
     for (const Slot& slot : old)
-      if (slot.record != 0) insert(slot.record, slot.at);
+      if (slot.key != 0) slot_for(slot.key - 1) = slot;
   }
   std::vector<Slot> slots_;
   std::vector<std::uint64_t> marks_;
-  std::size_t used_ = 0;
+  std::size_t used_ = 0;  // slots taken
 };
 
 JournalBusy::JournalBusy(const std::string& name)
     : std::runtime_error(busy_run_message(name)), run(name) {}
+
+static_assert(RollbackJournal::kBatchBytes < StagedIndex::kNone / 2, "an arena's places fit the staged index");
 
 struct JournalFile {
   std::uint32_t id = 0;
@@ -197,23 +243,48 @@ struct JournalFile {
   int record_length = 0;
   int fd = -1;
   StagedIndex staged;  // record -> its bytes in `arena`
-  // A record that waits: where its bytes are, and where the bytes the file holds in its
-  // place are (only for the part of it that lay within the file before the run).
+  // A record that waits, in the order they came: where its bytes are, and where the bytes
+  // the file holds in its place are (only for the part of it that lay within the file
+  // before the run). The records of a run of neighbours that came one after the other lie
+  // one after the other in the arena, and go out from there in one write.
   struct Waiting {
     long long record;
     std::size_t at, before;
     std::size_t before_length;
-    bool operator<(const Waiting& other) const { return record < other.record; }
   };
-  std::vector<Waiting> waiting;  // as they came
+  std::vector<Waiting> waiting;
   std::vector<std::uint8_t> arena, before;
+  // Records past the file's end that came each after the last of them (appends), apart:
+  // rewrites within the file that come between them do not break their run, and they are
+  // found by their number in order, without the index.
+  struct Appended {
+    long long record;
+    std::size_t at;
+  };
+  std::vector<Appended> appended;
+  std::vector<std::uint8_t> appended_arena;
+  static constexpr std::size_t kNotAppended = ~std::size_t{0};
+  // Where `record` is in `appended`, or kNotAppended.
+  std::size_t appended_index(long long record) const {
+    if (appended.empty() || record < appended.front().record || record > appended.back().record) return kNotAppended;
+    // Appends mostly come one after the other: then the place follows from the number.
+    const auto guess = static_cast<std::size_t>(record - appended.front().record);
+    if (guess < appended.size() && appended[guess].record == record) return guess;
+    const auto found = std::lower_bound(appended.begin(), appended.end(), record,
+                                        [](const Appended& a, long long r) { return a.record < r; });
+    return found != appended.end() && found->record == record ? static_cast<std::size_t>(found - appended.begin())
+                                                              : kNotAppended;
+  }
   long long staged_end = 0;
   long long disk_length = 0;
-  std::unordered_map<long long, std::vector<std::uint8_t>> blocks;  // what was read, by block number
+  bool written = false;  // a change of the run has reached the file
 };
 
 RollbackJournal::RollbackJournal(const std::string& data_prefix, const std::string& run, bool keep_journal)
-    : path_(data_prefix + kJournalName), keep_(keep_journal) {
+    : path_(data_prefix + kJournalName),
+      keep_(keep_journal),
+      cached_(kCachedBlocks),
+      cache_bytes_(std::make_unique_for_overwrite<std::uint8_t[]>(kCachedBlocks * kBlockBytes)) {
   if (!keep_) return;
   const std::string fresh = path_ + ".new";
   fd_ = file_io().open(fresh, O_RDWR | O_CREAT, 0666);
@@ -227,7 +298,7 @@ RollbackJournal::RollbackJournal(const std::string& data_prefix, const std::stri
     std::vector<std::uint8_t> header(kMagic, kMagic + sizeof kMagic - 1);
     header.push_back(static_cast<std::uint8_t>(std::min<std::size_t>(run.size(), 255)));
     header.insert(header.end(), run.begin(), run.begin() + header.back());
-    write_at(fd_, header, 0, "write " + fresh);
+    write_at(fd_, header, 0, fresh);
     end_ = static_cast<long long>(header.size());
     check(file_io().sync(fd_) == 0, "sync " + fresh);
     // Only a whole journal takes the name the next program start looks for.
@@ -249,7 +320,7 @@ RollbackJournal::~RollbackJournal() {
   close_quietly(fd_);
 }
 
-JournalFile& RollbackJournal::tracked(const std::string& path) {
+JournalFile& RollbackJournal::tracked(const std::string& path, bool sync_new) {
   if (auto it = by_path_.find(path); it != by_path_.end()) return *it->second;
   auto t = std::make_unique<JournalFile>();
   t->id = static_cast<std::uint32_t>(files_.size());
@@ -264,15 +335,21 @@ JournalFile& RollbackJournal::tracked(const std::string& path) {
   body.insert(body.end(), where.begin(), where.end());
   append_entry(body);
   // The file is known to the journal before it is created or changed: one that opening
-  // creates, at once; one that is there, with the first batch of changes.
-  if (t->original < 0) write_pending();
+  // creates, at once (unless the caller syncs); one that is there, with the first batch of
+  // changes.
+  if (t->original < 0 && sync_new) write_pending();
   by_path_[path] = t.get();
   files_.push_back(std::move(t));
   return *files_.back();
 }
 
+void RollbackJournal::expect(const std::vector<std::string>& paths) {
+  for (const std::string& path : paths) tracked(path, false);
+  write_pending();
+}
+
 RecordFile RollbackJournal::open(const std::string& path, int record_length) {
-  JournalFile& t = tracked(path);
+  JournalFile& t = tracked(path, true);
   RecordFile file(path, record_length);
   if (t.fd < 0) {
     t.fd = file_io().open(path, O_RDWR, 0666);
@@ -287,12 +364,15 @@ RecordFile RollbackJournal::open(const std::string& path, int record_length) {
 }
 
 const std::uint8_t* RollbackJournal::waiting(const JournalFile& t, long long record) const {
-  const std::size_t* at = t.staged.find(record);
-  return at ? t.arena.data() + *at : nullptr;
+  if ((record - 1) * t.record_length >= t.disk_length)
+    if (const std::size_t i = t.appended_index(record); i != JournalFile::kNotAppended)
+      return t.appended_arena.data() + t.appended[i].at;
+  const std::uint32_t at = t.staged.find(record);
+  return at == StagedIndex::kNone ? nullptr : t.arena.data() + at;
 }
 
 void RollbackJournal::overlay(const JournalFile& t, long long first, Record& run) const {
-  if (t.staged.empty()) return;
+  if (t.staged.empty() && t.appended.empty()) return;
   const int length = t.record_length;
   for (long long r = 0; r < run.length() / length; ++r)
     if (const std::uint8_t* bytes = waiting(t, first + r))
@@ -301,59 +381,72 @@ void RollbackJournal::overlay(const JournalFile& t, long long first, Record& run
 
 long long RollbackJournal::length(const JournalFile& t) const { return std::max(t.disk_length, t.staged_end); }
 
+std::size_t RollbackJournal::place_of(const JournalFile& t, long long number) const {
+  // A file's neighbouring blocks have neighbouring places; each file starts elsewhere.
+  return (static_cast<std::size_t>(number) + t.id * 0x9E3779B1u) & (kCachedBlocks - 1);
+}
+
 std::size_t RollbackJournal::read(JournalFile& t, long long offset, std::uint8_t* out, std::size_t count) {
-  const std::string& path = t.path;
+  const long long block_bytes = static_cast<long long>(kBlockBytes);
   std::size_t done = 0;
   while (done < count && offset + static_cast<long long>(done) < t.disk_length) {
     const long long at = offset + static_cast<long long>(done);
-    const long long number = at / static_cast<long long>(kBlockBytes);
-    auto block = t.blocks.find(number);
-    if (block == t.blocks.end()) {
-      const long long start = number * static_cast<long long>(kBlockBytes);
-      std::vector<std::uint8_t> bytes;
-      if (cached_.size() >= kCachedBlocks) {
-        // The oldest block makes room, and lends its buffer.
-        auto& [file, oldest] = cached_.front();
-        if (auto old = file->blocks.find(oldest); old != file->blocks.end()) {
-          bytes = std::move(old->second);
-          file->blocks.erase(old);
-        }
-        cached_.pop_front();
-      }
-      bytes.resize(static_cast<std::size_t>(std::min<long long>(kBlockBytes, t.disk_length - start)));
-      const ssize_t n = file_io().pread(t.fd, bytes.data(), bytes.size(), static_cast<off_t>(start));
-      check(n >= 0, "read " + path);
-      bytes.resize(static_cast<std::size_t>(n));
-      cached_.emplace_back(&t, number);
-      block = t.blocks.emplace(number, std::move(bytes)).first;
+    const long long number = at / block_bytes;
+    const std::size_t place = place_of(t, number);
+    CachedBlock& block = cached_[place];
+    if (block.file != &t || block.number != number) {
+      // The block read takes the place of whatever was kept there. A read that starts near
+      // its end takes the next block along in the same transfer (a chain of records most
+      // often goes on there), when that one has the next place and is not kept yet.
+      const long long start = number * block_bytes;
+      const bool next_too = at - start + static_cast<long long>(kNearEnd) > block_bytes && place + 1 < kCachedBlocks &&
+                            start + block_bytes < t.disk_length &&
+                            !(cached_[place + 1].file == &t && cached_[place + 1].number == number + 1);
+      const long long blocks = next_too ? 2 : 1;
+      block.file = nullptr;
+      if (next_too) cached_[place + 1].file = nullptr;
+      const auto size = static_cast<std::size_t>(std::min(blocks * block_bytes, t.disk_length - start));
+      const ssize_t n = file_io().pread(t.fd, bytes_of(place), size, static_cast<off_t>(start));
+      check(n >= 0, "read " + t.path);
+      const auto got = static_cast<std::size_t>(n);
+      block = {&t, number, std::min(got, kBlockBytes)};
+      if (next_too && got > kBlockBytes) cached_[place + 1] = {&t, number + 1, got - kBlockBytes};
     }
-    const std::size_t within = static_cast<std::size_t>(at - number * static_cast<long long>(kBlockBytes));
-    if (within >= block->second.size()) break;
-    const std::size_t part = std::min(count - done, block->second.size() - within);
-    std::memcpy(out + done, block->second.data() + within, part);
+    const auto within = static_cast<std::size_t>(at - number * block_bytes);
+    if (within >= block.size) break;
+    const std::size_t part = std::min(count - done, block.size - within);
+    std::memcpy(out + done, bytes_of(place) + within, part);
     done += part;
   }
   return done;
 }
 
 void RollbackJournal::stage(JournalFile& t, long long record, const Record& bytes) {
-  const auto [at, added] = t.staged.insert(record, t.arena.size());
-  if (added) {
+  const auto length = static_cast<std::size_t>(bytes.length());
+  const long long offset = (record - 1) * bytes.length();
+  const bool past_end = offset >= t.disk_length;
+  if (past_end && (t.appended.empty() || record > t.appended.back().record)) {
+    t.appended.push_back({record, t.appended_arena.size()});
+    t.appended_arena.insert(t.appended_arena.end(), bytes.data(), bytes.data() + length);
+    waiting_bytes_ += length;
+  } else if (const std::size_t i = past_end ? t.appended_index(record) : JournalFile::kNotAppended;
+             i != JournalFile::kNotAppended) {
+    std::memcpy(t.appended_arena.data() + t.appended[i].at, bytes.data(), length);
+  } else if (const auto [at, added] = t.staged.insert(record, static_cast<std::uint32_t>(t.arena.size())); !added) {
+    std::memcpy(t.arena.data() + at, bytes.data(), length);
+  } else {
     JournalFile::Waiting w{record, at, t.before.size(), 0};
-    const long long offset = (record - 1) * bytes.length();
     if (keep_ && offset < t.original) {
       // What the file holds there now: the read that came before this change has most
       // often just brought it in. Cutting the file undoes what lies past its old end.
-      const std::size_t count = static_cast<std::size_t>(std::min<long long>(bytes.length(), t.original - offset));
+      const auto count = static_cast<std::size_t>(std::min<long long>(bytes.length(), t.original - offset));
       t.before.resize(w.before + count);
       w.before_length = read(t, offset, t.before.data() + w.before, count);
       t.before.resize(w.before + w.before_length);
     }
     t.waiting.push_back(w);
-    t.arena.insert(t.arena.end(), bytes.bytes().begin(), bytes.bytes().end());
-    waiting_bytes_ += static_cast<std::size_t>(bytes.length());
-  } else {
-    std::memcpy(t.arena.data() + at, bytes.data(), static_cast<std::size_t>(bytes.length()));
+    t.arena.insert(t.arena.end(), bytes.data(), bytes.data() + length);
+    waiting_bytes_ += length;
   }
   t.staged_end = std::max(t.staged_end, record * bytes.length());
   if (waiting_bytes_ >= kBatchBytes) flush();
@@ -365,18 +458,20 @@ void RollbackJournal::append_entry(const std::vector<std::uint8_t>& body) {
 }
 
 void RollbackJournal::append_image(const JournalFile& t, long long offset, const std::uint8_t* bytes, std::size_t count) {
-  // Framed in place: the length, the body, the checksum.
+  // Framed in place: the length, the body (its kind, the file, the offset, the count and
+  // the bytes), the checksum.
+  const std::size_t length = 1 + 4 + 8 + 4 + count;
   const std::size_t start = pending_.size();
-  put<std::uint32_t>(pending_, 0);
-  const std::size_t body = pending_.size();
-  pending_.push_back(kImageEntry);
-  put<std::uint32_t>(pending_, t.id);
-  put<std::int64_t>(pending_, offset);
-  put<std::uint32_t>(pending_, static_cast<std::uint32_t>(count));
-  pending_.insert(pending_.end(), bytes, bytes + count);
-  const std::size_t length = pending_.size() - body;
-  for (std::size_t i = 0; i < 4; ++i) pending_[start + i] = static_cast<std::uint8_t>(length >> (8 * i));
-  put<std::uint32_t>(pending_, checksum(pending_.data() + body, length));
+  pending_.resize(start + 4 + length + 4);
+  std::uint8_t* at = pending_.data() + start;
+  store<std::uint32_t>(at, static_cast<std::uint32_t>(length));
+  std::uint8_t* const body = at;
+  *at++ = kImageEntry;
+  store<std::uint32_t>(at, t.id);
+  store<std::int64_t>(at, offset);
+  store<std::uint32_t>(at, static_cast<std::uint32_t>(count));
+  at = std::copy_n(bytes, count, at);
+  store<std::uint32_t>(at, checksum(body, length));
 }
 
 void RollbackJournal::write_pending() {
@@ -388,20 +483,84 @@ void RollbackJournal::write_pending() {
   check(file_io().sync(fd_) == 0, "sync " + path_);
 }
 
-void RollbackJournal::keep_blocks_in_step(JournalFile& t, long long offset, const std::vector<std::uint8_t>& bytes) {
-  const long long end = offset + static_cast<long long>(bytes.size());
+void RollbackJournal::keep_blocks_in_step(JournalFile& t, long long offset, const std::uint8_t* bytes, std::size_t count) {
+  const long long end = offset + static_cast<long long>(count);
   const long long block_bytes = static_cast<long long>(kBlockBytes);
   for (long long number = offset / block_bytes; number * block_bytes < end; ++number) {
-    auto block = t.blocks.find(number);
-    if (block == t.blocks.end()) continue;
+    const std::size_t place = place_of(t, number);
+    CachedBlock& block = cached_[place];
+    if (block.file != &t || block.number != number) continue;
     const long long start = number * block_bytes;
-    std::vector<std::uint8_t>& held = block->second;
-    if (end > start + static_cast<long long>(held.size()) && held.size() < kBlockBytes) {
-      t.blocks.erase(block);  // a block at the old end of the file, which the write grew
+    const long long held_end = start + static_cast<long long>(block.size);
+    if (end > held_end && block.size < kBlockBytes) {
+      block.file = nullptr;  // a block at the old end of the file, which the write grew
       continue;
     }
-    const long long from = std::max(offset, start), to = std::min(end, start + static_cast<long long>(held.size()));
-    std::memcpy(held.data() + (from - start), bytes.data() + (from - offset), static_cast<std::size_t>(to - from));
+    const long long from = std::max(offset, start), to = std::min(end, held_end);
+    std::memcpy(bytes_of(place) + (from - start), bytes + (from - offset), static_cast<std::size_t>(to - from));
+  }
+}
+
+template <class Records>
+void RollbackJournal::add_runs(const JournalFile& t, const Records& records, const std::vector<std::uint8_t>& arena) {
+  // The runs of neighbours that came one after the other, each a piece of the arena.
+  const auto length = static_cast<std::size_t>(t.record_length);
+  for (std::size_t first = 0, last = 0; first < records.size(); first = last) {
+    for (last = first + 1; last < records.size() && records[last].record == records[last - 1].record + 1 &&
+                           records[last].at == records[last - 1].at + length;
+         ++last) {
+    }
+    runs_.push_back({records[first].record, records[last - 1].record + 1, arena.data() + records[first].at});
+  }
+}
+
+bool RollbackJournal::holds(const JournalFile& t, long long from, long long to) const {
+  const long long block_bytes = static_cast<long long>(kBlockBytes);
+  for (long long number = from / block_bytes; from < to && number * block_bytes < to; ++number) {
+    const CachedBlock& block = cached_[place_of(t, number)];
+    const long long held_end = number * block_bytes + static_cast<long long>(block.size);
+    if (block.file != &t || block.number != number || held_end < std::min(to, (number + 1) * block_bytes)) return false;
+  }
+  return true;
+}
+
+void RollbackJournal::append_held(const JournalFile& t, long long from, long long to, std::vector<std::uint8_t>& out) const {
+  const long long block_bytes = static_cast<long long>(kBlockBytes);
+  for (long long at = from; at < to;) {
+    const long long number = at / block_bytes, end = std::min(to, (number + 1) * block_bytes);
+    const std::uint8_t* bytes = cache_bytes_.get() + place_of(t, number) * kBlockBytes + (at - number * block_bytes);
+    out.insert(out.end(), bytes, bytes + (end - at));
+    at = end;
+  }
+}
+
+void RollbackJournal::write_waiting(JournalFile& t) {
+  const auto length = static_cast<long long>(t.record_length);
+  runs_.clear();
+  add_runs(t, t.waiting, t.arena);
+  add_runs(t, t.appended, t.appended_arena);
+  // In the order of the file, so that runs which meet go out together; so do runs with a
+  // short gap between them that the blocks kept hold, the gap written as the file has it.
+  std::sort(runs_.begin(), runs_.end(), [](const WriteRun& a, const WriteRun& b) { return a.first < b.first; });
+  for (std::size_t first = 0, last = 0; first < runs_.size(); first = last) {
+    joined_.clear();
+    const auto append_run = [&](const WriteRun& run) {
+      joined_.insert(joined_.end(), run.bytes, run.bytes + (run.end - run.first) * length);
+    };
+    for (last = first + 1; last < runs_.size(); ++last) {
+      const long long gap_from = (runs_[last - 1].end - 1) * length, gap_to = (runs_[last].first - 1) * length;
+      if (gap_to - gap_from > static_cast<long long>(kLargestGap) || !holds(t, gap_from, gap_to)) break;
+      if (last == first + 1) append_run(runs_[first]);
+      append_held(t, gap_from, gap_to, joined_);
+      append_run(runs_[last]);
+    }
+    const long long offset = (runs_[first].first - 1) * length;
+    const std::uint8_t* bytes = last - first > 1 ? joined_.data() : runs_[first].bytes;
+    const std::size_t count = last - first > 1 ? joined_.size() : static_cast<std::size_t>((runs_[first].end - runs_[first].first) * length);
+    t.written = true;
+    write_at(t.fd, bytes, count, offset, t.path);
+    t.disk_length = std::max(t.disk_length, offset + static_cast<long long>(count));
+    keep_blocks_in_step(t, offset, bytes, count);  // what was read of the file stays what it holds
   }
 }
 
@@ -409,42 +568,25 @@ void RollbackJournal::flush() {
   // Each waiting record's change, as the bytes it replaces from its first changed byte to
   // its last: the journal that covers every change goes to the disk first. A record changed
   // again in a later batch gets an image again; recovery puts the images back newest first.
+  // Records past the file's end have nothing to put back: cutting the file undoes them.
   for (auto& t : files_) {
-    std::sort(t->waiting.begin(), t->waiting.end());
     for (const auto& w : t->waiting) {
       const std::uint8_t* now = t->before.data() + w.before;
       const std::uint8_t* next = t->arena.data() + w.at;
-      std::size_t first = 0, end = w.before_length;
-      while (first < end && now[first] == next[first]) ++first;
-      while (end > first && now[end - 1] == next[end - 1]) --end;
+      const auto [first, end] = changed_part(now, next, w.before_length);
       if (first < end) append_image(*t, (w.record - 1) * t->record_length + static_cast<long long>(first), now + first, end - first);
     }
   }
   write_pending();
-  // Then the records themselves, a run of neighbouring records in one write.
-  std::vector<std::uint8_t> run;
+  // Then the records themselves.
   for (auto& t : files_) {
-    const std::size_t length = static_cast<std::size_t>(t->record_length);
-    long long run_offset = 0;
-    auto write_run = [&] {
-      write_at(t->fd, run, run_offset, "write " + t->path);
-      t->disk_length = std::max(t->disk_length, run_offset + static_cast<long long>(run.size()));
-      keep_blocks_in_step(*t, run_offset, run);  // what was read of the file stays what it holds
-      run.clear();
-    };
-    for (const auto& w : t->waiting) {
-      const long long offset = (w.record - 1) * static_cast<long long>(length);
-      if (!run.empty() && run_offset + static_cast<long long>(run.size()) != offset) write_run();
-      if (run.empty()) run_offset = offset;
-      const std::size_t end = run.size();
-      run.resize(end + length);
-      std::memcpy(run.data() + end, t->arena.data() + w.at, length);
-    }
-    if (!run.empty()) write_run();
+    write_waiting(*t);
     t->staged.clear();
     t->waiting.clear();
     t->arena.clear();
     t->before.clear();
+    t->appended.clear();
+    t->appended_arena.clear();
     t->staged_end = 0;
   }
   waiting_bytes_ = 0;
@@ -453,10 +595,17 @@ void RollbackJournal::flush() {
 void RollbackJournal::commit() {
   flush();
   if (!keep_) return;
+  // The disk takes the writes of every file at once; then each is waited for in turn.
+  for (auto& t : files_)
+    if (t->written) ::sync_file_range(t->fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  std::set<std::string> created_in;  // the directories of files the run created
   for (auto& t : files_) {
-    check(file_io().sync(t->fd) == 0, "sync " + t->path);
-    if (t->original < 0) sync_directory(t->path);  // a file the run created stays
+    if (t->fd < 0) continue;  // expected, never opened
+    // A file that was there and took no write holds what it held.
+    if (t->written || t->original < 0) check(file_io().sync(t->fd) == 0, "sync " + t->path);
+    if (t->original < 0) created_in.insert(directory_of(t->path));
   }
+  for (const std::string& directory : created_in) sync_folder(directory);  // a file the run created stays
   check(::unlink(path_.c_str()) == 0, "remove " + path_);
   sync_directory(path_);
   close_quietly(fd_);
@@ -545,8 +694,7 @@ Recovery recover_interrupted_run(const std::string& data_prefix) {
       f.fd = file_io().open(f.path, O_RDWR | O_CREAT, 0666);
       check(f.fd >= 0, "open " + f.path);
     }
-    const auto from = journal.begin() + static_cast<std::ptrdiff_t>(image->bytes);
-    write_at(f.fd, std::vector<std::uint8_t>(from, from + image->count), image->offset, "write " + f.path);
+    write_at(f.fd, journal.data() + image->bytes, image->count, image->offset, f.path);
   }
   for (auto& [id, f] : files) {
     if (f.original < 0) {

@@ -1,7 +1,6 @@
 // The rollback journal: a run over several record files is all or nothing.
 #pragma once
 
-#include <deque>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -49,10 +48,16 @@ class RollbackJournal {
 
   // Opens (or creates) `path` as RecordFile does, with the file under this journal.
   RecordFile open(const std::string& path, int record_length);
+  // Puts the files a run may open under the journal before it opens any of them, so that
+  // one sync of the journal covers all those it may create (a file it then never opens
+  // stays as it was).
+  void expect(const std::vector<std::string>& paths);
 
-  // Writes what waits once this much is waiting; keeps this much of the files read.
+  // Writes what waits once this much is waiting; keeps this much of the files read, in
+  // blocks each of which has one place it can be kept; a read this near the end of a block
+  // takes the next one too.
   static constexpr std::size_t kBatchBytes = 8u << 20;
-  static constexpr std::size_t kBlockBytes = 4096, kCachedBlocks = 2048;
+  static constexpr std::size_t kBlockBytes = 4096, kCachedBlocks = 2048, kNearEnd = 1536;
 
   // The journal's view of a file under it (RecordFile asks these). Nothing else writes the
   // files while the run lasts, so what was read of them is kept.
@@ -72,12 +77,36 @@ class RollbackJournal {
   void commit();
 
  private:
-  JournalFile& tracked(const std::string& path);
+  JournalFile& tracked(const std::string& path, bool sync_new);
   void append_entry(const std::vector<std::uint8_t>& entry);
   // The journal entry of `count` bytes at `offset` as the file holds them before a change.
   void append_image(const JournalFile& file, long long offset, const std::uint8_t* bytes, std::size_t count);
+  // A block of a file kept from reading it: its place, and its bytes.
+  struct CachedBlock {
+    const JournalFile* file = nullptr;  // none kept here
+    long long number = 0;
+    std::size_t size = 0;
+  };
+  std::size_t place_of(const JournalFile& file, long long number) const;
+  std::uint8_t* bytes_of(std::size_t place) { return cache_bytes_.get() + place * kBlockBytes; }
   // Bytes just written at `offset`: the blocks kept of the file hold them too.
-  void keep_blocks_in_step(JournalFile& file, long long offset, const std::vector<std::uint8_t>& bytes);
+  void keep_blocks_in_step(JournalFile& file, long long offset, const std::uint8_t* bytes, std::size_t count);
+  // Neighbouring records that wait, and where their bytes are.
+  struct WriteRun {
+    long long first, end;  // records [first, end)
+    const std::uint8_t* bytes;
+  };
+  // The runs of `records`, each a piece of `arena`, added to runs_.
+  template <class Records>
+  void add_runs(const JournalFile& file, const Records& records, const std::vector<std::uint8_t>& arena);
+  // Whether the blocks kept hold every byte of [from, to) of the file; append_held() adds
+  // those bytes to `out`.
+  bool holds(const JournalFile& file, long long from, long long to) const;
+  void append_held(const JournalFile& file, long long from, long long to, std::vector<std::uint8_t>& out) const;
+  // Runs with a gap of at most this between them that the blocks kept hold go out as one.
+  static constexpr std::size_t kLargestGap = 2 * kBlockBytes;
+  // Writes the records of `file` that wait, a run of neighbours in one write.
+  void write_waiting(JournalFile& file);
   void write_pending();
 
   std::string path_;
@@ -88,7 +117,10 @@ class RollbackJournal {
   std::vector<std::unique_ptr<JournalFile>> files_;
   std::map<std::string, JournalFile*> by_path_;
   std::size_t waiting_bytes_ = 0;
-  std::deque<std::pair<JournalFile*, long long>> cached_;  // blocks in the order they were read
+  std::vector<CachedBlock> cached_;
+  std::unique_ptr<std::uint8_t[]> cache_bytes_;  // kCachedBlocks blocks, touched as they are read
+  std::vector<WriteRun> runs_;       // of one file in a flush
+  std::vector<std::uint8_t> joined_;  // runs that go out as one
 };
 
 // What the start of a program found.

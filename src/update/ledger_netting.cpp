@@ -12,9 +12,14 @@ namespace bw {
 
 void net_and_apply(PostingFiles& files, const PostingSettings& settings, const Client& client,
                    ProducerTable& producers) {
+  // A client's chain holds a few entries: room for them at once.
+  constexpr std::size_t kFewEntries = 16;
   std::vector<long long> records;
   std::vector<Record> stored;
   std::vector<WorkEntry> entries;
+  records.reserve(kFewEntries);
+  stored.reserve(kFewEntries);
+  entries.reserve(kFewEntries);
   walk_ledger(files.ledger, client.ledger_first, [&](long long record, const Record& entry) {
     records.push_back(record);
     stored.push_back(entry);
@@ -27,8 +32,9 @@ void net_and_apply(PostingFiles& files, const PostingSettings& settings, const C
                   tax_rate_of(settings.tax_rates, client.opt_adv_tax)},
                  posting_rules(),
                  [&](WorkEntry& payment, const AppliedAmounts& applied) { producers.share_payment(payment, applied); });
+  Record entry;
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    Record entry = stored[i];
+    entry = stored[i];
     store_work_entry(entries[i], entry, 0);
     if (entry != stored[i]) files.ledger.write(records[i], entry);
   }

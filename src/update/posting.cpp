@@ -82,7 +82,6 @@ class ClientPosting {
     net_and_apply(files_, settings_, client_, producers_);
     producers_.record_collected();
     producers_.relink(client_);
-    finish_archives();
     stamp();
   }
 
@@ -123,19 +122,13 @@ class ClientPosting {
     return credit;
   }
 
-  void archive(std::optional<ArchiveAppender>& lines, RecordFile& file, const Record& line,
-               const RecordFile& own, double first, const std::string& tcode) {
+  void archive(RecordFile& file, const Record& line, const RecordFile& own, double first, const std::string& tcode) {
     if (!archiving_) return;
-    if (!lines) lines.emplace(file);
-    lines->append(line);
+    ArchiveAppender& lines = files_.lines_of(file);
+    lines.append(line);
     if (!descriptions_) return;
     for (const std::string& text : transaction_description(own, first, files_.tcode, files_.tcdesc, tcode))
-      lines->append(description_archive_line(text));
-  }
-
-  void finish_archives() {
-    for (auto* lines : {&fee_lines_, &cost_lines_})
-      if (*lines) (*lines)->finish();
+      lines.append(description_archive_line(text));
   }
 
   void post_costs_and_payments() {
@@ -153,7 +146,7 @@ class ClientPosting {
           kind.billed += tr.amount;
         }
       }
-      archive(cost_lines_, files_.cost_archive(), cost_archive_record(tr, date_, settings_.matter_digits),
+      archive(files_.cost_archive(), cost_archive_record(tr, date_, settings_.matter_digits),
               files_.exp_desc, tr.desc_first, tr.tcode);
       ++run_.posted_count;
       write_tr_status(files_.exp, record, tr.raw, "D");
@@ -216,7 +209,7 @@ class ClientPosting {
         add_difference(difference, s_.fee_writeup, s_.fee_writedown);
         credit_fee_production(files_, settings_, fee, difference);
       }
-      archive(fee_lines_, files_.fee_archive(), fee_archive_record(fee, date_, settings_.matter_digits),
+      archive(files_.fee_archive(), fee_archive_record(fee, date_, settings_.matter_digits),
               files_.fee_desc, fee.desc_first, fee.tcode);
       if (fee.fee_status == "U") {
         ++run_.posted_count;
@@ -322,7 +315,6 @@ class ClientPosting {
   long long stmt_no_ = 0;
   std::string date_;
   StatementTotals s_;
-  std::optional<ArchiveAppender> fee_lines_, cost_lines_;
 };
 
 }  // namespace

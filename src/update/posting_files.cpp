@@ -21,11 +21,23 @@ void fill_when_empty(RecordFile& file, long long records) {
 }
 
 Record allocation_header() { return Record(AllocationRecord::kLength); }
+
+// The journal, with every file the run may open put under it first.
+RollbackJournal* expecting(RollbackJournal* journal, const FileNames& names, const PostingSettings& settings) {
+  if (!journal) return journal;
+  std::vector<std::string> paths{names.pymalc, names.client, names.fee,      names.exp,      names.emplpr,
+                                 names.catpr,  names.ledger, names.tcode,    names.tcdesc,   names.pymt,
+                                 names.fee_desc, names.exp_desc, names.log, names.farch, names.carch};
+  if (settings.production_by_code) paths.push_back(names.tprod);
+  if (settings.production_by_category) paths.push_back(names.cprod);
+  journal->expect(paths);
+  return journal;
+}
 }  // namespace
 
 PostingFiles::PostingFiles(const FileNames& names, const PostingSettings& settings, RollbackJournal* journal)
     : names_(names),
-      journal_(journal),
+      journal_(expecting(journal, names, settings)),
       pymalc(open(names.pymalc, AllocationRecord::kLength)),
       client(open(names.client, Client::kLength)),
       fee(open(names.fee, FeeTransaction::kLength)),
@@ -48,13 +60,16 @@ PostingFiles::PostingFiles(const FileNames& names, const PostingSettings& settin
 }
 
 Record& HeldRecords::change(long long n) {
-  auto [at, added] = records_.try_emplace(n);
-  if (added) at->second = n <= file_.count_from_length() ? file_.read(n) : Record(file_.record_length(), 0);
-  return at->second;
+  const auto at = static_cast<std::size_t>(n - 1);
+  if (at >= records_.size()) records_.resize(at + 1);
+  Record& held = records_[at];
+  if (held.length() == 0) held = n <= file_.count_from_length() ? file_.read(n) : Record(file_.record_length(), 0);
+  return held;
 }
 
 void HeldRecords::write_back() {
-  for (const auto& [n, record] : records_) file_.write(n, record);
+  for (std::size_t at = 0; at < records_.size(); ++at)
+    if (records_[at].length() != 0) file_.write(static_cast<long long>(at) + 1, records_[at]);
   records_.clear();
 }
 
@@ -67,8 +82,16 @@ RecordFile& PostingFiles::archive(std::optional<RecordFile>& file, const std::st
   return *file;
 }
 
+ArchiveAppender& PostingFiles::lines_of(RecordFile& archive) {
+  std::optional<ArchiveAppender>& lines = fee_archive_ && &archive == &*fee_archive_ ? fee_lines_ : cost_lines_;
+  if (!lines) lines.emplace(archive);
+  return *lines;
+}
+
 void PostingFiles::finish() {
   for (HeldRecords* held : {&timekeeper_months, &category_months, &code_totals, &category_totals}) held->write_back();
+  for (auto* lines : {&fee_lines_, &cost_lines_})
+    if (*lines) (*lines)->finish();
   // Written at the end of every run, whether it added records or not; the allocation
   // file's header is written whole, 19 blanks with the count.
   for (HeaderAppender* counts : {&allocations, &ledger_entries, &producers}) {

@@ -54,12 +54,6 @@ ProducerTable::ProducerTable(PostingFiles& files, const Client& client, int time
 
 ProducerTable::Producer& ProducerTable::at(int producer) { return producers_[producer]; }
 
-std::vector<int> ProducerTable::order() const {
-  std::vector<int> all;
-  for (const auto& [producer, p] : producers_) all.push_back(producer);  // a map: timekeepers, then 1000-1008
-  return all;
-}
-
 ProducerRecord& ProducerTable::record_of(Producer& p) {
   if (!p.held) p.held = decode<ProducerRecord>(files_.pymt.read(p.record + 1));
   return *p.held;
@@ -72,7 +66,10 @@ ProducerRecord& ProducerTable::change(Producer& p) {
 
 void ProducerTable::ensure_record(int producer) {
   Producer& p = at(producer);
-  if (p.record == 0) p.record = append_producer(files_.producers, client_no_, producer_code(producer));
+  if (p.record != 0) return;
+  // Held as appended: it need not be read back.
+  p.held = new_producer(client_no_, producer_code(producer));
+  p.record = append_producer(files_.producers, *p.held);
 }
 
 void ProducerTable::credit(int producer, double units, double amount) {
@@ -113,11 +110,9 @@ void ProducerTable::add_statement_fee(int timekeeper, double units, double amoun
 }
 
 void ProducerTable::credit_statement_fees() {
-  for (int tk : order())
-    if (is_timekeeper(tk)) {
-      const Producer& p = at(tk);
-      if (p.statement_units != 0 || p.statement_amount > 0) credit(tk, p.statement_units, p.statement_amount);
-    }
+  for (auto& [tk, p] : producers_)
+    if (is_timekeeper(tk) && (p.statement_units != 0 || p.statement_amount > 0))
+      credit(tk, p.statement_units, p.statement_amount);
 }
 
 void ProducerTable::give(int producer, double amount) {
@@ -181,8 +176,7 @@ void ProducerTable::share_payment(WorkEntry& payment, const AppliedAmounts& appl
   if (payment.fees_billed > 0) payment.fees_billed = std::max(payment.fees_billed - share(payment.fees_billed), 0.0);
   payment.changed |= WorkEntry::kReceiptChanged;
 
-  for (int producer : order()) {
-    Producer& p = at(producer);
+  for (auto& [producer, p] : producers_) {
     if (p.allocation == 0) continue;
     if (p.allocation_record == 0) {
       p.allocation_record =
@@ -198,8 +192,7 @@ void ProducerTable::share_payment(WorkEntry& payment, const AppliedAmounts& appl
 }
 
 void ProducerTable::record_collected() {
-  for (int producer : order()) {
-    Producer& p = at(producer);
+  for (auto& [producer, p] : producers_) {
     if (p.record == 0) continue;
     ProducerRecord& r = record_of(p);
     const double in_file = r.outstanding();
@@ -214,13 +207,12 @@ void ProducerTable::record_collected() {
 
 void ProducerTable::relink(Client& client) {
   std::vector<long long> chain;
-  for (int producer : order())
-    if (const Producer& p = at(producer); p.record != 0) chain.push_back(p.record);
+  for (const auto& [producer, p] : producers_)
+    if (p.record != 0) chain.push_back(p.record);
   chain.insert(chain.end(), foreign_.begin(), foreign_.end());
   auto next_of = [&](std::size_t i) { return i + 1 < chain.size() ? static_cast<double>(chain[i + 1]) : 0.0; };
   std::size_t i = 0;
-  for (int producer : order()) {
-    Producer& p = at(producer);
+  for (auto& [producer, p] : producers_) {
     if (p.record == 0) continue;
     ProducerRecord& r = record_of(p);
     if (r.next_producer != next_of(i)) {

@@ -59,7 +59,6 @@ class ProducerTable {
   };
   Producer& at(int producer);
   bool is_timekeeper(int producer) const { return producer >= 1 && producer <= timekeepers_; }
-  std::vector<int> order() const;  // timekeepers in order, then the special producers
   // The producer's record, read at its first use; a change marks it to be written.
   ProducerRecord& record_of(Producer& p);
   ProducerRecord& change(Producer& p);
@@ -72,7 +71,7 @@ class ProducerTable {
   int timekeepers_;
   double receipt_share_;  // s: the part of a receipt left for the working timekeepers
   std::array<double, 3> receipt_pct_;  // primary, secondary, originating
-  std::map<int, Producer> producers_;
+  std::map<int, Producer> producers_;  // in producer order: timekeepers, then the special producers
   std::vector<long long> foreign_;  // records on the chain of no known producer, kept after the others
 };
 
