@@ -32,9 +32,12 @@ FeeTransaction read_fee(const RecordFile& file, long long record) { return decod
 
 void write_fee(RecordFile& file, long long record, const FeeTransaction& fee) { file.write(record, encode(fee)); }
 
-void write_fee_status(RecordFile& file, long long record, Record stored, std::string_view status) {
-  stored.put_text(fee_field::fee_status, 1, status);
-  file.write(record, stored);
+void write_fee_status(RecordFile& file, long long record, const Record& stored, std::string_view status) {
+  // One record's room kept for every rewrite: a run changes the status of each fee it posts.
+  thread_local Record changed;
+  changed = stored;
+  changed.put_text(fee_field::fee_status, 1, status);
+  file.write(record, changed);
 }
 
 std::vector<Linked<FeeTransaction>> walk_fee_chain(const RecordFile& file, const Client& client) {
