@@ -55,14 +55,20 @@ Measured run(const std::vector<std::string>& arguments) {
   return {seconds, usage.ru_maxrss, WIFEXITED(status) && WEXITSTATUS(status) == 0};
 }
 
-// The fastest of `times` runs.
-Measured best_of(int times, const std::vector<std::string>& arguments) {
-  Measured best = run(arguments);
-  for (int i = 1; i < times; ++i) {
-    Measured m = run(arguments);
-    if (m.ok && m.seconds < best.seconds) best = m;
-  }
+// The fastest of `times` runs of each command, the commands taken in turn, so that a busy
+// spell of the machine falls on all of them alike.
+std::vector<Measured> best_of_each(int times, const std::vector<std::vector<std::string>>& commands) {
+  std::vector<Measured> best;
+  for (const auto& arguments : commands) best.push_back(run(arguments));
+  for (int i = 1; i < times; ++i)
+    for (std::size_t k = 0; k < commands.size(); ++k) {
+      const Measured m = run(commands[k]);
+      if (m.ok && m.seconds < best[k].seconds) best[k] = m;
+    }
   return best;
+}
+Measured best_of(int times, const std::vector<std::string>& arguments) {
+  return best_of_each(times, std::vector<std::vector<std::string>>{arguments})[0];
 }
 
 std::string dollars(double cents) {
@@ -120,14 +126,16 @@ std::string generated(int clients, bw::bench::NumberOrder numbers) {
   return dir;
 }
 
-// The report, the floor and ledger-cli over one data directory, best of three runs each.
+// The report, the floor and ledger-cli over one data directory: the report and the floor the
+// best of fifteen runs each, ledger-cli of three.
 void side_by_side(const std::string& bwdata, const std::string& dir, bool with_ledger) {
   std::vector<std::string> cat = {"cat"};
   for (const std::string& f : files_of(dir)) cat.push_back(f);
   run(cat);  // the files in the page cache
-  const Measured report = best_of(3, {bwdata, "aging", dir, "--date", "040226", "--json"});
-  const Measured text = best_of(3, {bwdata, "aging", dir, "--date", "040226"});
-  const Measured floor = best_of(3, cat);
+  // Each run takes a few hundredths of a second: the best of many stands up to a busy machine.
+  const std::vector<Measured> best = best_of_each(15, {{bwdata, "aging", dir, "--date", "040226", "--json"},
+                                                       {bwdata, "aging", dir, "--date", "040226"}, cat});
+  const Measured &report = best[0], &text = best[1], &floor = best[2];
   if (!report.ok || !text.ok) std::fprintf(stderr, "bwdata aging failed\n");
   std::printf("  bwdata aging --json %8.3f s   ratio to the floor %6.1f\n", report.seconds, report.seconds / floor.seconds);
   std::printf("  bwdata aging        %8.3f s   ratio to the floor %6.1f\n", text.seconds, text.seconds / floor.seconds);

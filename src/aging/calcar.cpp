@@ -59,27 +59,28 @@ void copy_ledger(const RecordFile& ledger, double first, AgingBlock& b, double& 
                  Copied& out) {
   const double cutoff = date_number_yymmdd(b.ledger_cutoff);
   double latest_billing = -1, latest_payment = -1;  // below every date: none yet
+  DateText latest_billing_date, latest_payment_date;
   long long position = 0;
   WorkEntry w;
-  walk_ledger(ledger, first, [&](long long, const Record& r) {
+  // The entries are decoded where the ledger's block holds them.
+  walk_ledger_in_place(ledger, first, [&](long long, const std::uint8_t* bytes) {
     ++position;
-    const std::uint8_t* bytes = r.data();
     if (bytes[f::entry_status] == 'D') return;
-    read_work_entry(r, w);
+    read_work_entry(bytes, w);
     double when = date_number_mmddyy(w.entry_date.view());
     if (when > cutoff || (w.payment && w.entry_type == 'W')) return;
 
     if (bytes[f::progress_flag] == 'P') {
-      billed_wip += r.get_double(f::fees_billed);
-      billed_wip_tax += r.get_single(f::fee_tax_billed);
+      billed_wip += decode_double_at(bytes + f::fees_billed);
+      billed_wip_tax += decode_single_at(bytes + f::fee_tax_billed);
     }
     if (w.payment && when > latest_payment) {
       latest_payment = when;
-      b.last_payment_date.assign(w.entry_date.view());
-      b.last_payment_amount = r.get_double(f::payment_amount);
+      latest_payment_date = w.entry_date;
+      b.last_payment_amount = decode_double_at(bytes + f::payment_amount);
     } else if (!w.payment && when > latest_billing) {
       latest_billing = when;
-      b.last_billing_date.assign(w.entry_date.view());
+      latest_billing_date = w.entry_date;
     }
 
     if (std::all_of(w.due.begin(), w.due.end(), [](double d) { return d == 0; })) return;
@@ -89,8 +90,10 @@ void copy_ledger(const RecordFile& ledger, double first, AgingBlock& b, double& 
     else
       add_due_totals(b, w);
 
-    out.scratch.add(r, w, static_cast<double>(position));
+    out.scratch.add(bytes, w, static_cast<double>(position));
   });
+  if (latest_payment >= 0) b.last_payment_date.assign(latest_payment_date.view());
+  if (latest_billing >= 0) b.last_billing_date.assign(latest_billing_date.view());
 }
 
 char payment_kind(const std::string& tr_type) {
@@ -102,6 +105,7 @@ char payment_kind(const std::string& tr_type) {
 
 // Working entries for the payments not yet posted.
 void add_pending_payments(const TransactionChain& transactions, double first, const AgingBlock& b, Copied& out) {
+  if (first == 0) return;  // no chain: most clients, asked for nothing
   const double cutoff = date_number_yymmdd(b.payment_cutoff);
   static const Record blank = [] {
     Record made = blank_ledger_entry();

@@ -1,14 +1,16 @@
 // age_client: CALCAR with a client's own options, and its outputs by name.
 #include "aging/client_aging.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace bw {
 
 std::string aging_date_of(const std::string& mmddyy) {
-  if (mmddyy.size() != 6 || mmddyy.find_first_not_of("0123456789") != std::string::npos)
+  if (mmddyy.size() != 6 || !std::all_of(mmddyy.begin(), mmddyy.end(), [](char c) { return c >= '0' && c <= '9'; }))
     throw std::invalid_argument("the aging date \"" + mmddyy + "\" is not MMDDYY");
-  return mmddyy.substr(4, 2) + mmddyy.substr(0, 4);
+  // Made in place: a report asks for it once a client.
+  return {mmddyy[4], mmddyy[5], mmddyy[0], mmddyy[1], mmddyy[2], mmddyy[3]};
 }
 
 AgingAccount AgingAccount::of(const Client& c) {

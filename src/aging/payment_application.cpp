@@ -14,20 +14,36 @@ namespace bw {
 namespace {
 
 using C = ChargeCategory;
-using Pass = std::vector<ChargeCategory>;
-using Rule = std::vector<Pass>;
+
+// A short list kept in place: the categories of a pass, the passes of a rule.
+template <class T, std::size_t N>
+struct Few {
+  std::size_t count = 0;
+  std::array<T, N> items{};
+  const T* begin() const { return items.data(); }
+  const T* end() const { return items.data() + count; }
+};
+using Pass = Few<ChargeCategory, kCategoryCount>;
+using Rule = Few<Pass, 4>;
+
+constexpr Pass pass(C a) { return {1, {a}}; }
+constexpr Pass pass(C a, C b) { return {2, {a, b}}; }
+constexpr Pass pass(C a, C b, C c) { return {3, {a, b, c}}; }
+constexpr Pass pass(C a, C b, C c, C d) { return {4, {a, b, c, d}}; }
 
 // The passes of a payment: one for fee payments and credits, several for receipts.
 const Rule& rule_for(const WorkEntry& payment, char method) {
-  static const Rule fee_payment{{C::Finance, C::Fees}};
-  static const Rule expense_credit{{C::Finance, C::Expenses}}, expense_credit_5{{C::Expenses, C::Finance}};
-  static const Rule advance_credit{{C::Finance, C::Advances}}, advance_credit_4_5{{C::Advances, C::Finance}};
-  static const Rule receipt[5] = {
-      {{C::Finance, C::Advances, C::Expenses, C::Fees}},
-      {{C::Finance, C::Advances, C::Expenses}, {C::Fees}},
-      {{C::Finance, C::Advances}, {C::Expenses}, {C::Fees}},
-      {{C::Advances, C::Finance}, {C::Expenses}, {C::Fees}},
-      {{C::Advances}, {C::Expenses}, {C::Finance}, {C::Fees}},
+  static constexpr Rule fee_payment{1, {pass(C::Finance, C::Fees)}};
+  static constexpr Rule expense_credit{1, {pass(C::Finance, C::Expenses)}};
+  static constexpr Rule expense_credit_5{1, {pass(C::Expenses, C::Finance)}};
+  static constexpr Rule advance_credit{1, {pass(C::Finance, C::Advances)}};
+  static constexpr Rule advance_credit_4_5{1, {pass(C::Advances, C::Finance)}};
+  static constexpr Rule receipt[5] = {
+      {1, {pass(C::Finance, C::Advances, C::Expenses, C::Fees)}},
+      {2, {pass(C::Finance, C::Advances, C::Expenses), pass(C::Fees)}},
+      {3, {pass(C::Finance, C::Advances), pass(C::Expenses), pass(C::Fees)}},
+      {3, {pass(C::Advances, C::Finance), pass(C::Expenses), pass(C::Fees)}},
+      {4, {pass(C::Advances), pass(C::Expenses), pass(C::Finance), pass(C::Fees)}},
   };
   switch (payment.entry_type) {
     case 'F': return fee_payment;
@@ -132,9 +148,19 @@ class Application {
   }
 
   void apply_category(std::size_t i, ChargeCategory c, double& amount, const DateText& date) {
+    switch (c) {  // each category's fields fixed where it is applied
+      case C::Fees: return apply_to<C::Fees>(i, amount, date);
+      case C::Expenses: return apply_to<C::Expenses>(i, amount, date);
+      case C::Advances: return apply_to<C::Advances>(i, amount, date);
+      case C::Finance: return apply_to<C::Finance>(i, amount, date);
+    }
+  }
+
+  template <ChargeCategory c>
+  void apply_to(std::size_t i, double& amount, const DateText& date) {
     WorkEntry& target = e_[i];
     double paid = 0;
-    if (c == C::Finance) {
+    if constexpr (c == C::Finance) {
       double& finance = target.due[kFinanceDue];
       if (amount < 1 || finance < 1) return;
       paid = finance > amount ? amount : finance;
@@ -262,7 +288,7 @@ void apply_payments(std::vector<WorkEntry>& entries, char method, const std::arr
   // left, so a referenced one with a remainder is applied once more.
   for (bool referenced_only : {true, false})
     for (WorkEntry& e : entries)
-      if (rules.taken(e) && (e.reference > 0 || !referenced_only)) {
+      if ((e.reference > 0 || !referenced_only) && rules.taken(e)) {
         const AppliedAmounts paid = application.apply(e);
         if (applied) applied(e, paid);
       }

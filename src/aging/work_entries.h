@@ -29,7 +29,8 @@ struct DateText {
   }
   std::string_view view() const { return {chars.data(), chars.size()}; }
   std::string text() const { return std::string(view()); }
-  bool operator==(const DateText&) const = default;
+  // Asked at every step of a payment: the six bytes compared in place, without a call.
+  bool operator==(const DateText& other) const { return std::memcmp(chars.data(), other.chars.data(), 6) == 0; }
 };
 
 struct WorkEntry {
@@ -59,8 +60,10 @@ struct WorkEntry {
 };
 
 WorkEntry read_work_entry(const Record& entry);
-// The same into `out`, every field of it set (a caller decoding entry after entry keeps one).
+// The same into `out`, every field of it set (a caller decoding entry after entry keeps one),
+// from a record or straight from the bytes of a whole entry.
 void read_work_entry(const Record& entry, WorkEntry& out);
+void read_work_entry(const std::uint8_t* entry, WorkEntry& out);
 // Writes back into the entry at byte `base` of `entries` the fields the calculation changed:
 // due amounts (singles rounded to single precision), `paid_date` and `paid_amount`, a
 // payment's `fees_billed` and `alloc_record`, and the receipt a converted entry became.
@@ -74,12 +77,16 @@ double stored_due(int due, double value);
 // the copy and keeps the room. The file takes them kLongestRun records per transfer.
 struct ScratchCopy {
   static constexpr std::size_t kLongestRun = 4096;
+  // A caller that reads only the decoded entries (a report of the figures) keeps no
+  // records: add() then copies no bytes, and store(), write() and record() are not for it.
+  bool keeps_records = true;
   Record records;  // as copied, until store()
   std::vector<WorkEntry> entries;
   std::size_t size() const { return entries.size(); }
   void clear();
-  // Appends an entry whose `next_entry` is to read `next_entry`.
+  // Appends an entry (a record, or the bytes of one) whose `next_entry` is to read `next_entry`.
   void add(const Record& record, const WorkEntry& entry, double next_entry);
+  void add(const std::uint8_t* record, const WorkEntry& entry, double next_entry);
   // Stores what changed into the records.
   void store();
   // Writes records 1 to size() (stored first).
@@ -87,6 +94,9 @@ struct ScratchCopy {
   // Record `n` (1 to size()) as stored, whether store() ran or not: a caller that only
   // reads pays for the records it looks at.
   Record record(long long n) const;
+
+ private:
+  void require_records() const;
 };
 
 }  // namespace bw

@@ -109,5 +109,16 @@ double unpack(const std::array<std::uint8_t, N>& in) {
 
 inline double decode_double(const DoubleBytes& bytes) { return float_layout::unpack(bytes); }
 inline double decode_single(const SingleBytes& bytes) { return float_layout::unpack(bytes); }
+// The same straight from a field's bytes in a record.
+inline double decode_double_at(const std::uint8_t* field) {
+  DoubleBytes bytes;
+  std::memcpy(bytes.data(), field, bytes.size());
+  return decode_double(bytes);
+}
+inline double decode_single_at(const std::uint8_t* field) {
+  SingleBytes bytes;
+  std::memcpy(bytes.data(), field, bytes.size());
+  return decode_single(bytes);
+}
 
 }  // namespace bw

@@ -46,12 +46,13 @@ inline void put_due(Record& entries, int due, double value, int base = 0) {
 
 // An entry is a payment entry exactly when byte 33 is "R", "F", "C" or "W"; on a billing
 // entry it is the lowest byte of `fee_units`, which is 0.
-inline bool is_payment_entry(const Record& entry) {
-  switch (entry.data()[ledger_field::entry_type]) {
+inline bool is_payment_entry(const std::uint8_t* entry) {
+  switch (entry[ledger_field::entry_type]) {
     case 'R': case 'F': case 'C': case 'W': return true;
     default: return false;
   }
 }
+inline bool is_payment_entry(const Record& entry) { return is_payment_entry(entry.data()); }
 
 // The bytes both kinds of entry read alike.
 struct LedgerEntryCommon {
@@ -110,6 +111,14 @@ void walk_ledger(const RecordFile& ledger, double first, Visit visit) {
   if (first == 0) return;  // no chain
   walk_chain(ledger, first, 0, true, "ledger chain of " + ledger.path(),
              [](const Record& r) { return r.get_double(ledger_field::next_entry); }, visit);
+}
+// The same for a walk that only reads: `visit(record_number, bytes)` with the entry's
+// bytes where the file holds them, valid during the call.
+template <class Visit>
+void walk_ledger_in_place(const RecordFile& ledger, double first, Visit visit) {
+  if (first == 0) return;
+  walk_chain_in_place(ledger, first, 0, true, "ledger chain of " + ledger.path(),
+                      [](const std::uint8_t* e) { return decode_double_at(e + ledger_field::next_entry); }, visit);
 }
 
 // Writes `entry` after the last entry counted and links it behind the client's last entry

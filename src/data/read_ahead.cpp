@@ -6,10 +6,11 @@
 
 namespace bw {
 
-const Record& ReadAhead::record(long long n) {
+const std::uint8_t* ReadAhead::bytes(long long n) {
   if (file_.reads_from_memory()) {
+    if (const std::uint8_t* held = file_.read_in_place(n)) return held;
     file_.read(n, current_);
-    return current_;
+    return current_.data();
   }
   if (n < run_first_ || n >= run_first_ + run_count_) {
     bool just_ahead = run_count_ > 0 && n >= run_first_ + run_count_ && n < run_first_ + run_count_ + run_size_;
@@ -19,11 +20,15 @@ const Record& ReadAhead::record(long long n) {
     run_count_ = run_.length() / file_.record_length();
     if (run_count_ == 0) {
       file_.read(n, current_);  // raises the past-the-end error
-      return current_;
+      return current_.data();
     }
   }
-  std::memcpy(current_.data(), run_.data() + (n - run_first_) * file_.record_length(),
-              static_cast<std::size_t>(file_.record_length()));
+  return run_.data() + (n - run_first_) * file_.record_length();
+}
+
+const Record& ReadAhead::record(long long n) {
+  const std::uint8_t* held = bytes(n);
+  if (held != current_.data()) std::memcpy(current_.data(), held, static_cast<std::size_t>(file_.record_length()));
   return current_;
 }
 

@@ -1,6 +1,8 @@
 // Following a record chain through a file with read-ahead, a run of records per read.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "data/chain.h"
@@ -17,7 +19,10 @@ namespace bw {
 class ReadAhead {
  public:
   explicit ReadAhead(const RecordFile& file) : file_(file), current_(file.record_length()) {}
-  // The bytes of record `n`, valid until the next call.
+  // The bytes of record `n` where they lie (the file's block, the run, or a copy), valid
+  // until the next call.
+  const std::uint8_t* bytes(long long n);
+  // The same bytes as a record, valid until the next call.
   const Record& record(long long n);
 
  private:
@@ -31,23 +36,39 @@ class ReadAhead {
   long long run_size_ = kLeastRun;
 };
 
-// Walks a chain from `first` along the link that `next_link(record)` reads, calling
-// `visit(number, record)` with each record's chain number (the link value's record, as
-// links count it) and bytes. `base` turns a link into a file record number; a file
-// with a header record never links to record 1. Loops and links past the file stop
-// with IoError(kErrBrokenChain). `next_link` is asked after `visit`, so it may read what
-// the visit decoded.
+// Walks a chain from `first` along the link that `next_link(bytes)` reads, calling
+// `visit(number, bytes)` with each record's chain number (the link value's record, as
+// links count it) and its bytes where they lie, valid during the call. `base` turns a
+// link into a file record number; a file with a header record never links to record 1.
+// Loops and links past the file stop with IoError(kErrBrokenChain). `next_link` is asked
+// after `visit`, so it may read what the visit decoded; the visit writes nothing through
+// `file`.
 template <class NextLink, class Visit>
-void walk_chain(const RecordFile& file, double first, long long base, bool has_header, std::string where,
-                NextLink next_link, Visit visit) {
+void walk_chain_in_place(const RecordFile& file, double first, long long base, bool has_header, std::string where,
+                         NextLink next_link, Visit visit) {
   ChainCursor cursor(file, std::move(where), base);
   ReadAhead reader(file);
   for (long long rec = cursor.follow(first); rec != 0;) {
     if (has_header && rec == 1) throw IoError(kErrBrokenChain, cursor.where(), "a link points at the header record");
-    const Record& record = reader.record(rec);
-    visit(rec - base, record);
-    rec = cursor.follow(next_link(record));
+    const std::uint8_t* bytes = reader.bytes(rec);
+    visit(rec - base, bytes);
+    rec = cursor.follow(next_link(bytes));
   }
+}
+
+// The same with each record as a Record, `next_link(record)` and `visit(number, record)`,
+// whose visit may write through `file`: the record is a copy.
+template <class NextLink, class Visit>
+void walk_chain(const RecordFile& file, double first, long long base, bool has_header, std::string where,
+                NextLink next_link, Visit visit) {
+  Record current(file.record_length());
+  const Record& record = current;
+  walk_chain_in_place(
+      file, first, base, has_header, std::move(where), [&](const std::uint8_t*) { return next_link(record); },
+      [&](long long number, const std::uint8_t* bytes) {
+        std::memcpy(current.data(), bytes, static_cast<std::size_t>(current.length()));
+        visit(number, record);
+      });
 }
 
 // walk_chain over a file with a header record, decoding each record as R and following

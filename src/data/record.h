@@ -37,7 +37,8 @@ class Record {
   // A longer record gets `fill` bytes at its end; the room it had is kept when it shrinks.
   void resize(int length, std::uint8_t fill = ' ') { bytes_.resize(static_cast<std::size_t>(length), fill); }
   // Another record's bytes after these.
-  void append(const Record& more) { bytes_.insert(bytes_.end(), more.bytes_.begin(), more.bytes_.end()); }
+  void append(const Record& more) { append(more.data(), more.bytes_.size()); }
+  void append(const std::uint8_t* more, std::size_t count) { bytes_.insert(bytes_.end(), more, more + count); }
   bool operator==(const Record&) const = default;
 
   // T and Y: the stored text with its padding.

@@ -171,19 +171,22 @@ void RecordFile::read(long long record_number, Record& out) const {
       return;
     }
   } else if (in_blocks_) {
-    // Most reads of a pass find their record in the block: taken from there at once.
-    if (const std::uint8_t* held = held_in_block(record_number)) {
-      out.resize(record_length_);
-      std::memcpy(out.data(), held, static_cast<std::size_t>(record_length_));
-      return;
-    }
-    offset_of(record_number, "read");
+    const std::uint8_t* held = read_in_place(record_number);
     out.resize(record_length_);
-    if (read_through_block(record_number, 1, out.data()) != 1)
-      throw IoError(kErrPastEnd, "read " + path_, "record " + std::to_string(record_number));
+    std::memcpy(out.data(), held, static_cast<std::size_t>(record_length_));
     return;
   }
   read_from_disk(record_number, out);
+}
+
+const std::uint8_t* RecordFile::read_in_place(long long record_number) const {
+  if (!reads_in_blocks()) return nullptr;
+  // Most reads of a pass find their record in the block: taken from there at once.
+  if (const std::uint8_t* held = held_in_block(record_number)) return held;
+  offset_of(record_number, "read");
+  fill_block(record_number, 1);
+  if (const std::uint8_t* held = held_in_block(record_number)) return held;
+  throw IoError(kErrPastEnd, "read " + path_, "record " + std::to_string(record_number));
 }
 
 std::size_t RecordFile::read_bytes(off_t offset, std::uint8_t* out, std::size_t count) const {
@@ -210,6 +213,15 @@ const std::uint8_t* RecordFile::held_in_block(long long n) const {
 }
 
 long long RecordFile::read_through_block(long long first, long long count, std::uint8_t* out) const {
+  fill_block(first, count);
+  const Block& b = block_;
+  const long long taken = std::max(0LL, std::min(count, b.first + b.count - first));
+  std::memcpy(out, b.bytes.data() + (first - b.first) * record_length_,
+              static_cast<std::size_t>(taken * record_length_));
+  return taken;
+}
+
+void RecordFile::fill_block(long long first, long long count) const {
   Block& b = block_;
   if (b.epoch != lock_epoch) b = Block{.epoch = lock_epoch};
   if (b.first == 0 || first < b.first || first + count > b.first + b.count) {
@@ -233,10 +245,6 @@ long long RecordFile::read_through_block(long long first, long long count, std::
     b.first = start;
     b.count = static_cast<long long>(got) / record_length_;
   }
-  const long long taken = std::max(0LL, std::min(count, b.first + b.count - first));
-  std::memcpy(out, b.bytes.data() + (first - b.first) * record_length_,
-              static_cast<std::size_t>(taken * record_length_));
-  return taken;
 }
 
 void RecordFile::write(long long record_number, const Record& record) {

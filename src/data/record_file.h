@@ -47,6 +47,10 @@ class RecordFile {
   Record read(long long record_number) const;
   // The same into `out`, whose room is reused.
   void read(long long record_number, Record& out) const;
+  // For a file that reads in blocks, the bytes of record `n` where the block holds them,
+  // read into it first when needed: valid until the next read or write through this
+  // handle. nullptr for any other file (read() is the way there). Throws as read() does.
+  const std::uint8_t* read_in_place(long long record_number) const;
   // Writes straight to the file; a record past the end extends it.
   void write(long long record_number, const Record& record);
   // The whole file as one buffer (for a record-length-0 file). A file longer than `limit`
@@ -107,6 +111,8 @@ class RecordFile {
   std::size_t read_bytes(off_t offset, std::uint8_t* out, std::size_t count) const;
   // The block mode's copy of up to `count` records from `first`: the records there are.
   long long read_through_block(long long first, long long count, std::uint8_t* out) const;
+  // Makes the block hold records `first` to `first + count - 1` where the file has them.
+  void fill_block(long long first, long long count) const;
   // In block mode, the bytes of record `n` where the block holds it now (valid until the
   // next read or write through this handle), else nullptr.
   const std::uint8_t* held_in_block(long long n) const;

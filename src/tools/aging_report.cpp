@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <cstring>
 #include <tuple>
@@ -14,11 +15,13 @@
 #include <stdexcept>
 #include <vector>
 
+#include <fmt/compile.h>
 #include <fmt/format.h>
 
 #include "aging/client_aging.h"
 #include "data/client_chains.h"
 #include "data/client_number.h"
+#include "data/expense_file.h"
 #include "data/io_error.h"
 #include "data/ledger_file.h"
 #include "data/picture.h"
@@ -34,9 +37,9 @@
 namespace bw {
 namespace {
 
-// The report's spool, and empty stand-ins for missing files, are files of the temporary
-// folder (so that no station's work file is touched) that lose their names as soon as they
-// are open: however the run ends, a signal or a kill included, nothing is left behind.
+// The report's spool is a file of the temporary folder (so that no station's work file is
+// touched) that loses its name as soon as it is open: however the run ends, a signal or a
+// kill included, nothing is left behind.
 RecordFile scratch_file(int record_length) {
   std::string pattern = (std::filesystem::temp_directory_path() / "bwdata-aging-XXXXXX").string();
   const int fd = mkstemp(pattern.data());
@@ -47,10 +50,11 @@ RecordFile scratch_file(int record_length) {
   return file;
 }
 
-// A file the calculation reads, opened without creating it: a missing one reads as empty.
+// A file the calculation reads, opened without creating it: a missing one reads as empty,
+// as the null device does.
 RecordFile open_or_empty(const std::string& path, int record_length) {
   if (std::filesystem::is_regular_file(path)) return open_existing(path, record_length, Access::ReadOnly);
-  return scratch_file(record_length);
+  return RecordFile("/dev/null", record_length, Access::ReadOnly);
 }
 
 // The client files, read only; a missing index reads as empty while the master holds no
@@ -95,8 +99,24 @@ std::vector<Column> bucket_columns(const AgingLimits& limits, const std::array<b
   return columns;
 }
 
-// An amount of cents in a report column of `width`.
-std::string amount(double cents, int width) { return format_stored(cents, {.size = {width, 2}}); }
+// Stored bytes as the PC shows them; printable ASCII, as most names are, shows as it is.
+void append_shown(std::string& text, std::string_view bytes) {
+  if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= 0x20 && c < 0x7F; }))
+    text += bytes;
+  else
+    text += cp437_to_utf8(bytes);
+}
+
+// An amount of cents in a report column of `width`, put in place at the end of the line; a
+// figure wider than the column (stars where it is put in place) widens it, as printed amounts do.
+void append_amount(std::string& text, double cents, int width) {
+  const std::size_t at = text.size();
+  text.resize(at + static_cast<std::size_t>(width));
+  picture_number_into(text.data() + at, cents, width, 2);
+  if (text[at] != '*') return;
+  text.resize(at);
+  text += format_stored(cents, {.size = {width, 2}});
+}
 
 // One client's line of the report as it waits in the spool: its number, its name as
 // printed, and the sum of each bucket.
@@ -116,7 +136,8 @@ class ReportSpool {
   void add(const ClientView& client, const ClientAging& aging) {
     ReportRow row;
     row.client_no = client.client_no();
-    const std::string name = fit_left(trimmed_right(client.name()), 28);
+    const std::string_view name = client.name().substr(0, row.name.size());  // cut or padded with blanks
+    row.name.fill(' ');
     std::copy(name.begin(), name.end(), row.name.begin());
     for (std::size_t b = 0; b < 6; ++b) {
       const auto& cells = aging.aging_grid[b];
@@ -193,74 +214,149 @@ void write_report(ReportSpool& spool, const MenuCommon& settings, const AgingLim
     // The name is padded as stored bytes, one column each, and shown as the PC shows them.
     text += ClientNumber(r.client_no).printed(format, width);
     text += "  ";
-    text += cp437_to_utf8(std::string_view(r.name.data(), r.name.size()));
+    append_shown(text, std::string_view(r.name.data(), r.name.size()));
     double sum = 0;
     for (std::size_t i = 0; i < columns.size(); ++i) {
       const double bucket = r.buckets[static_cast<std::size_t>(columns[i].bucket)];
-      text += amount(bucket, 12);
+      append_amount(text, bucket, 12);
       totals[i] += bucket;
       sum += bucket;
     }
     totals.back() += sum;
-    text += amount(sum, 13);
+    append_amount(text, sum, 13);
     text += '\n';
     out.line_done();
   }
   text += fmt::format("{:<{}}  {:<28}", "TOTAL", width, fmt::format("{} CLIENTS", spool.rows()));
-  for (std::size_t i = 0; i < columns.size(); ++i) text += amount(totals[i], 12);
-  text += amount(totals.back(), 13);
+  for (std::size_t i = 0; i < columns.size(); ++i) append_amount(text, totals[i], 12);
+  append_amount(text, totals.back(), 13);
   text += '\n';
   out.line_done();
 }
 
+// A line made in room of its own and added to the text in one piece, so that each of its
+// many short pieces costs one copy. Numbers and texts are written as the JSON helpers write
+// them; a whole number, as most figures are, at once.
+class JsonLine {
+ public:
+  // A text of at most kShort bytes kept in kShort bytes of room: it goes into the line as one
+  // block of that size, without a call (the bytes after it are written over by what follows).
+  static constexpr std::size_t kShort = 32;
+  struct ShortText {
+    std::array<char, kShort> bytes{};
+    std::size_t size = 0;
+  };
+  static ShortText short_text(std::string_view text) {
+    if (text.size() > kShort) throw std::logic_error("a JSON piece longer than " + std::to_string(kShort));
+    ShortText made;
+    std::copy(text.begin(), text.end(), made.bytes.begin());
+    made.size = text.size();
+    return made;
+  }
+
+  explicit JsonLine(std::string& text) : text_(text) {}
+  JsonLine(const JsonLine&) = delete;
+  JsonLine& operator=(const JsonLine&) = delete;
+  void piece(std::string_view text) {
+    if (text.size() > line_.size() - used_) done();
+    if (text.size() > line_.size()) {
+      text_ += text;
+      return;
+    }
+    std::memcpy(line_.data() + used_, text.data(), text.size());
+    used_ += text.size();
+  }
+  void piece(const ShortText& text) { block(text.bytes.data(), text.size); }
+  void number(double value) {
+    static const ShortText zero = short_text("0");
+    if (value == 0) return piece(zero);  // either sign
+    if (std::fabs(value) < 1e15 && static_cast<double>(static_cast<long long>(value)) == value) {
+      // The digits, in room that holds a whole block from their first.
+      std::array<char, 2 * kShort> digits{};
+      const char* end = fmt::format_to(digits.data(), FMT_COMPILE("{}"), static_cast<long long>(value));
+      return block(digits.data(), static_cast<std::size_t>(end - digits.data()));
+    }
+    written_.clear();
+    append_number_json_text(written_, value);
+    piece(written_);
+  }
+  void bytes(std::string_view stored) {
+    written_.clear();
+    append_json_bytes(written_, stored);
+    piece(written_);
+  }
+  // What the line holds goes into the text.
+  void done() {
+    text_.append(line_.data(), used_);
+    used_ = 0;
+  }
+
+ private:
+  // `size` bytes at `from`, which holds kShort readable bytes.
+  void block(const char* from, std::size_t size) {
+    if (line_.size() - used_ < kShort) done();
+    std::memcpy(line_.data() + used_, from, kShort);
+    used_ += size;
+  }
+  std::string& text_;
+  std::array<char, 2048> line_;
+  std::size_t used_ = 0;
+  std::string written_;
+};
+
 // One line per client, written field by field as one JSON object would dump it, into a
 // buffer that the report writes out in large pieces.
-void write_json(const ClientView& client, const ClientAging& aging, std::string& out) {
+void write_json(const ClientView& client, const ClientAging& aging, JsonLine& out) {
+  using Short = JsonLine::ShortText;
   // The text before each output's value, made once: ,"name": (and ,"name":0 for the many
   // outputs that are 0).
-  static const std::array<std::vector<std::string>, 2> keys = [] {
-    std::array<std::vector<std::string>, 2> made;
+  static const std::array<std::vector<Short>, 2> keys = [] {
+    std::array<std::vector<Short>, 2> made;
     visit_outputs(ClientAging{}, [&](const char* name, const auto&) {
-      made[0].push_back(fmt::format(",\"{}\":", name));
-      made[1].push_back(made[0].back() + '0');
+      made[0].push_back(JsonLine::short_text(fmt::format(",\"{}\":", name)));
+      made[1].push_back(JsonLine::short_text(fmt::format(",\"{}\":0", name)));
     });
     return made;
   }();
-  out += "{\"client_no\":";
-  append_number_json_text(out, client.client_no());
-  out += ",\"name\":";
-  append_json_bytes(out, without_trailing_blanks(client.name()));
+  // A row of the grid begins with a comma after the first row.
+  static const std::array<Short, 2> zero_row{JsonLine::short_text("[0,0,0,0]"), JsonLine::short_text(",[0,0,0,0]")};
+  static const std::array<Short, 2> row{JsonLine::short_text("["), JsonLine::short_text(",[")};
+  static const Short comma = JsonLine::short_text(","), row_end = JsonLine::short_text("]");
+  out.piece("{\"client_no\":");
+  out.number(client.client_no());
+  out.piece(",\"name\":");
+  out.bytes(without_trailing_blanks(client.name()));
   std::size_t key = 0;
   visit_outputs(aging, [&](const char*, const auto& value) {
     if constexpr (std::is_same_v<std::decay_t<decltype(value)>, double>) {
       if (value == 0) {
-        out += keys[1][key++];
+        out.piece(keys[1][key++]);
         return;
       }
-      out += keys[0][key++];
-      append_number_json_text(out, value);
+      out.piece(keys[0][key++]);
+      out.number(value);
     } else {
-      out += keys[0][key++];
-      append_json_bytes(out, value);
+      out.piece(keys[0][key++]);
+      out.bytes(value);
     }
   });
-  out += ",\"aging_grid\":[";
+  out.piece(",\"aging_grid\":[");
   for (std::size_t b = 0; b < aging.aging_grid.size(); ++b) {
-    const auto& row = aging.aging_grid[b];
-    if (std::all_of(row.begin(), row.end(), [](double cell) { return cell == 0; })) {
-      out += b == 0 ? "[0,0,0,0]" : ",[0,0,0,0]";
+    const auto& cells = aging.aging_grid[b];
+    if (std::all_of(cells.begin(), cells.end(), [](double cell) { return cell == 0; })) {
+      out.piece(zero_row[b != 0]);
       continue;
     }
-    out += b == 0 ? "[" : ",[";
-    for (std::size_t c = 0; c < aging.aging_grid[b].size(); ++c) {
-      if (c != 0) out += ',';
-      append_number_json_text(out, aging.aging_grid[b][c]);
+    out.piece(row[b != 0]);
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+      if (c != 0) out.piece(comma);
+      out.number(cells[c]);
     }
-    out += ']';
+    out.piece(row_end);
   }
-  out += "]}\n";
+  out.piece("]}\n");
+  out.done();
 }
-
 
 }  // namespace
 
@@ -276,7 +372,7 @@ void write_aging(const AgingRequest& request, std::ostream& out) {
     throw IoError(ENOENT, "open " + prefix + "k7client.dta", "no client master");
   ClientFiles clients = open_client_files(prefix);
   RecordFile ledger = open_or_empty(prefix + "k7ledger.dta", kLedgerEntryLength);
-  RecordFile exp = open_or_empty(prefix + "k7exp.dta", find_family("exp")->data.length);
+  RecordFile exp = open_or_empty(prefix + "k7exp.dta", ExpenseTransaction::kLength);
 
   // The pass only reads: the client and ledger records come in large blocks.
   clients.master.read_in_blocks();
@@ -286,7 +382,9 @@ void write_aging(const AgingRequest& request, std::ostream& out) {
   const bool ledger_on_file = std::filesystem::is_regular_file(prefix + "k7ledger.dta");
   const bool exp_on_file = std::filesystem::is_regular_file(prefix + "k7exp.dta");
   ScratchCopy work;
+  work.keeps_records = false;  // the report reads the figures only
   OutputBuffer buffered(out);
+  JsonLine json_line(buffered.text());
   std::optional<ReportSpool> spool;
   if (!request.json) spool.emplace();
   auto age = [&](const ClientView& c) {
@@ -300,7 +398,7 @@ void write_aging(const AgingRequest& request, std::ostream& out) {
     if (spool)
       spool->add(c, aging);
     else {
-      write_json(c, aging, buffered.text());
+      write_json(c, aging, json_line);
       buffered.line_done();
     }
   };

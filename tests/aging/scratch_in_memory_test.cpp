@@ -1,6 +1,7 @@
 // The scratch copy kept in memory for callers that only read, against the scratch file.
 #include <gtest/gtest.h>
 
+#include "aging/client_aging.h"
 #include "aging_fixture.h"
 
 namespace bw {
@@ -48,6 +49,27 @@ TEST(ScratchInMemory, RandomLedgersGiveTheSameResultsAsTheScratchFile) {
     ASSERT_EQ(copy.size(), file_records.size()) << "seed " << seed;
     for (std::size_t i = 0; i < file_records.size(); ++i)
       ASSERT_EQ(copy.record(static_cast<long long>(i) + 1), file_records[i]) << "seed " << seed << " record " << i + 1;
+  }
+}
+
+// The report keeps the decoded entries only, and reads the ledger from its blocks in place.
+TEST(ScratchInMemory, ACopyOfTheEntriesOnlyGivesTheSameFigures) {
+  for (unsigned seed = 1; seed <= 100; ++seed) {
+    AgingFixture f;
+    test::random_client(f, seed);
+    ScratchCopy with_records;
+    const ClientAging full = age_client(f.client, f.settings, "040226", f.ledger, with_records, f.exp);
+    f.ledger.read_in_blocks();
+    ScratchCopy entries_only;
+    entries_only.keeps_records = false;
+    const ClientAging figures = age_client(f.client, f.settings, "040226", f.ledger, entries_only, f.exp);
+    EXPECT_EQ(figures.aging_grid, full.aging_grid) << "seed " << seed;
+    EXPECT_EQ(named_outputs(figures), named_outputs(full)) << "seed " << seed;
+    EXPECT_EQ(entries_only.size(), with_records.size()) << "seed " << seed;
+    EXPECT_EQ(entries_only.records.length(), 0) << "seed " << seed;
+    if (entries_only.size() > 0) {
+      EXPECT_THROW(entries_only.record(1), std::logic_error) << "seed " << seed;
+    }
   }
 }
 

@@ -54,6 +54,21 @@ TEST(AgingReport, EachClientInNumberOrderWithItsBuckets) {
             "TOTAL    2 CLIENTS                           0.00        0.00      105.00        0.00        0.00       105.00\n");
 }
 
+TEST(AgingReport, AFigureWiderThanItsColumnWidensTheLine) {
+  test::TempDir dir;
+  write_ledger(dir);
+  // The statement again, with fees of $123,456,789,012.34 due.
+  load(dir, "ledger",
+       "{\"client_no\":1001,\"entry_date\":\"100126\",\"stmt_no\":\"0001\",\"fees_billed\":10000,"
+       "\"fees_due\":12345678901234,\"expenses_billed\":500,\"expenses_due\":500}\n");
+  EXPECT_EQ(aging({dir.path().string(), "", "121526", "", false}),
+            "AGED ACCOUNTS RECEIVABLE AS OF 12/15/26\n\n"
+            "CLIENT   NAME                                0-30       31-60       61-90      91-120    OVER 120        TOTAL\n"
+            "  1.001  ADAMS                               0.00        0.00123456789017.34        0.00        0.00123456789017.34\n"
+            "  2.001  BAKER                               0.00        0.00        0.00        0.00        0.00         0.00\n"
+            "TOTAL    2 CLIENTS                           0.00        0.00123456789017.34        0.00        0.00123456789017.34\n");
+}
+
 TEST(AgingReport, AnUnusedLimitBetweenUsedOnesLeavesNoColumn) {
   test::TempDir dir;
   write_ledger(dir);
