@@ -26,6 +26,7 @@ namespace {
 // left, blanks up to its 75th, then CR LF (one record, no string for the line or its figures).
 class LineBuilder {
  public:
+  static constexpr int kClientNumberWidth = 12;
   LineBuilder() : record_(ArchiveLine::kLength) {
     record_.data()[kArchiveLineWidth] = '\r';
     record_.data()[kArchiveLineWidth + 1] = '\n';
@@ -43,6 +44,21 @@ class LineBuilder {
     const std::size_t w = std::min<std::size_t>(static_cast<std::size_t>(std::max(width, 0)), sizeof figure);
     picture_number_into(figure, stored, static_cast<int>(w), decimals);
     return add(std::string_view(figure, w));
+  }
+  // The client number that opens the line, in the picture 12.d. The lines of one client's
+  // transactions follow each other, so it is formatted again only when it changes.
+  LineBuilder& client_number(double client_no, int matter_digits) {
+    thread_local bool formatted = false;
+    thread_local double last_no = 0;
+    thread_local int last_digits = 0;
+    thread_local char figure[kClientNumberWidth];
+    if (!formatted || client_no != last_no || matter_digits != last_digits) {
+      picture_number_into(figure, client_no, kClientNumberWidth, matter_digits);
+      formatted = true;
+      last_no = client_no;
+      last_digits = matter_digits;
+    }
+    return add(std::string_view(figure, kClientNumberWidth));
   }
   // A three-character number item such as the transaction code: right-aligned in 3.
   LineBuilder& number3(const std::string& stored) { return number(parse_number(stored), 3, 0); }
@@ -72,7 +88,7 @@ std::string line_text(const Record& record) { return record.get_text(0, kArchive
 Record fee_archive_record(const FeeTransaction& fee, const std::string& update_status, int matter_digits) {
   const double kMaxRate = 999999;  // 9999.99 is the widest rate the picture holds
   return LineBuilder()
-      .number(fee.client_no, 12, matter_digits)
+      .client_number(fee.client_no, matter_digits)
       .item(right_aligned(static_cast<long long>(parse_number(fee.tk_no)), 3, '0'))
       .item(fee.tr_date, 6)
       .item(update_status, 6)
@@ -95,7 +111,7 @@ std::string fee_archive_line(const FeeTransaction& fee, const std::string& updat
 
 Record cost_archive_record(const ExpenseTransaction& tr, const std::string& update_status, int matter_digits) {
   return LineBuilder()
-      .number(tr.client_no, 12, matter_digits)
+      .client_number(tr.client_no, matter_digits)
       .add("     ")
       .add(tr.tr_date, 6)
       .item(update_status, 6)

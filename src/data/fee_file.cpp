@@ -32,8 +32,11 @@ FeeTransaction read_fee(const RecordFile& file, long long record) { return decod
 
 void write_fee(RecordFile& file, long long record, const FeeTransaction& fee) { file.write(record, encode(fee)); }
 
-void write_fee_status(RecordFile& file, long long record, Record stored, std::string_view status) {
-  put_fee_status(file, record, stored, status);
+void write_fee_status(RecordFile& file, long long record, const Record& stored, std::string_view status) {
+  // One record's room kept for every rewrite: a run changes the status of each fee it posts.
+  thread_local Record changed;
+  changed = stored;
+  put_fee_status(file, record, changed, status);
 }
 
 void put_fee_status(RecordFile& file, long long record, Record& stored, std::string_view status) {

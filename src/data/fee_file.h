@@ -70,7 +70,7 @@ FeeTransaction read_fee(const RecordFile& file, long long record);
 void write_fee(RecordFile& file, long long record, const FeeTransaction& fee);
 // Record `record` written back as `stored` (its bytes as read) with the status `status`;
 // every other byte stays as it was.
-void write_fee_status(RecordFile& file, long long record, Record stored, std::string_view status);
+void write_fee_status(RecordFile& file, long long record, const Record& stored, std::string_view status);
 // The same with the status put into `stored` itself, a buffer the caller owns, which then
 // holds the bytes as written.
 void put_fee_status(RecordFile& file, long long record, Record& stored, std::string_view status);

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 
 namespace bw {
 
@@ -26,8 +25,6 @@ long long rounded_quotient(Wide numerator, Wide denominator) {
 constexpr double kLimit = 0x1p62;
 
 }  // namespace
-
-double round_half_up(double value) { return std::floor(value + 0.5); }
 
 Money Money::from_stored(double stored) {
   const double rounded = round_half_up(stored);

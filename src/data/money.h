@@ -9,8 +9,15 @@ namespace bw {
 
 // The rounding rule of every amount and quantity (cents, hundredths of an hour, a count
 // read from text): add 0.5 and round down, so halves go up and a negative half goes
-// toward zero (2.5 gives 3, -2.5 gives -2).
-double round_half_up(double value);
+// toward zero (2.5 gives 3, -2.5 gives -2). Inline and without the library's floor: a
+// posting run rounds every figure it adds up, a few million times.
+inline double round_half_up(double value) {
+  const double shifted = value + 0.5;
+  // From 2^52 on every double is whole; NaN and the infinities stay as they are.
+  if (!(shifted < 0x1p52 && shifted > -0x1p52)) return shifted;
+  const double truncated = static_cast<double>(static_cast<long long>(shifted));  // toward zero
+  return truncated > shifted ? truncated - 1 : truncated;
+}
 
 // An amount of money in whole cents. The files hold amounts as binary floating values of
 // whole cents; from_stored takes such a value (rounding one that is not whole), and
