@@ -61,12 +61,12 @@ class LineBuilder {
     return add(std::string_view(figure, kClientNumberWidth));
   }
   // A three-character number item such as the transaction code: right-aligned in 3.
-  LineBuilder& number3(const std::string& stored) { return number(parse_number(stored), 3, 0); }
+  LineBuilder& number3(double stored) { return number(stored, 3, 0); }
   // The same, each after one space.
   LineBuilder& item(std::string_view text) { return skip(1).add(text); }
   LineBuilder& item(std::string_view text, std::size_t width) { return skip(1).add(text, width); }
   LineBuilder& item_number(double stored, int width, int decimals) { return skip(1).number(stored, width, decimals); }
-  LineBuilder& item_number3(const std::string& stored) { return skip(1).number3(stored); }
+  LineBuilder& item_number3(double stored) { return skip(1).number3(stored); }
   Record take() { return std::move(record_); }
 
  private:
@@ -85,28 +85,29 @@ std::string line_text(const Record& record) { return record.get_text(0, kArchive
 
 }  // namespace
 
-Record fee_archive_record(const FeeTransaction& fee, const std::string& update_status, int matter_digits) {
+Record fee_archive_record(const FeeTransaction& fee, const FeeNumbers& numbers, const std::string& update_status,
+                          int matter_digits) {
   const double kMaxRate = 999999;  // 9999.99 is the widest rate the picture holds
   return LineBuilder()
       .client_number(fee.client_no, matter_digits)
-      .item(right_aligned(static_cast<long long>(parse_number(fee.tk_no)), 3, '0'))
+      .item(right_aligned(static_cast<long long>(numbers.tk_no), 3, '0'))
       .item(fee.tr_date, 6)
       .item(update_status, 6)
       .item(fee.bill_flag, 1)
       .item(fee.fee_mark18, 1)
-      .item_number3(fee.tcode)
+      .item_number3(numbers.tcode)
       .item(fee.entry_kind, 1)
       .item_number(fee.units, 7, 2)
       .item_number(fee.amount, 10, 2)
       .item(fee.tax_code, 1)
       .item_number(std::min(fee.rate, kMaxRate), 7, 2)
-      .item_number3(fee.category)
+      .item_number3(numbers.category)
       .item(fee.fee_mark73, 1)
       .take();
 }
 
 std::string fee_archive_line(const FeeTransaction& fee, const std::string& update_status, int matter_digits) {
-  return line_text(fee_archive_record(fee, update_status, matter_digits));
+  return line_text(fee_archive_record(fee, FeeNumbers(fee), update_status, matter_digits));
 }
 
 Record cost_archive_record(const ExpenseTransaction& tr, const std::string& update_status, int matter_digits) {
@@ -117,7 +118,7 @@ Record cost_archive_record(const ExpenseTransaction& tr, const std::string& upda
       .item(update_status, 6)
       .item(tr.bill_flag, 1)
       .item(tr.tr_mark15, 1)
-      .item_number3(tr.tcode)
+      .item_number3(parse_number(tr.tcode))
       .item(tr.tr_type, 1)
       .add("         ")
       .number(tr.amount, 10, 2)

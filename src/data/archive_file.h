@@ -31,8 +31,10 @@ Record archive_record(const std::string& text);
 // "#######.##", `tax_code`, the rate "####.##" (capped at 9999.99), category in 3,
 // `fee_mark73`.
 std::string fee_archive_line(const FeeTransaction& fee, const std::string& update_status, int matter_digits);
-// The same line as the whole archive record (its text, then CR LF).
-Record fee_archive_record(const FeeTransaction& fee, const std::string& update_status, int matter_digits);
+// The same line as the whole archive record (its text, then CR LF), from the fee's numbers
+// parsed once.
+Record fee_archive_record(const FeeTransaction& fee, const FeeNumbers& numbers, const std::string& update_status,
+                          int matter_digits);
 
 // The line of a posted cost transaction: client number, five spaces and `tr_date`; each
 // after one space `update_status`, `bill_flag`, `tr_mark15`, the code in 3, `tr_type`; nine

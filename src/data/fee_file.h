@@ -38,6 +38,13 @@ struct FeeTransaction {
   static const Layout<FeeTransaction>& layout();
 };
 
+// A fee's number fields parsed once, for a pass that uses each of them several times.
+struct FeeNumbers {
+  double tk_no, tcode, category;
+  explicit FeeNumbers(const FeeTransaction& fee)
+      : tk_no(parse_number(fee.tk_no)), tcode(parse_number(fee.tcode)), category(parse_number(fee.category)) {}
+};
+
 // Offsets of the fields that a pass over every fee reads in place (the layout uses them too).
 namespace fee_field {
 inline constexpr int tk_no = 8, tr_date = 11, bill_flag = 17, tcode = 19, entry_kind = 22, units = 23, amount = 31;

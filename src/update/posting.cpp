@@ -122,7 +122,7 @@ class ClientPosting {
     return credit;
   }
 
-  void archive(RecordFile& file, const Record& line, const RecordFile& own, double first, const std::string& tcode) {
+  void archive(RecordFile& file, const Record& line, const RecordFile& own, double first, double tcode) {
     if (!archiving_) return;
     ArchiveAppender& lines = files_.lines_of(file);
     lines.append(line);
@@ -147,7 +147,7 @@ class ClientPosting {
         }
       }
       archive(files_.cost_archive(), cost_archive_record(tr, date_, settings_.matter_digits),
-              files_.exp_desc, tr.desc_first, tr.tcode);
+              files_.exp_desc, tr.desc_first, parse_number(tr.tcode));
       ++run_.posted_count;
       write_tr_status(files_.exp, record, tr.raw, "D");
     });
@@ -195,8 +195,9 @@ class ClientPosting {
       const bool billable = !no_charge(fee.bill_flag);
       (billable ? s_.fee_units : s_.nocharge_units) += fee.units;
       (billable ? s_.fees : s_.nocharge_fees) += fee.amount;
+      const FeeNumbers numbers(fee);
       if (!progress_fee) {
-        const int tk = static_cast<int>(parse_number(fee.tk_no));
+        const int tk = static_cast<int>(numbers.tk_no);
         if (billable && fee.amount < 0) {
           s_.credit_units += fee.units;
           s_.credit_fees += fee.amount;
@@ -207,10 +208,10 @@ class ClientPosting {
         }
         const double difference = round_half_up(fee.amount - standard_value(fee));
         add_difference(difference, s_.fee_writeup, s_.fee_writedown);
-        credit_fee_production(files_, settings_, fee, difference);
+        credit_fee_production(files_, settings_, fee, numbers, difference);
       }
-      archive(files_.fee_archive(), fee_archive_record(fee, date_, settings_.matter_digits),
-              files_.fee_desc, fee.desc_first, fee.tcode);
+      archive(files_.fee_archive(), fee_archive_record(fee, numbers, date_, settings_.matter_digits),
+              files_.fee_desc, fee.desc_first, numbers.tcode);
       if (fee.fee_status == "U") {
         ++run_.posted_count;
         write_fee_status(files_.fee, record, fee.raw, "D");

@@ -76,9 +76,9 @@ void credit_total(HeldRecords& file, long long n, const FeeTransaction& fee) {
 double standard_value(const FeeTransaction& fee) { return round_half_up(fee.rate * fee.units / 100); }
 
 void credit_fee_production(PostingFiles& files, const PostingSettings& s, const FeeTransaction& fee,
-                           double difference) {
+                           const FeeNumbers& numbers, double difference) {
   const bool billable = fee.bill_flag != "1" && fee.bill_flag != "2";
-  const double tk = parse_number(fee.tk_no), category = parse_number(fee.category), code = parse_number(fee.tcode);
+  const double tk = numbers.tk_no, category = numbers.category, code = numbers.tcode;
   // A number outside the firm's counts has no record of its own: it would land on another's.
   const bool tk_known = in_range(tk, s.timekeepers), category_known = in_range(category, s.categories);
   if (tk_known || category_known) {

@@ -17,6 +17,6 @@ double standard_value(const FeeTransaction& fee);
 // `difference`; a no-charge fee to the month it was worked in. A billable fee also goes to
 // production by code and by category when those are kept.
 void credit_fee_production(PostingFiles& files, const PostingSettings& settings, const FeeTransaction& fee,
-                           double difference);
+                           const FeeNumbers& numbers, double difference);
 
 }  // namespace bw

@@ -9,9 +9,8 @@
 namespace bw {
 
 std::vector<std::string> transaction_description(const RecordFile& own, double first, const RecordFile& tcode,
-                                                 const RecordFile& tcdesc, const std::string& code_text) {
+                                                 const RecordFile& tcdesc, double code) {
   if (first > 0) return description_lines(own, first);
-  const double code = parse_number(code_text);
   if (code < 1 || code > 999 || code != std::floor(code) || static_cast<long long>(code) > tcode.count_from_length())
     return {};
   return read_code_description(tcode, tcdesc, static_cast<long long>(code));

@@ -12,6 +12,6 @@ namespace bw {
 // when `first` is above 0; otherwise, for a code from 1 to 999 that k7tcode.dta holds,
 // the code's first line and its continuation lines; otherwise none.
 std::vector<std::string> transaction_description(const RecordFile& own, double first, const RecordFile& tcode,
-                                                 const RecordFile& tcdesc, const std::string& code_text);
+                                                 const RecordFile& tcdesc, double code);
 
 }  // namespace bw
