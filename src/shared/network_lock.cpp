@@ -49,7 +49,13 @@ std::string lock_file_name(int id) {
 }
 
 void lock(int id, int kind, const std::string& data_path) {
-  if (!locking(kind)) return;
+  if (!locking(kind)) {
+    // Without network locking the gathered writes still go first: a final run's marks are
+    // on the file before the client record that sends them to posting, so an interruption
+    // between the two never leaves a client awaiting posting with its entries unmarked.
+    write_all_gathered();
+    return;
+  }
   const std::string path = data_path + lock_file_name(id);
   HeldLock& held = held_locks()[path];
   if (held.count > 0 && held.owner == ::getpid()) {

@@ -17,7 +17,8 @@ std::string lock_name(int id);
 // The file that carries the lock: the name with its blanks dropped and a dot, "BWLOCK.DTA".
 std::string lock_file_name(int id);
 
-// Network kinds 1 and 2 wait until the lock is granted; any other kind does nothing.
+// Network kinds 1 and 2 wait until the lock is granted; any other kind takes no lock. Either
+// way the writes this process gathered go to the files first.
 // `data_path` is the data directory prefix, used as written. Taking a lock this process
 // already holds (or another id of the same file) nests; the file stays locked until the
 // last matching unlock. Failures to open or lock the file raise IoError.

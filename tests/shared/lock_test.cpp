@@ -161,6 +161,23 @@ TEST_F(LockRace, GatheredWritesAreOnTheFileBeforeALockAndWritesUnderItAtOnce) {
   EXPECT_EQ(exit_status(other), 0);
 }
 
+// Without network locking a lock still sends the gathered writes to the file first: a final
+// run's marks are on the file before the client record written under the lock.
+TEST(NetworkLock, WithoutNetworkLockingGatheredWritesAreOnTheFileBeforeTheLockedWork) {
+  test::TempDir dir;
+  const std::string path = dir.file("k7fee.dta");
+  std::ofstream(path, std::ios::binary) << "AAAABBBB";
+  RecordFile mine(path, 4);
+  mine.read_in_blocks();
+  mine.gather_writes();
+  Record mark(4);
+  mark.put_text(0, 4, "a1a1");
+  mine.write(1, mark);
+  EXPECT_EQ(RecordFile(path, 4).read_run(1, 2).get_text(0, 8), "AAAABBBB");
+  ScopedLock held(1, 0, dir.prefix());
+  EXPECT_EQ(RecordFile(path, 4).read_run(1, 2).get_text(0, 8), "a1a1BBBB");
+}
+
 TEST(NetworkLock, OtherKindsTouchNothing) {
   test::TempDir dir;
   for (int kind : {0, 3, -1}) {
