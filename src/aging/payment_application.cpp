@@ -68,6 +68,7 @@ double open_amount(const WorkEntry& e, ChargeCategory c) {
 struct ApplicationRoom {
   std::array<OpenIndices, kCategoryCount> open;
   std::vector<std::pair<long long, std::size_t>> with_stmt_no;  // statement number and target, in order
+  std::vector<WorkEntry*> payments;
 };
 
 ApplicationRoom& application_room() {
@@ -282,15 +283,21 @@ void apply_payments(std::vector<WorkEntry>& entries, char method, const std::arr
   if (rules.finance_credits_become_receipts)
     for (WorkEntry& e : entries)
       if (only_finance_credit(e)) become_receipt(e);
-  if (std::none_of(entries.begin(), entries.end(), rules.counted)) return;
+  // Both rules take payments only (a receipt of a finance credit is one), and applying
+  // them changes no entry into or out of one: the scans look at the payments alone.
+  std::vector<WorkEntry*>& payments = application_room().payments;
+  payments.clear();
+  for (WorkEntry& e : entries)
+    if (e.payment) payments.push_back(&e);
+  if (std::none_of(payments.begin(), payments.end(), [&](const WorkEntry* e) { return rules.counted(*e); })) return;
   Application application(entries, method, tax_rates);
   // The scan restarted after the last referenced payment takes every payment with money
   // left, so a referenced one with a remainder is applied once more.
   for (bool referenced_only : {true, false})
-    for (WorkEntry& e : entries)
-      if ((e.reference > 0 || !referenced_only) && rules.taken(e)) {
-        const AppliedAmounts paid = application.apply(e);
-        if (applied) applied(e, paid);
+    for (WorkEntry* e : payments)
+      if ((e->reference > 0 || !referenced_only) && rules.taken(*e)) {
+        const AppliedAmounts paid = application.apply(*e);
+        if (applied) applied(*e, paid);
       }
 }
 

@@ -33,8 +33,9 @@ struct AppliedAmounts {
 };
 
 // Where the aging calculation (on its scratch copy) and the posting (on the ledger chain
-// itself) differ: which payments the scan takes, which of them start it, and whether a
-// billing entry left with a finance credit becomes a receipt of that credit.
+// itself) differ: which payments the scan takes (payment entries only), which of them
+// start it, and whether a billing entry left with a finance credit becomes a receipt of
+// that credit.
 struct LedgerRules {
   bool (*taken)(const WorkEntry&);
   bool (*counted)(const WorkEntry&);  // no counted payment: nothing is applied

@@ -22,15 +22,16 @@ ChainCursor::ChainCursor(const RecordFile& file, std::string where, long long ba
 
 ChainCursor::ChainCursor(const RecordFile& file, Named what, long long base) : ChainCursor(file, std::string(), base) {
   what_ = what.what;
+  joiner_ = what.joiner;
   path_ = &file.path();
 }
 
 const std::string& ChainCursor::where() const {
-  if (what_) where_ = std::string(std::exchange(what_, nullptr)) + " in " + *path_;
+  if (what_) where_ = std::string(std::exchange(what_, nullptr)) + joiner_ + *path_;
   return where_;
 }
 
-long long ChainCursor::follow(double link) {
+long long ChainCursor::follow_checked(double link) {
   if (link == 0) return 0;
   // The link itself must be whole: a tiny fraction plus the base would round to a record.
   // (Below 9e15 a double is whole exactly when a conversion to an integer keeps it.)

@@ -23,20 +23,37 @@ class ChainCursor {
   // Checked against the records of `file`: a link past its known end makes the file learn
   // its length again before the link is refused.
   ChainCursor(const RecordFile& file, std::string where, long long base = 0);
-  // The same naming the chain "`what` in <file path>", a text made only when an error needs it.
+  // The same naming the chain "`what``joiner`<file path>", a text made only when an error
+  // needs it.
   struct Named {
     const char* what;
+    const char* joiner = " in ";
   };
   ChainCursor(const RecordFile& file, Named what, long long base = 0);
   // The file record number for `link`, or 0 at the end of the chain.
-  long long follow(double link);
+  long long follow(double link) {
+    // Most links are whole record numbers inside the known file, on a chain shorter than it.
+    if (link >= 1 && link < 9e15) {
+      const long long whole = static_cast<long long>(link);
+      const long long record = whole + base_;
+      if (static_cast<double>(whole) == link && record >= 1 && record <= records_ && steps_ < records_) {
+        ++steps_;
+        return record;
+      }
+    }
+    return follow_checked(link);
+  }
   const std::string& where() const;
 
  private:
+  // follow for every link: the end of the chain, a recount past the known end, the errors.
+  long long follow_checked(double link);
+
   long long records_;
   Recount recount_;
   mutable std::string where_;
-  mutable const char* what_ = nullptr;  // with path_, names the chain until where_ is made
+  mutable const char* what_ = nullptr;  // with joiner_ and path_, names the chain until where_ is made
+  const char* joiner_ = nullptr;
   const std::string* path_ = nullptr;
   long long base_;
   long long steps_ = 0;

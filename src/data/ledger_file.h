@@ -117,7 +117,7 @@ void walk_ledger(const RecordFile& ledger, double first, Visit visit) {
 template <class Visit>
 void walk_ledger_in_place(const RecordFile& ledger, double first, Visit visit) {
   if (first == 0) return;
-  walk_chain_in_place(ledger, first, 0, true, "ledger chain of " + ledger.path(),
+  walk_chain_in_place(ledger, first, 0, true, ChainCursor::Named{"ledger chain", " of "},
                       [](const std::uint8_t* e) { return decode_double_at(e + ledger_field::next_entry); }, visit);
 }
 

@@ -22,16 +22,7 @@ long long rounded_quotient(Wide numerator, Wide denominator) {
   return static_cast<long long>(floor_divide(2 * numerator + denominator, 2 * denominator));
 }
 
-constexpr double kLimit = 0x1p62;
-
 }  // namespace
-
-Money Money::from_stored(double stored) {
-  const double rounded = round_half_up(stored);
-  if (!(rounded > -kLimit)) return of_cents(static_cast<long long>(-kLimit));  // NaN too
-  if (rounded > kLimit) return of_cents(static_cast<long long>(kLimit));
-  return of_cents(static_cast<long long>(rounded));
-}
 
 TaxRate TaxRate::of(double rate) {
   TaxRate r;

@@ -28,7 +28,13 @@ class Money {
   static constexpr Money of_cents(long long cents) { return Money(cents); }
   // A value of whole cents as a file or a calculation holds it, rounded by the rule. A
   // value beyond ±2^62 cents (far past any field) is held at that limit.
-  static Money from_stored(double stored);
+  static Money from_stored(double stored) {
+    constexpr double kLimit = 0x1p62;
+    const double rounded = round_half_up(stored);
+    if (!(rounded > -kLimit)) return of_cents(static_cast<long long>(-kLimit));  // NaN too
+    if (rounded > kLimit) return of_cents(static_cast<long long>(kLimit));
+    return of_cents(static_cast<long long>(rounded));
+  }
 
   constexpr long long cents() const { return cents_; }
   double stored() const { return static_cast<double>(cents_); }

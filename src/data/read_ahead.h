@@ -42,9 +42,10 @@ class ReadAhead {
 // link into a file record number; a file with a header record never links to record 1.
 // Loops and links past the file stop with IoError(kErrBrokenChain). `next_link` is asked
 // after `visit`, so it may read what the visit decoded; the visit writes nothing through
-// `file`.
-template <class NextLink, class Visit>
-void walk_chain_in_place(const RecordFile& file, double first, long long base, bool has_header, std::string where,
+// `file`. `where` names the chain in an error: a text, or a ChainCursor::Named that makes
+// the text only when an error needs it.
+template <class Where, class NextLink, class Visit>
+void walk_chain_in_place(const RecordFile& file, double first, long long base, bool has_header, Where where,
                          NextLink next_link, Visit visit) {
   ChainCursor cursor(file, std::move(where), base);
   ReadAhead reader(file);

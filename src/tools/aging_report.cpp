@@ -271,10 +271,11 @@ class JsonLine {
     static const ShortText zero = short_text("0");
     if (value == 0) return piece(zero);  // either sign
     if (std::fabs(value) < 1e15 && static_cast<double>(static_cast<long long>(value)) == value) {
-      // The digits, in room that holds a whole block from their first.
-      std::array<char, 2 * kShort> digits{};
-      const char* end = fmt::format_to(digits.data(), FMT_COMPILE("{}"), static_cast<long long>(value));
-      return block(digits.data(), static_cast<std::size_t>(end - digits.data()));
+      // The digits (at most 16 bytes with the sign) straight into the line.
+      if (line_.size() - used_ < kShort) done();
+      const char* end = fmt::format_to(line_.data() + used_, FMT_COMPILE("{}"), static_cast<long long>(value));
+      used_ = static_cast<std::size_t>(end - line_.data());
+      return;
     }
     written_.clear();
     append_number_json_text(written_, value);
