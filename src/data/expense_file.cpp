@@ -32,8 +32,11 @@ ExpenseTransaction read_tr(const RecordFile& file, long long record) {
 
 void write_tr(RecordFile& file, long long record, const ExpenseTransaction& tr) { file.write(record, encode(tr)); }
 
-void write_tr_status(RecordFile& file, long long record, Record stored, std::string_view status) {
-  put_tr_status(file, record, stored, status);
+void write_tr_status(RecordFile& file, long long record, const Record& stored, std::string_view status) {
+  // One record's room kept for every rewrite, as for the fees.
+  thread_local Record changed;
+  changed = stored;
+  put_tr_status(file, record, changed, status);
 }
 
 void put_tr_status(RecordFile& file, long long record, Record& stored, std::string_view status) {

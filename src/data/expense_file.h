@@ -76,7 +76,7 @@ ExpenseTransaction read_tr(const RecordFile& file, long long record);
 void write_tr(RecordFile& file, long long record, const ExpenseTransaction& tr);
 // Record `record` written back as `stored` (its bytes as read) with the status `status`;
 // every other byte stays as it was.
-void write_tr_status(RecordFile& file, long long record, Record stored, std::string_view status);
+void write_tr_status(RecordFile& file, long long record, const Record& stored, std::string_view status);
 // The same with the status put into `stored` itself, a buffer the caller owns, which then
 // holds the bytes as written.
 void put_tr_status(RecordFile& file, long long record, Record& stored, std::string_view status);
