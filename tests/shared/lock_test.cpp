@@ -17,6 +17,13 @@
 namespace bw {
 namespace {
 
+// A record of four bytes holding `text`.
+Record record(const char* text) {
+  Record r(4);
+  r.put_text(0, 4, text);
+  return r;
+}
+
 // A child process that takes lock `id` (giving up after ten seconds), tells the pipe, and
 // exits 0.
 pid_t start_waiting_child(int id, const std::string& data_path, int pipe_out) {
@@ -98,11 +105,6 @@ TEST_F(LockRace, GuardReleasesWhenAnExceptionLeaves) {
 // rewritten and the record appended, even by a file that keeps the blocks it read.
 TEST_F(LockRace, ARecordChangedByAnotherProcessBetweenTwoLockedReadsIsSeenByTheSecond) {
   const std::string path = dir.file("k7shared.dta");
-  auto record = [](const char* text) {
-    Record r(4);
-    r.put_text(0, 4, text);
-    return r;
-  };
   for (bool in_blocks : {false, true}) {
     RecordFile(path, 4).write(1, record("AAAA"));
     RecordFile mine(path, 4);
@@ -135,11 +137,6 @@ TEST_F(LockRace, ARecordChangedByAnotherProcessBetweenTwoLockedReadsIsSeenByTheS
 TEST_F(LockRace, GatheredWritesAreOnTheFileBeforeALockAndWritesUnderItAtOnce) {
   const std::string path = dir.file("k7fee.dta");
   std::ofstream(path, std::ios::binary) << "AAAABBBB";
-  auto record = [](const char* text) {
-    Record r(4);
-    r.put_text(0, 4, text);
-    return r;
-  };
   auto on_file = [&] { return RecordFile(path, 4).read_run(1, 2).get_text(0, 8); };
   RecordFile mine(path, 4);
   mine.read_in_blocks();
@@ -170,9 +167,7 @@ TEST(NetworkLock, WithoutNetworkLockingGatheredWritesAreOnTheFileBeforeTheLocked
   RecordFile mine(path, 4);
   mine.read_in_blocks();
   mine.gather_writes();
-  Record mark(4);
-  mark.put_text(0, 4, "a1a1");
-  mine.write(1, mark);
+  mine.write(1, record("a1a1"));
   EXPECT_EQ(RecordFile(path, 4).read_run(1, 2).get_text(0, 8), "AAAABBBB");
   ScopedLock held(1, 0, dir.prefix());
   EXPECT_EQ(RecordFile(path, 4).read_run(1, 2).get_text(0, 8), "a1a1BBBB");
