@@ -2,11 +2,13 @@
 #include "aging/calcar.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 #include "aging/aging_dates.h"
 #include "aging/aging_spread.h"
 #include "aging/credit_netting.h"
+#include "aging/number_text.h"
 #include "aging/payment_application.h"
 #include "aging/work_entries.h"
 
@@ -96,15 +98,17 @@ void copy_ledger(const RecordFile& ledger, double first, AgingBlock& b, double& 
   if (latest_billing >= 0) b.last_billing_date.assign(latest_billing_date.view());
 }
 
-char payment_kind(const std::string& tr_type) {
-  if (tr_type == "1") return 'R';
-  if (tr_type == "2") return 'F';
-  if (tr_type == "3") return 'C';
-  return 0;
+char payment_kind(char tr_type) {
+  switch (tr_type) {
+    case '1': return 'R';
+    case '2': return 'F';
+    case '3': return 'C';
+    default: return 0;
+  }
 }
 
 // Working entries for the payments not yet posted.
-void add_pending_payments(const TransactionChain& transactions, double first, const AgingBlock& b, Copied& out) {
+void add_pending_payments(const ExpFileChain& transactions, double first, const AgingBlock& b, Copied& out) {
   if (first == 0) return;  // no chain: most clients, asked for nothing
   const double cutoff = date_number_yymmdd(b.payment_cutoff);
   static const Record blank = [] {
@@ -112,21 +116,26 @@ void add_pending_payments(const TransactionChain& transactions, double first, co
     made.put_text(f::alloc_record, 8, "");  // a working entry has spaces there
     return made;
   }();
+  // Each working entry is made in the same buffers, from the blank entry.
+  Record w = blank;
+  WorkEntry entry;
   transactions.walk(first, [&](const PaymentTransaction& t) {
-    char kind = payment_kind(t.tr_type);
-    if (date_number_mmddyy(t.tr_date) > cutoff || (t.tr_status != "P" && t.tr_status != "U") || t.amount == 0 ||
-        kind == 0)
-      return;
-    Record w = blank;
-    w.put_double(f::client_no, t.client_no);
+    const char kind = payment_kind(t.tr_type());
+    const char status = t.tr_status();
+    if (kind == 0 || (status != 'P' && status != 'U')) return;  // the costs themselves: most records
+    const double amount = t.amount();
+    if (amount == 0 || date_number_mmddyy(t.tr_date()) > cutoff) return;
+    std::memcpy(w.data(), blank.data(), static_cast<std::size_t>(blank.length()));
+    w.put_double(f::client_no, t.client_no());
     w.put_text(f::entry_status, 1, "W");
-    w.put_text(f::entry_date, 6, t.tr_date);
-    w.put_text(f::entry_type, 1, std::string(1, kind));
-    if (kind == 'C') w.put_text(f::credit_kind, 1, t.credit_kind);
-    w.put_double(f::payment_amount, t.amount);
-    put_due(w, kUnapplied, t.amount);
-    w.put_text(f::alloc_ref, 4, parse_number(t.alloc_ref) > 0 ? t.alloc_ref : "");
-    out.scratch.add(w, read_work_entry(w), 0);
+    w.put_text(f::entry_date, 6, t.tr_date());
+    w.put_text(f::entry_type, 1, std::string_view(&kind, 1));
+    if (kind == 'C') w.put_text(f::credit_kind, 1, t.credit_kind());
+    w.put_double(f::payment_amount, amount);
+    put_due(w, kUnapplied, amount);
+    w.put_text(f::alloc_ref, 4, number_text(t.alloc_ref()) > 0 ? t.alloc_ref() : "");
+    read_work_entry(w, entry);
+    out.scratch.add(w, entry, 0);
   });
 }
 

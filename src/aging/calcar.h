@@ -19,7 +19,7 @@ struct AgingBlock {
   const RecordFile* ledger_file = nullptr;              // k7ledger.dta
   RecordFile* work_file = nullptr;                      // the station's scratch copy, or
   ScratchCopy* work_copy = nullptr;                     // for a caller that only reads, one in memory
-  const TransactionChain* transaction_file = nullptr;   // the cost transactions of k7exp.dta
+  const ExpFileChain* transaction_file = nullptr;       // the cost transactions of k7exp.dta
   std::string use_pending_payments = "Y";  // "N" leaves the pending payments out
   std::string net_and_age = "Y";           // credits are netted only when "Y"; aging runs unless "N"
   std::string book_leftover_receipts = "Y";  // "N" keeps leftover receipts out of the grid
