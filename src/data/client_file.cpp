@@ -19,18 +19,18 @@ const Layout<Client>& Client::layout() {
       kLength,
       {
           D(client_no, cf::client_no),
-          T(name, cf::name, cf::name_width), T(search_name, 58, 8), T(addr1, 66, 35), T(addr2, 101, 35), T(addr3, 136, 35),
+          T(name, cf::name, cf::name_width), T(search_name, cf::search_name, cf::search_name_width), T(addr1, 66, 35), T(addr2, 101, 35), T(addr3, 136, 35),
           T(city, 171, 20), T(state, 191, 3), T(zip, 194, 10), T(contact, 204, 25), T(phone, 229, 12),
           T(work_desc, 241, 50), T(misc1, 291, 35), T(misc2, 326, 35), T(misc3, 361, 35),
           BW_TEXT(Client, date_opened, 396, 6, Enc::Y),
           N(rate_code, 402, 1), D(hourly_rate, 403),
-          N(tk_primary, 411, 3), N(tk_secondary, 414, 3), N(tk_originating, 417, 3),
+          N(tk_primary, cf::tk_primary, cf::tk_width), N(tk_secondary, cf::tk_secondary, cf::tk_width), N(tk_originating, 417, 3),
           N(pct_primary, 420, 3), N(pct_secondary, 423, 3), N(pct_originating, 426, 3),
           N(category, 429, 3),
           T(level_mode, 432, 1),
           BW_NUMBER_ARRAY(Client, level_rate, 433, 8, Enc::D, 9),
           D(budget_hours, 505), D(budget_amount, 513),
-          T(opt_progress, 521, 1), T(opt_cover, 522, 1), T(opt_frequency, 523, 1), T(opt_archive, 524, 1),
+          T(opt_progress, 521, 1), T(opt_cover, 522, 1), T(opt_frequency, cf::opt_frequency, 1), T(opt_archive, 524, 1),
           T(opt_past_due_msg, 525, 1), T(opt_finance, 526, 3), T(opt_initials, 529, 1),
           T(opt_fee_tax, cf::opt_fee_tax, 1), T(opt_invoice, 531, 1), T(opt_exp_tax, cf::opt_exp_tax, 1), T(opt_alloc, cf::opt_alloc, 1),
           T(opt_adv_tax, cf::opt_adv_tax, 1), T(opt_fee_dates, 535, 1), T(opt_combine, 536, 1),
@@ -52,7 +52,9 @@ const Layout<Client>& Client::layout() {
 #undef N
 #undef D
 
-bool Client::is_deleted() const { return parse_number(tk_primary) == 0; }
+bool is_deleted_timekeeper(std::string_view tk_primary) { return parse_number(tk_primary) == 0; }
+
+bool Client::is_deleted() const { return is_deleted_timekeeper(tk_primary); }
 
 Client with_client_data(const Client& stored, const Client& edited) {
   Record bytes = encode(stored);

@@ -51,10 +51,14 @@ struct Client {
 
 // Offsets of the fields that a pass over many clients reads in place (the layout uses them too).
 namespace client_field {
-inline constexpr int client_no = 0, name = 8, name_width = 50;
+inline constexpr int client_no = 0, name = 8, name_width = 50, search_name = 58, search_name_width = 8;
+inline constexpr int tk_primary = 411, tk_secondary = 414, tk_width = 3, opt_frequency = 523;
 inline constexpr int opt_fee_tax = 530, opt_exp_tax = 532, opt_alloc = 533, opt_adv_tax = 534;
 inline constexpr int number_next = 584, name_next = 600, exp_first = 632, ledger_first = 674;
 }  // namespace client_field
+
+// Whether a client whose primary timekeeper is `tk_primary` is deleted: the code reads as 0.
+bool is_deleted_timekeeper(std::string_view tk_primary);
 
 // A client record read in place: the fields a pass over every client reads, without
 // decoding the others. Valid while the record it views lives unchanged.
@@ -64,6 +68,12 @@ class ClientView {
   const Record& raw() const { return raw_; }
   double client_no() const { return raw_.get_double(client_field::client_no); }
   std::string_view name() const { return raw_.text_view(client_field::name, client_field::name_width); }
+  std::string_view search_name() const {
+    return raw_.text_view(client_field::search_name, client_field::search_name_width);
+  }
+  std::string_view tk_primary() const { return raw_.text_view(client_field::tk_primary, client_field::tk_width); }
+  std::string_view tk_secondary() const { return raw_.text_view(client_field::tk_secondary, client_field::tk_width); }
+  bool is_deleted() const { return is_deleted_timekeeper(tk_primary()); }
   double number_next() const { return raw_.get_double(client_field::number_next); }
   double name_next() const { return raw_.get_double(client_field::name_next); }
   double ledger_first() const { return raw_.get_double(client_field::ledger_first); }

@@ -18,6 +18,9 @@ int code_number(std::string_view text) { return static_cast<int>(std::floor(pars
 const std::string& selected_timekeeper(const Client& client, TimekeeperKind kind) {
   return kind == TimekeeperKind::Primary ? client.tk_primary : client.tk_secondary;
 }
+std::string_view selected_timekeeper(const ClientView& client, TimekeeperKind kind) {
+  return kind == TimekeeperKind::Primary ? client.tk_primary() : client.tk_secondary();
+}
 
 // The frequency question's answers 1, 2 and 3.
 std::string frequency_digit(FrequencySelect select) {
@@ -81,22 +84,22 @@ long long ClientSelection::next_ordered_record() {
   return 0;
 }
 
-ClientSelection::Verdict ClientSelection::verdict(const Client& client) const {
+ClientSelection::Verdict ClientSelection::verdict(const ClientView& client) const {
   if (client.is_deleted()) return Verdict::Skip;
   if (!config_.run_mode.batch) return Verdict::Admit;
-  const double number = client.client_no;
+  const double number = client.client_no();
   if (number < parse_number(run_.first_number)) return Verdict::Skip;
   const bool above_last = number > parse_number(run_.last_number);
   if (name_order(run_)) {
-    if (client.search_name < run_.first_name) return Verdict::Skip;
-    if (client.search_name > run_.last_name) return Verdict::EndOfList;
+    if (client.search_name() < run_.first_name) return Verdict::Skip;
+    if (client.search_name() > run_.last_name) return Verdict::EndOfList;
     if (above_last) return Verdict::Skip;
   } else if (above_last) {
     return Verdict::EndOfList;
   }
-  const int code = selection_code(client, run_);
+  const int code = code_number(selected_timekeeper(client, run_.code_kind));
   if (code < code_number(run_.first_code) || code > code_number(run_.last_code)) return Verdict::Skip;
-  const bool frequency_matches = client.opt_frequency.substr(0, 1) == run_.frequency;
+  const bool frequency_matches = client.option(client_field::opt_frequency) == run_.frequency;
   if (run_.frequency_select == FrequencySelect::Specific && !frequency_matches) return Verdict::Skip;
   if (run_.frequency_select == FrequencySelect::AllButSpecific && frequency_matches) return Verdict::Skip;
   return Verdict::Admit;
@@ -124,14 +127,13 @@ long long ClientSelection::next() {
       break;
     }
     files_.clients.master.read(record, read_);
-    Client& client = candidate_;
-    decode_into(client, read_);
+    const ClientView client(read_);
     // The link goes to the guard as stored: it refuses a fraction and a link past the file.
-    if (from_chain) s.next = name_order(run_) ? client.name_next : client.number_next;
+    if (from_chain) s.next = name_order(run_) ? client.name_next() : client.number_next();
     s.current = record;
     const Verdict found = verdict(client);
     if (found == Verdict::Admit) {
-      run_.client = client;  // copied into the room its fields already have
+      decode_into(run_.client, read_);
       run_.client_record = record;
       return record;
     }

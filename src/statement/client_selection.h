@@ -54,17 +54,16 @@ class ClientSelection {
   long long next_ordered_record();
   // Steps 3-6 of the filter for the client just read.
   enum class Verdict { Admit, Skip, EndOfList };
-  Verdict verdict(const Client& client) const;
+  Verdict verdict(const ClientView& client) const;
 
   Screen& screen_;
   StatementFiles& files_;
   const StatementConfig& config_;
   StatementRun& run_;
   ChainCursor chain_;  // set up by start_pass
-  // The client record just read, into the room its fields had for the one before; an
-  // admitted one is copied into `run.client`, whose fields keep their room too.
-  Client candidate_;
-  Record read_;  // its bytes as read
+  // The client record just read, judged in place; an admitted one is decoded into
+  // `run.client`, whose fields keep their room.
+  Record read_;
 };
 
 // The frequency question of the batch screen at `row`: "1" specific, "2" all but
