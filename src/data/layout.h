@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -35,34 +36,68 @@ struct Layout {
   std::vector<FieldSpec<R>> fields;
 };
 
+// decode_into's work for a record kind, worked out once from its table: the field
+// elements by kind, and how far into the record they reach.
+template <class R>
+struct DecodePlan {
+  struct Text {
+    int offset, width, index;
+    std::string& (*field)(R&, int);
+  };
+  struct Number {
+    Enc enc;
+    int offset, index;
+    double& (*field)(R&, int);
+  };
+  std::vector<Text> texts;
+  std::vector<Number> doubles, others;  // D, and C or S
+  int extent = 0;
+
+  static const DecodePlan& of_layout() {
+    static const DecodePlan plan = [] {
+      DecodePlan made;
+      for (const auto& f : R::layout().fields) {
+        for (int i = 0; i < f.count; ++i) {
+          const int offset = f.element_offset(i);
+          made.extent = std::max(made.extent, offset + f.width);
+          if (f.enc == Enc::T || f.enc == Enc::N || f.enc == Enc::Y)
+            made.texts.push_back({offset, f.width, i, f.text});
+          else
+            (f.enc == Enc::D ? made.doubles : made.others).push_back({f.enc, offset, i, f.number});
+        }
+      }
+      return made;
+    }();
+    return plan;
+  }
+};
+
 // Each record struct has `Record raw` (the bytes as read) and `static const Layout<R>&
 // layout()`. decode fills the fields from the bytes; encode writes the fields back over
 // the bytes as read, so bytes that no field names survive untouched, and a binary field
 // whose value did not change keeps its stored bytes exactly. decode_into decodes into a
-// record kept from one read to the next, whose buffers keep their room.
+// record kept from one read to the next, whose buffers keep their room. A record too
+// short for the layout throws std::out_of_range and leaves `r` as it was.
 template <class R>
 void decode_into(R& r, const Record& raw) {
+  const DecodePlan<R>& plan = DecodePlan<R>::of_layout();
+  const char* bytes = raw.text_view(0, plan.extent).data();
   r.raw = raw;
-  for (const auto& f : R::layout().fields) {
-    for (int i = 0; i < f.count; ++i) {
-      int off = f.element_offset(i);
-      switch (f.enc) {
-        case Enc::T: case Enc::N: case Enc::Y: {
-          // A field decoded before has its width already: its bytes are copied over.
-          std::string& text = f.text(r, i);
-          const std::string_view stored = raw.text_view(off, f.width);
-          if (text.size() == stored.size())
-            std::copy(stored.begin(), stored.end(), text.begin());
-          else
-            text.assign(stored);
-          break;
-        }
-        case Enc::C: f.number(r, i) = raw.get_counter(off); break;
-        case Enc::D: f.number(r, i) = raw.get_double(off); break;
-        case Enc::S: f.number(r, i) = raw.get_single(off); break;
-      }
-    }
+  for (const auto& t : plan.texts) {
+    // A field decoded before has its width already: its bytes are copied over.
+    std::string& text = t.field(r, t.index);
+    const char* stored = bytes + t.offset;
+    const auto width = static_cast<std::size_t>(t.width);
+    if (text.size() != width)
+      text.assign(stored, width);
+    else if (width == 1)  // the many one-character options and codes
+      text[0] = *stored;
+    else
+      std::memcpy(text.data(), stored, width);
   }
+  for (const auto& d : plan.doubles) d.field(r, d.index) = raw.get_double(d.offset);
+  for (const auto& n : plan.others)
+    n.field(r, n.index) = n.enc == Enc::C ? raw.get_counter(n.offset) : raw.get_single(n.offset);
 }
 
 template <class R>

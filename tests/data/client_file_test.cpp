@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "support/temp_dir.h"
 
 namespace bw {
@@ -62,6 +64,39 @@ TEST(ClientFile, ReadModifyWriteKeepsBytesNoFieldNames) {
   expected.put_text(8, 50, "SMITH/JOHN");
   expected.put_double(403, 15000);
   EXPECT_EQ(back, expected);
+}
+
+TEST(ClientFile, DecodingIntoAUsedClientTakesEveryFieldOfTheNewRecord) {
+  Client first = new_client_record(7, std::string(25, 'Y'), "010126", "BOSTON", "MA");
+  first.name = "FIRST CLIENT";
+  first.hourly_rate = 12500;
+  first.level_rate[8] = 3;
+  Client second = new_client_record(8, std::string(25, 'N'), "020226");
+  second.name = "SECOND";
+  second.opt_finance = "N30";
+  second.level_rate[8] = 9;
+  const Record second_bytes = encode(second);
+
+  Client reused = decode<Client>(encode(first));
+  reused.city = "A CITY TYPED LONGER THAN ITS FIELD";  // a field whose room differs from its width
+  decode_into(reused, second_bytes);
+  EXPECT_EQ(reused.client_no, 8);
+  EXPECT_EQ(reused.name, "SECOND" + std::string(44, ' '));
+  EXPECT_EQ(reused.city, std::string(20, ' '));
+  EXPECT_EQ(reused.opt_finance, "N30");
+  EXPECT_EQ(reused.opt_cover, "N");
+  EXPECT_EQ(reused.date_opened, "020226");
+  EXPECT_EQ(reused.hourly_rate, 0);
+  EXPECT_EQ(reused.level_rate[8], 9);
+  EXPECT_EQ(encode(reused), second_bytes);
+}
+
+TEST(ClientFile, ARecordTooShortIsRefusedAndTheClientKept) {
+  Client c = new_client_record(7, std::string(25, 'Y'), "010126");
+  const Record before = encode(c);
+  EXPECT_THROW(decode_into(c, Record(Client::kLength - 1)), std::out_of_range);
+  EXPECT_EQ(c.client_no, 7);
+  EXPECT_EQ(encode(c), before);
 }
 
 }  // namespace
