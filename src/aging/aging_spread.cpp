@@ -43,6 +43,7 @@ void book_leftover(AgingGrid& grid, double money, int column) {
 }
 
 void spread_receipts(AgingGrid& grid, double& money, char method) {
+  if (money == 0) return;  // most clients: nothing to take
   // Columns taken bucket by bucket (oldest first, all of them in one bucket before the
   // next), then the rest, each over all buckets.
   struct Order {
