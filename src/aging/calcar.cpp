@@ -125,15 +125,20 @@ void add_pending_payments(const ExpFileChain& transactions, double first, const 
     if (kind == 0 || (status != 'P' && status != 'U')) return;  // the costs themselves: most records
     const double amount = t.amount();
     if (amount == 0 || date_number_mmddyy(t.tr_date()) > cutoff) return;
-    std::memcpy(w.data(), blank.data(), static_cast<std::size_t>(blank.length()));
+    // The text fields are the transaction's own, each as wide as the entry's.
+    std::uint8_t* bytes = w.data();
+    std::memcpy(bytes, blank.data(), static_cast<std::size_t>(blank.length()));
     w.put_double(f::client_no, t.client_no());
-    w.put_text(f::entry_status, 1, "W");
-    w.put_text(f::entry_date, 6, t.tr_date());
-    w.put_text(f::entry_type, 1, std::string_view(&kind, 1));
-    if (kind == 'C') w.put_text(f::credit_kind, 1, t.credit_kind());
+    bytes[f::entry_status] = 'W';
+    std::memcpy(bytes + f::entry_date, t.tr_date().data(), 6);
+    bytes[f::entry_type] = static_cast<std::uint8_t>(kind);
+    if (kind == 'C') bytes[f::credit_kind] = static_cast<std::uint8_t>(t.credit_kind()[0]);
     w.put_double(f::payment_amount, amount);
     put_due(w, kUnapplied, amount);
-    w.put_text(f::alloc_ref, 4, number_text(t.alloc_ref()) > 0 ? t.alloc_ref() : "");
+    if (const std::string_view reference = t.alloc_ref(); number_text(reference) > 0)
+      std::memcpy(bytes + f::alloc_ref, reference.data(), 4);
+    else
+      std::memset(bytes + f::alloc_ref, ' ', 4);
     read_work_entry(w, entry);
     out.scratch.add(w, entry, 0);
   });
