@@ -68,6 +68,7 @@ void spread_receipts(AgingGrid& grid, double& money, char method) {
 void age_scratch(const ScratchCopy& scratch, const AgingInputs& in, AgingGrid& grid) {
   for (int b = 1; b <= 6; ++b)
     for (int j = 1; j <= 4; ++j) grid[b][j] = 0;
+  if (scratch.entries.empty()) return;  // nothing owed and nothing paid: every bucket stays 0
 
   double receipts = 0, fee_payments = 0, expense_credits = 0, advance_credits = 0;
   for (const WorkEntry& e : scratch.entries) {
