@@ -1,7 +1,7 @@
 // Dates of the accounts-receivable calculation that are not six digits, read part by part.
 #include "aging/aging_dates.h"
 
-#include "aging/number_text.h"
+#include "data/record.h"
 
 namespace bw {
 
@@ -12,7 +12,7 @@ int part(std::string_view text, std::size_t at) {
   if (at + 2 > text.size()) return 0;
   const char tens = text[at], ones = text[at + 1];
   if (tens >= '0' && tens <= '9' && ones >= '0' && ones <= '9') return (tens - '0') * 10 + (ones - '0');
-  return static_cast<int>(number_text(text.substr(at, 2)));
+  return static_cast<int>(parse_number(text.substr(at, 2)));
 }
 
 }  // namespace

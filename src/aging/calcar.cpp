@@ -8,9 +8,9 @@
 #include "aging/aging_dates.h"
 #include "aging/aging_spread.h"
 #include "aging/credit_netting.h"
-#include "aging/number_text.h"
 #include "aging/payment_application.h"
 #include "aging/work_entries.h"
+#include "data/record.h"
 
 namespace bw {
 
@@ -135,7 +135,7 @@ void add_pending_payments(const ExpFileChain& transactions, double first, const 
     if (kind == 'C') bytes[f::credit_kind] = static_cast<std::uint8_t>(t.credit_kind()[0]);
     w.put_double(f::payment_amount, amount);
     put_due(w, kUnapplied, amount);
-    if (const std::string_view reference = t.alloc_ref(); number_text(reference) > 0)
+    if (const std::string_view reference = t.alloc_ref(); parse_number(reference) > 0)
       std::memcpy(bytes + f::alloc_ref, reference.data(), 4);
     else
       std::memset(bytes + f::alloc_ref, ' ', 4);

@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <utility>
 
-#include "aging/number_text.h"
 #include "data/float_layouts.h"
+#include "data/record.h"
 
 namespace bw {
 
@@ -53,7 +53,7 @@ void read_work_entry(const std::uint8_t* r, WorkEntry& w) {
   if (w.payment) {
     w.entry_type = static_cast<char>(r[f::entry_type]);
     w.credit_kind = static_cast<char>(r[f::credit_kind]);
-    w.reference = std::floor(number_text(text(f::alloc_ref, 4)));
+    w.reference = std::floor(parse_number(text(f::alloc_ref, 4)));
     w.fees_billed = decode_double_at(r + f::fees_billed);
     w.alloc_record = decode_double_at(r + f::alloc_record);
     w.stmt_no = 0;
@@ -62,7 +62,7 @@ void read_work_entry(const std::uint8_t* r, WorkEntry& w) {
     w.entry_type = 0;
     w.credit_kind = ' ';
     w.reference = w.fees_billed = w.alloc_record = 0;
-    w.stmt_no = number_text(text(f::stmt_no, 4));
+    w.stmt_no = parse_number(text(f::stmt_no, 4));
     w.progress = r[f::progress_flag] == 'P';
   }
   read_dues(r, w.due, std::make_index_sequence<kDueCount>{});

@@ -12,18 +12,7 @@
 
 namespace bw {
 
-double parse_number(std::string_view text) {
-  // Most fields read (codes, counters, date parts) are digits only: read at once.
-  if (!text.empty() && text.size() <= 15) {
-    long long digits = 0;
-    std::size_t k = 0;
-    for (; k < text.size(); ++k) {
-      const unsigned digit = static_cast<unsigned char>(text[k]) - static_cast<unsigned>('0');
-      if (digit > 9) break;
-      digits = digits * 10 + digit;
-    }
-    if (k == text.size()) return static_cast<double>(digits);
-  }
+double parse_any_number(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   bool negative = false;

@@ -13,7 +13,18 @@ namespace bw {
 
 // The tolerant decimal parse of N fields: leading spaces ignored, the parse stops at the
 // first character that cannot continue a number, and an empty or blank text reads as 0.
-double parse_number(std::string_view text);
+double parse_any_number(std::string_view text);
+// Most fields read (codes, counters, date parts) are digits only: read in line, at once.
+inline double parse_number(std::string_view text) {
+  if (text.empty() || text.size() > 15) return parse_any_number(text);
+  long long digits = 0;
+  for (const char c : text) {
+    const unsigned digit = static_cast<unsigned char>(c) - static_cast<unsigned>('0');
+    if (digit > 9) return parse_any_number(text);
+    digits = digits * 10 + digit;
+  }
+  return static_cast<double>(digits);
+}
 
 // The decimal text of a whole number, right-aligned in `width` with `fill` before it
 // (spaces for counters, '0' for digit fields). A text too long for the field is cut on

@@ -37,7 +37,7 @@ StatementIdentity statement_identity(const Client& client, ClientNumberFormat fo
 }
 
 double client_group(const std::string& client_no_text) {
-  return std::max(0.0, parse_number(client_no_text.substr(0, client_no_text.find('-'))));
+  return std::max(0.0, parse_number(std::string_view(client_no_text).substr(0, client_no_text.find('-'))));
 }
 
 bool bills_to_party(const Client& client, int copy_number) {
