@@ -1,6 +1,7 @@
 // Description line layout and the walk along a transaction's description chain.
 #include "data/description_file.h"
 
+#include "data/float_layouts.h"
 #include "data/read_ahead.h"
 
 namespace bw {
@@ -22,16 +23,15 @@ std::vector<std::string> description_lines(const RecordFile& file, double first)
 }
 
 void description_lines(const RecordFile& file, double first, std::vector<std::string>& lines) {
-  // The texts are taken from the records as read, into strings that keep their room.
+  // The texts are taken from the records where they lie, into strings that keep their room.
   std::size_t count = 0;
-  ChainCursor cursor(file, ChainCursor::Named{"description chain"});
-  ReadAhead reader(file);
-  for (long long rec = cursor.follow(first); rec != 0;) {
-    const Record& raw = reader.record(rec);
-    if (count == lines.size()) lines.emplace_back();
-    lines[count++].assign(raw.text_view(0, DescriptionLine::kTextWidth));
-    rec = cursor.follow(raw.get_double(DescriptionLine::kNextOffset));
-  }
+  walk_chain_in_place(
+      file, first, 0, false, ChainCursor::Named{"description chain"},
+      [](const std::uint8_t* line) { return decode_double_at(line + DescriptionLine::kNextOffset); },
+      [&](long long, const std::uint8_t* line) {
+        if (count == lines.size()) lines.emplace_back();
+        lines[count++].assign(reinterpret_cast<const char*>(line), DescriptionLine::kTextWidth);
+      });
   lines.resize(count);
 }
 

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -36,7 +37,7 @@ FeeTexts FeeTexts::of(const HeaderTexts& texts) {
   return t;
 }
 
-double fee_sort_key(bool credit, int group, bool grouped, const std::string& date_key, long long sequence) {
+double fee_sort_key(bool credit, int group, bool grouped, std::string_view date_key, long long sequence) {
   const double date = dated_sort_key(date_key, sequence);
   if (!grouped) return (credit ? 1e11 : 0) + date;
   return (credit ? 1e14 : 0) + group * 1e11 + date;
@@ -48,14 +49,21 @@ constexpr int kHoursEnd = 64;
 
 // Codes are a few digits: read at once, anything else as parse_number reads it.
 int number_of(std::string_view text) {
-  int value = 0;
-  for (const char c : text) {
-    const unsigned digit = static_cast<unsigned char>(c) - static_cast<unsigned>('0');
-    if (digit > 9 || text.size() > 3) return static_cast<int>(parse_number(text));
-    value = value * 10 + static_cast<int>(digit);
-  }
-  return text.empty() ? static_cast<int>(parse_number(text)) : value;
+  const auto digit = [&](std::size_t i) { return static_cast<unsigned char>(text[i]) - static_cast<unsigned>('0'); };
+  if (text.size() == 3 && digit(0) <= 9 && digit(1) <= 9 && digit(2) <= 9)
+    return static_cast<int>(digit(0) * 100 + digit(1) * 10 + digit(2));
+  if (text.size() == 1 && digit(0) <= 9) return static_cast<int>(digit(0));
+  return static_cast<int>(parse_number(text));
 }
+
+// The one-character fields of a fee that the selection and the printing test, read once.
+struct FeeMarks {
+  char status = ' ', kind = ' ', flag = ' ';  // as a blank record holds them
+  FeeMarks() = default;
+  explicit FeeMarks(const FeeView& fee)
+      : status(fee.fee_status()[0]), kind(fee.entry_kind()[0]), flag(fee.bill_flag()[0]) {}
+  bool no_charge() const { return flag == '1' || flag == '2'; }
+};
 
 // A fee entry as the printing loop holds it: its record as stored (blank for the end of
 // the section) and the fields read from it.
@@ -70,16 +78,23 @@ struct Entry {
   Money amount;
   bool credit = false;
   int timekeeper = 0, code = 0, category = 0;
-  bool kind(char k) const { return fee.entry_kind().starts_with(k); }
-  bool flag(char f) const { return fee.bill_flag().starts_with(f); }
-  bool continuation() const { return fee.fee_status().starts_with('S'); }
+  FeeMarks marks;
+  bool kind(char k) const { return marks.kind == k; }
+  bool flag(char f) const { return marks.flag == f; }
+  bool continuation() const { return marks.status == 'S'; }
 };
+
+// Room for an entry's own description lines, kept from one client to the next.
+std::vector<std::string>& reused_lines() {
+  static thread_local std::vector<std::string> lines;
+  return lines;
+}
 
 // The subtotal group an entry opened: its category, code, timekeeper and kind.
 struct Group {
   bool set = false;
   int category = 0, code = 0, timekeeper = 0;
-  std::string kind;
+  char kind = ' ';
 };
 
 class FeeSection {
@@ -105,8 +120,8 @@ class FeeSection {
 
   bool start_statement();
   void select();
-  bool selects(const FeeView& fee, const std::string& key) const;
-  bool taxes_base(const FeeView& fee) const;
+  bool selects(FeeMarks marks, std::string_view key) const;
+  bool taxes_base(FeeMarks marks, int tax_code) const;
   void tax_the_bases();
   bool print_entry(const SortedRuns::Entry& sorted);
   bool hidden(const Entry& e) const;
@@ -135,7 +150,7 @@ class FeeSection {
   FeeRecap recap_;
   SortedRuns sorted_;
   Entry entry_;  // the one being printed
-  std::vector<std::string> own_lines_;  // the description lines of the entry printed
+  std::vector<std::string>& own_lines_ = reused_lines();  // the description lines of the entry printed
   FeeResults r_;
   const std::string cutoff_key_ = run_.dates.cutoff_key(), begin_key_ = run_.dates.begin_key();
 
@@ -193,21 +208,19 @@ bool FeeSection::start_statement() {
   return page_.start_statement();
 }
 
-bool FeeSection::selects(const FeeView& fee, const std::string& key) const {
+bool FeeSection::selects(FeeMarks marks, std::string_view key) const {
   if (key > cutoff_key_) return false;
   if (run_.begin_requested && run_.begin_scope != BeginScope::Costs && key < begin_key_) return false;
   if (run_.bill_selection == BillSelection::PreviousBalanceOnly || format_.fee == 'N') return false;
-  const bool progress_amount = fee.entry_kind().starts_with('6');
+  const bool progress_amount = marks.kind == '6';
   if (progress_amount && !format_.progress) return false;
   if (format_.progress && !format_.contingency_or_progress() && !progress_amount) return false;
   return true;
 }
 
-bool FeeSection::taxes_base(const FeeView& fee) const {
-  const int code = number_of(fee.tax_code());
-  if (code < 1 || code > 9 || fee.bill_flag() == "1" || fee.bill_flag() == "2" || c_.settings.fee_tax == "N")
-    return false;
-  const bool progress_amount = fee.entry_kind().starts_with('6');
+bool FeeSection::taxes_base(FeeMarks marks, int tax_code) const {
+  if (tax_code < 1 || tax_code > 9 || marks.no_charge() || c_.settings.fee_tax == "N") return false;
+  const bool progress_amount = marks.kind == '6';
   return (!format_.contingency_or_progress() && !progress_amount && !format_.progress) ||
          (progress_amount && format_.progress);
 }
@@ -215,28 +228,35 @@ bool FeeSection::taxes_base(const FeeView& fee) const {
 void FeeSection::select() {
   const bool grouped = format_.subtotal != 'N';
   long long sequence = 0;
-  // The fields the selection tests are read in place; the printing decodes the fees it prints.
-  walk_chain(in_.fees, run_.client.fee_first, 0, false, "fee chain in " + in_.fees.path(),
-             [&](const Record& raw) { return FeeView(raw).next_fee(); },
-             [&](long long record, const Record& raw) {
-               ++sequence;  // every record read counts, selected or not
-               const FeeView fee(raw);
-               if (fee.fee_status() == "D" || fee.fee_status() == "H") return;
-               // A final run first turns earlier final marks back into open entries.
-               if (final_run() && fee.fee_status() == "U" &&
-                   (run_.bill_selection != BillSelection::PreviousBalanceOnly || format_.contingency_or_progress())) {
-                 write_fee_status(in_.fees, record, raw, "P");
-               }
-               const std::string key = entry_date_key(fee.tr_date());
-               if (!selects(fee, key)) return;
-               const Money amount = Money::from_stored(fee.amount());
-               const int group = format_.subtotal == 'E'   ? number_of(fee.tk_no())
-                                 : format_.subtotal == 'T' ? number_of(fee.tcode())
-                                                           : number_of(fee.category());
-               sorted_.add(fee_sort_key(amount < Money(), group, grouped, key, sequence), record);
-               if (fee.bill_flag() != "1" && fee.bill_flag() != "2") billable_total_ += amount;
-               if (taxes_base(fee)) tax_bases_[static_cast<std::size_t>(number_of(fee.tax_code()))] += amount;
-             });
+  // Each record is copied into the entry's room (a final run may write it back) and the
+  // fields the selection tests are read there; the printing reads the fees it prints.
+  Record& raw = entry_.raw;
+  const FeeView fee(raw);
+  walk_chain_in_place(
+      in_.fees, run_.client.fee_first, 0, false, ChainCursor::Named{"fee chain"},
+      [&](const std::uint8_t*) { return fee.next_fee(); },
+      [&](long long record, const std::uint8_t* bytes) {
+        std::memcpy(raw.data(), bytes, static_cast<std::size_t>(raw.length()));
+        ++sequence;  // every record read counts, selected or not
+        const FeeMarks marks(fee);
+        if (marks.status == 'D' || marks.status == 'H') return;
+        // A final run first turns earlier final marks back into open entries.
+        if (final_run() && marks.status == 'U' &&
+            (run_.bill_selection != BillSelection::PreviousBalanceOnly || format_.contingency_or_progress())) {
+          write_fee_status(in_.fees, record, raw, "P");
+        }
+        const DateKey key = entry_date_bytes(fee.tr_date());
+        if (!selects(marks, key_text(key))) return;
+        const Money amount = Money::from_stored(fee.amount());
+        const int group = !grouped                   ? 0
+                          : format_.subtotal == 'E'  ? number_of(fee.tk_no())
+                          : format_.subtotal == 'T'  ? number_of(fee.tcode())
+                                                     : number_of(fee.category());
+        sorted_.add(fee_sort_key(amount < Money(), group, grouped, key_text(key), sequence), record);
+        if (!marks.no_charge()) billable_total_ += amount;
+        const int tax_code = number_of(fee.tax_code());
+        if (taxes_base(marks, tax_code)) tax_bases_[static_cast<std::size_t>(tax_code)] += amount;
+      });
   run_.progress.count = sorted_.finish();
 }
 
@@ -270,6 +290,7 @@ bool FeeSection::print_entry(const SortedRuns::Entry& sorted) {
   e.record = sorted.record;
   e.sequence = sequence_of(sorted.key);
   in_.fees.read(e.record, e.raw);
+  e.marks = FeeMarks(e.fee);
   e.hours = e.fee.units();
   e.amount = Money::from_stored(e.fee.amount());
   if (!e.kind('6')) {
@@ -279,7 +300,7 @@ bool FeeSection::print_entry(const SortedRuns::Entry& sorted) {
   e.credit = e.amount < Money();
   e.timekeeper = number_of(e.fee.tk_no());
   e.code = number_of(e.fee.tcode());
-  e.category = number_of(e.fee.category());
+  e.category = format_.subtotal != 'N' ? number_of(e.fee.category()) : 0;  // only subtotals read it
   const bool paragraph_mode = !e.credit && format_.paragraph != 'N';
 
   if (!e.flag('1')) {
@@ -394,7 +415,7 @@ void FeeSection::mark_billed(Entry& e) {
 
 bool FeeSection::test_group(const Entry& e, bool paragraph_mode) {
   if (!group_.set) {
-    group_ = {true, e.category, e.code, e.timekeeper, std::string(e.fee.entry_kind())};
+    group_ = {true, e.category, e.code, e.timekeeper, e.marks.kind};
     return true;
   }
   const int remembered = format_.subtotal == 'T' ? group_.code : format_.subtotal == 'C' ? group_.category
@@ -403,10 +424,10 @@ bool FeeSection::test_group(const Entry& e, bool paragraph_mode) {
   // A transaction-code group opened by a note entry, or by a summary line of X or Z,
   // closes without a subtotal line.
   const bool titled = !(format_.subtotal == 'T' &&
-                        (group_.kind.starts_with('4') || (group_.kind.starts_with('5') && format_.summary())));
+                        (group_.kind == '4' || (group_.kind == '5' && format_.summary())));
   if (titled && !close_group(paragraph_mode)) return false;
   if (!titled && !paragraph_.print()) return false;
-  group_ = {true, e.category, e.code, e.timekeeper, std::string(e.fee.entry_kind())};
+  group_ = {true, e.category, e.code, e.timekeeper, e.marks.kind};
   sub_amount_ = Money();
   sub_hours_ = 0;
   previous_date_.clear();

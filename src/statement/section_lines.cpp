@@ -14,7 +14,21 @@ namespace bw {
 
 std::string entry_date_key(std::string_view mmddyy) { return comparison_form(mmddyy); }  // cut or padded to six
 
-double dated_sort_key(const std::string& date_key, long long sequence) {
+DateKey entry_date_bytes(std::string_view mmddyy) { return comparison_bytes(mmddyy); }
+
+double dated_sort_key(std::string_view date_key, long long sequence) {
+  // A key of seven digits is read at once; any other as parse_number reads it.
+  constexpr std::size_t kLength = std::tuple_size_v<DateKey>;
+  if (date_key.size() == kLength) {
+    long long digits = 0;
+    unsigned largest = 0;
+    for (std::size_t i = 0; i < kLength; ++i) {
+      const unsigned digit = static_cast<unsigned char>(date_key[i]) - static_cast<unsigned>('0');
+      largest = std::max(largest, digit);
+      digits = digits * 10 + digit;
+    }
+    if (largest <= 9) return static_cast<double>(digits) * 1e4 + static_cast<double>(sequence);
+  }
   return parse_number(date_key) * 1e4 + static_cast<double>(sequence);
 }
 

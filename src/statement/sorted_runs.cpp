@@ -23,18 +23,19 @@ void SortedRuns::add(double key, long long record) {
 
 void SortedRuns::sort_buffer() {
   // The key sort moves a single-precision companion with each key: the entry's place in
-  // the buffer, so record numbers of any size keep every digit.
-  std::array<double, kRunLength + 1> keys{};
-  std::array<float, kRunLength + 1> places{}, stack{};
+  // the buffer, so record numbers of any size keep every digit. Only the places in use
+  // are filled; place 0 of the sort's arrays stays unused.
+  std::array<long long, kRunLength> records;
   for (int i = 0; i < buffered_; ++i) {
-    keys[static_cast<std::size_t>(i + 1)] = buffer_[static_cast<std::size_t>(i)].key;
-    places[static_cast<std::size_t>(i + 1)] = static_cast<float>(i);
+    const Entry& entry = buffer_[static_cast<std::size_t>(i)];
+    keys_[static_cast<std::size_t>(i + 1)] = entry.key;
+    places_[static_cast<std::size_t>(i + 1)] = static_cast<float>(i);
+    records[static_cast<std::size_t>(i)] = entry.record;
   }
-  BWSTSORT(buffered_, keys, places, stack);
-  const std::array<Entry, kRunLength> unsorted = buffer_;
+  BWSTSORT(buffered_, keys_, places_, stack_);
   for (int i = 1; i <= buffered_; ++i)
-    buffer_[static_cast<std::size_t>(i - 1)] = {keys[static_cast<std::size_t>(i)],
-                                                unsorted[static_cast<std::size_t>(places[static_cast<std::size_t>(i)])].record};
+    buffer_[static_cast<std::size_t>(i - 1)] = {keys_[static_cast<std::size_t>(i)],
+                                                records[static_cast<std::size_t>(places_[static_cast<std::size_t>(i)])]};
 }
 
 void SortedRuns::write_run() {

@@ -52,7 +52,7 @@ class SortedRuns {
   void refill(Head& head) const;
 
   RecordFile& file_;
-  std::array<Entry, kRunLength> buffer_{};
+  std::array<Entry, kRunLength> buffer_;  // the first `buffered_` are in use
   int buffered_ = 0;
   int written_ = 0;
   std::vector<Head> heads_;
@@ -60,6 +60,9 @@ class SortedRuns {
   mutable Record run_;  // a run's bytes as written or read
   int held_ = 0;        // the entries of a single run, merged from the buffer
   int taken_ = 0;
+  // The key sort's arrays (places 1 to `buffered_` in use while a run is sorted).
+  std::array<double, kRunLength + 1> keys_;
+  std::array<float, kRunLength + 1> places_, stack_;
 };
 
 }  // namespace bw
