@@ -84,6 +84,23 @@ struct Entry {
   bool continuation() const { return marks.status == 'S'; }
 };
 
+// The date (MMDDYY) of the entry printed last, while there is one.
+class PreviousDate {
+ public:
+  bool same(std::string_view date) const {
+    return held_ && date.size() == text_.size() && std::memcmp(date.data(), text_.data(), text_.size()) == 0;
+  }
+  void set(std::string_view date) {
+    held_ = date.size() == text_.size();
+    if (held_) std::memcpy(text_.data(), date.data(), text_.size());
+  }
+  void clear() { held_ = false; }
+
+ private:
+  std::array<char, 6> text_{};
+  bool held_ = false;
+};
+
 // Room for an entry's own description lines, kept from one client to the next.
 std::vector<std::string>& reused_lines() {
   static thread_local std::vector<std::string> lines;
@@ -150,6 +167,11 @@ class FeeSection {
   FeeRecap recap_;
   SortedRuns sorted_;
   Entry entry_;  // the one being printed
+  // The records selected, as the file holds them, while they are one run: the printing
+  // takes each from here instead of reading it again.
+  using FeeBytes = std::array<std::uint8_t, FeeTransaction::kLength>;
+  std::array<FeeBytes, SortedRuns::kRunLength> selected_;
+  int selected_count_ = 0;
   std::vector<std::string>& own_lines_ = reused_lines();  // the description lines of the entry printed
   FeeResults r_;
   const std::string cutoff_key_ = run_.dates.cutoff_key(), begin_key_ = run_.dates.begin_key();
@@ -159,7 +181,7 @@ class FeeSection {
   Money sub_amount_;
   double sub_hours_ = 0;
   Group group_;
-  std::string previous_date_;
+  PreviousDate previous_date_;
   bool previous_credit_ = false;
   bool first_entry_ = true;
   int last_note_tk_ = 0;
@@ -243,7 +265,7 @@ void FeeSection::select() {
         // A final run first turns earlier final marks back into open entries.
         if (final_run() && marks.status == 'U' &&
             (run_.bill_selection != BillSelection::PreviousBalanceOnly || format_.contingency_or_progress())) {
-          write_fee_status(in_.fees, record, raw, "P");
+          put_fee_status(in_.fees, record, raw, "P");  // `raw` then holds the bytes as written
         }
         const DateKey key = entry_date_bytes(fee.tr_date());
         if (!selects(marks, key_text(key))) return;
@@ -253,6 +275,9 @@ void FeeSection::select() {
                           : format_.subtotal == 'T'  ? number_of(fee.tcode())
                                                      : number_of(fee.category());
         sorted_.add(fee_sort_key(amount < Money(), group, grouped, key_text(key), sequence), record);
+        if (selected_count_ < SortedRuns::kRunLength)
+          std::memcpy(selected_[static_cast<std::size_t>(selected_count_)].data(), raw.data(), sizeof(FeeBytes));
+        ++selected_count_;
         if (!marks.no_charge()) billable_total_ += amount;
         const int tax_code = number_of(fee.tax_code());
         if (taxes_base(marks, tax_code)) tax_bases_[static_cast<std::size_t>(tax_code)] += amount;
@@ -289,7 +314,10 @@ bool FeeSection::print_entry(const SortedRuns::Entry& sorted) {
   Entry& e = entry_;  // every field set anew, the record's room kept
   e.record = sorted.record;
   e.sequence = sequence_of(sorted.key);
-  in_.fees.read(e.record, e.raw);
+  if (sorted.place >= 0)
+    std::memcpy(e.raw.data(), selected_[static_cast<std::size_t>(sorted.place)].data(), sizeof(FeeBytes));
+  else
+    in_.fees.read(e.record, e.raw);
   e.marks = FeeMarks(e.fee);
   e.hours = e.fee.units();
   e.amount = Money::from_stored(e.fee.amount());
@@ -312,7 +340,7 @@ bool FeeSection::print_entry(const SortedRuns::Entry& sorted) {
       progress.fee_heading_done = true;
     }
     if (paragraph_.pending() && format_.paragraph != 'N' &&
-        (e.credit || (format_.paragraph != 'T' && e.fee.tr_date() != previous_date_)) && !paragraph_.print())
+        (e.credit || (format_.paragraph != 'T' && !previous_date_.same(e.fee.tr_date()))) && !paragraph_.print())
       return false;
     if (!previous_credit_ && format_.subtotal != 'N' && !test_group(e, paragraph_mode)) return false;
     if (!hidden(e)) {
@@ -337,7 +365,7 @@ bool FeeSection::print_entry(const SortedRuns::Entry& sorted) {
 }
 
 bool FeeSection::print_lines(const Entry& e, bool paragraph_mode, bool first_credit) {
-  const bool same_date = e.fee.tr_date() == previous_date_;
+  const bool same_date = previous_date_.same(e.fee.tr_date());
   if (!format_.summary() && !paragraph_mode && (e.continuation() || e.kind('4') || same_date) &&
       texts_.space_same_day && last_note_tk_ == 0)
     printer_.end_line();
@@ -367,7 +395,7 @@ bool FeeSection::print_lines(const Entry& e, bool paragraph_mode, bool first_cre
   }
   if (!print_description(e, paragraph_mode)) return false;
   if (!paragraph_mode) print_figures(e);
-  previous_date_ = e.fee.tr_date();
+  previous_date_.set(e.fee.tr_date());
   last_note_tk_ = e.hours == 0 && e.amount == Money() ? e.timekeeper : 0;
   return true;
 }

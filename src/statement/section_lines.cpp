@@ -2,7 +2,10 @@
 #include "statement/section_lines.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <cstdlib>
 
 #include "data/description_file.h"
@@ -16,20 +19,32 @@ std::string entry_date_key(std::string_view mmddyy) { return comparison_form(mmd
 
 DateKey entry_date_bytes(std::string_view mmddyy) { return comparison_bytes(mmddyy); }
 
+namespace {
+
+// The value of seven digits, read eight bytes at once behind a leading "0" (the first
+// digit the most significant, on a little-endian machine); false when any of them is not
+// a digit.
+bool seven_digits(std::string_view text, long long& value) {
+  std::uint64_t word = '0';
+  std::memcpy(reinterpret_cast<char*>(&word) + 1, text.data(), 7);
+  // A byte outside "0".."9" sets its own top bit in one of the two.
+  if ((((word + 0x4646464646464646ULL) | (word - 0x3030303030303030ULL)) & 0x8080808080808080ULL) != 0) return false;
+  word = (word & 0x0F0F0F0F0F0F0F0FULL) * 2561 >> 8;  // pairs of digits
+  word = (word & 0x00FF00FF00FF00FFULL) * 6553601 >> 16;  // fours
+  value = static_cast<long long>((word & 0x0000FFFF0000FFFFULL) * 42949672960001ULL >> 32);
+  return true;
+}
+
+}  // namespace
+
 double dated_sort_key(std::string_view date_key, long long sequence) {
   // A key of seven digits is read at once; any other as parse_number reads it.
-  constexpr std::size_t kLength = std::tuple_size_v<DateKey>;
-  if (date_key.size() == kLength) {
-    long long digits = 0;
-    unsigned largest = 0;
-    for (std::size_t i = 0; i < kLength; ++i) {
-      const unsigned digit = static_cast<unsigned char>(date_key[i]) - static_cast<unsigned>('0');
-      largest = std::max(largest, digit);
-      digits = digits * 10 + digit;
-    }
-    if (largest <= 9) return static_cast<double>(digits) * 1e4 + static_cast<double>(sequence);
-  }
-  return parse_number(date_key) * 1e4 + static_cast<double>(sequence);
+  long long digits = 0;
+  const double value = std::endian::native == std::endian::little && date_key.size() == std::tuple_size_v<DateKey> &&
+                               seven_digits(date_key, digits)
+                           ? static_cast<double>(digits)
+                           : parse_number(date_key);
+  return value * 1e4 + static_cast<double>(sequence);
 }
 
 long long sequence_of(double key) {
