@@ -1,9 +1,6 @@
 // Description line layout and the walk along a transaction's description chain.
 #include "data/description_file.h"
 
-#include "data/float_layouts.h"
-#include "data/read_ahead.h"
-
 namespace bw {
 
 const Layout<DescriptionLine>& DescriptionLine::layout() {
@@ -25,13 +22,10 @@ std::vector<std::string> description_lines(const RecordFile& file, double first)
 void description_lines(const RecordFile& file, double first, std::vector<std::string>& lines) {
   // The texts are taken from the records where they lie, into strings that keep their room.
   std::size_t count = 0;
-  walk_chain_in_place(
-      file, first, 0, false, ChainCursor::Named{"description chain"},
-      [](const std::uint8_t* line) { return decode_double_at(line + DescriptionLine::kNextOffset); },
-      [&](long long, const std::uint8_t* line) {
-        if (count == lines.size()) lines.emplace_back();
-        lines[count++].assign(reinterpret_cast<const char*>(line), DescriptionLine::kTextWidth);
-      });
+  for_each_description_text(file, first, [&](std::string_view text) {
+    if (count == lines.size()) lines.emplace_back();
+    lines[count++].assign(text);
+  });
   lines.resize(count);
 }
 

@@ -250,11 +250,11 @@ bool FeeSection::taxes_base(FeeMarks marks, int tax_code) const {
 void FeeSection::select() {
   const bool grouped = format_.subtotal != 'N';
   long long sequence = 0;
-  // Each record is copied into the entry's room (a final run may write it back) and the
-  // fields the selection tests are read there; the printing reads the fees it prints.
+  // Each record is copied into the entry's room and tested there, and its link is read from
+  // the copy: a final run may write the record back.
   Record& raw = entry_.raw;
   const FeeView fee(raw);
-  walk_chain_in_place(
+  walk_chain_held(
       in_.fees, run_.client.fee_first, 0, false, ChainCursor::Named{"fee chain"},
       [&](const std::uint8_t*) { return fee.next_fee(); },
       [&](long long record, const std::uint8_t* bytes) {

@@ -27,7 +27,7 @@ const Category& ReferenceCache::category(const RecordFile& cat, long long number
 }
 
 void printable_lines(std::vector<std::string>& lines) {
-  std::erase_if(lines, [](const std::string& line) { return line.starts_with('*'); });
+  std::erase_if(lines, [](const std::string& line) { return !printable(line); });
   for (std::string& line : lines) line.resize(without_trailing_blanks(line).size());  // all of a blank line
 }
 

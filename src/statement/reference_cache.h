@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -14,6 +15,7 @@ namespace bw {
 // Description lines as a statement prints them: those that start with "*" left out, the
 // others without their trailing blanks.
 void printable_lines(std::vector<std::string>& lines);
+inline bool printable(std::string_view line) { return !line.starts_with('*'); }
 
 // A number the file does not hold (0, negative, or past its end) reads as an empty record:
 // blank texts, level 0, no description lines, so that an entry with a stray code prints

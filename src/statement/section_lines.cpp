@@ -12,6 +12,7 @@
 #include "data/record.h"
 #include "data/text.h"
 #include "shared/dates.h"
+#include "statement/reference_cache.h"
 
 namespace bw {
 
@@ -71,8 +72,14 @@ const std::vector<std::string>& entry_description(SectionContext& context, const
                                                   double desc_first, long long code,
                                                   std::vector<std::string>& own_lines) {
   if (!(desc_first > 0)) return code_description(context, code);
-  description_lines(descriptions, desc_first, own_lines);
-  printable_lines(own_lines);
+  // The lines are read as printable_lines keeps them, into strings that keep their room.
+  std::size_t count = 0;
+  for_each_description_text(descriptions, desc_first, [&](std::string_view text) {
+    if (!printable(text)) return;
+    if (count == own_lines.size()) own_lines.emplace_back();
+    own_lines[count++].assign(without_trailing_blanks(text));
+  });
+  own_lines.resize(count);
   return own_lines;
 }
 
