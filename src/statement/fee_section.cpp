@@ -258,7 +258,7 @@ void FeeSection::select() {
       in_.fees, run_.client.fee_first, 0, false, ChainCursor::Named{"fee chain"},
       [&](const std::uint8_t*) { return fee.next_fee(); },
       [&](long long record, const std::uint8_t* bytes) {
-        std::memcpy(raw.data(), bytes, static_cast<std::size_t>(raw.length()));
+        std::memcpy(raw.data(), bytes, sizeof(FeeBytes));
         ++sequence;  // every record read counts, selected or not
         const FeeMarks marks(fee);
         if (marks.status == 'D' || marks.status == 'H') return;
