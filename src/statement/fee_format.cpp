@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
 #include "data/money.h"
@@ -57,9 +58,16 @@ void print_hours(StatementPrinter& printer, double hundredths) {
   printer.print_right(64, text);
 }
 
+std::size_t slashed_date_into(std::string_view mmddyy, char* out) {
+  if (mmddyy.size() < 6) return mmddyy.copy(out, mmddyy.size());
+  const char slashed[] = {mmddyy[0], mmddyy[1], '/', mmddyy[2], mmddyy[3], '/', mmddyy[4], mmddyy[5]};
+  std::memcpy(out, slashed, sizeof slashed);
+  return sizeof slashed;
+}
+
 std::string slashed_date(std::string_view mmddyy) {
-  if (mmddyy.size() < 6) return std::string(mmddyy);
-  return {mmddyy[0], mmddyy[1], '/', mmddyy[2], mmddyy[3], '/', mmddyy[4], mmddyy[5]};
+  char text[8];
+  return std::string(text, slashed_date_into(mmddyy, text));
 }
 
 }  // namespace bw

@@ -48,7 +48,7 @@ namespace {
 constexpr int kHoursEnd = 64;
 
 // Codes are a few digits: read at once, anything else as parse_number reads it.
-int number_of(std::string_view text) {
+inline int number_of(std::string_view text) {
   const auto digit = [&](std::size_t i) { return static_cast<unsigned char>(text[i]) - static_cast<unsigned>('0'); };
   if (text.size() == 3 && digit(0) <= 9 && digit(1) <= 9 && digit(2) <= 9)
     return static_cast<int>(digit(0) * 100 + digit(1) * 10 + digit(2));
@@ -376,7 +376,7 @@ bool FeeSection::print_lines(const Entry& e, bool paragraph_mode, bool first_cre
     if (new_date) {
       if (!first_entry_ && (format_.paragraph != 'T' || first_credit)) printer_.end_line();
       if (!page_.room_for(1)) return false;
-      paragraph_.set_date(slashed_date(e.fee.tr_date()));
+      paragraph_.set_date(e.fee.tr_date());
       if (paragraph_mode && format_.initials == 'N') initials = false;
       else if (!paragraph_mode && format_.fee_dates != 'N') printer_.print_text(0, paragraph_.date());
     }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -53,9 +54,12 @@ long long sequence_of(double key) {
   return key >= 0 && key < 9e15 ? static_cast<long long>(key) % 10000 : static_cast<long long>(std::fmod(key, 1e4));
 }
 
-std::string dash_run(double value) {
+std::string_view dash_run(double value) {
+  static constexpr std::string_view kDashes = "------------------------";  // more than any whole number needs
   const long long whole = static_cast<long long>(std::fabs(round_half_up(value)));
-  return std::string(std::max<std::size_t>(std::to_string(whole).size() + 1, 4), '-');
+  char digits[24];
+  const auto length = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, whole).ptr - digits);
+  return kDashes.substr(0, std::max<std::size_t>(length + 1, 4));
 }
 
 Money tax_of_base(Money base, double rate) {

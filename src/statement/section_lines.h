@@ -31,7 +31,7 @@ double dated_sort_key(std::string_view date_key, long long sequence);
 long long sequence_of(double key);
 
 // One longer than the value's digits (of its whole cents or hundredths), at least 4.
-std::string dash_run(double value);
+std::string_view dash_run(double value);
 
 // The tax of a base at the rate: rounded on the magnitude, so a credit's tax is the
 // charge's tax negated.
