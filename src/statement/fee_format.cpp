@@ -20,12 +20,20 @@ std::size_t hours_into(double hundredths, char* out) {
   const double rounded = round_half_up(hundredths);
   const long long units = static_cast<long long>(std::fabs(rounded));
   // "-", the whole hours (none below one hour), "." and two digits.
+  const long long whole = units / 100;
+  const int part = static_cast<int>(units - whole * 100);
   char* at = out;
   if (rounded < 0) *at++ = '-';
-  if (units >= 100) at = std::to_chars(at, out + kHoursRoom - 3, units / 100).ptr;
+  // Most entries are under a hundred hours: their digits are written at once.
+  if (whole >= 100) {
+    at = std::to_chars(at, out + kHoursRoom - 3, whole).ptr;
+  } else if (whole > 0) {
+    if (whole >= 10) *at++ = static_cast<char>('0' + whole / 10);
+    *at++ = static_cast<char>('0' + whole % 10);
+  }
   *at++ = '.';
-  *at++ = static_cast<char>('0' + units % 100 / 10);
-  *at++ = static_cast<char>('0' + units % 10);
+  *at++ = static_cast<char>('0' + part / 10);
+  *at++ = static_cast<char>('0' + part % 10);
   return static_cast<std::size_t>(at - out);
 }
 }  // namespace
