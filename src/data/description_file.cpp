@@ -1,8 +1,6 @@
 // Description line layout and the walk along a transaction's description chain.
 #include "data/description_file.h"
 
-#include "data/read_ahead.h"
-
 namespace bw {
 
 const Layout<DescriptionLine>& DescriptionLine::layout() {
@@ -22,16 +20,12 @@ std::vector<std::string> description_lines(const RecordFile& file, double first)
 }
 
 void description_lines(const RecordFile& file, double first, std::vector<std::string>& lines) {
-  // The texts are taken from the records as read, into strings that keep their room.
+  // The texts are taken from the records where they lie, into strings that keep their room.
   std::size_t count = 0;
-  ChainCursor cursor(file, ChainCursor::Named{"description chain"});
-  ReadAhead reader(file);
-  for (long long rec = cursor.follow(first); rec != 0;) {
-    const Record& raw = reader.record(rec);
+  for_each_description_text(file, first, [&](std::string_view text) {
     if (count == lines.size()) lines.emplace_back();
-    lines[count++].assign(raw.text_view(0, DescriptionLine::kTextWidth));
-    rec = cursor.follow(raw.get_double(DescriptionLine::kNextOffset));
-  }
+    lines[count++].assign(text);
+  });
   lines.resize(count);
 }
 

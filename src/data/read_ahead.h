@@ -85,4 +85,24 @@ void walk_decoded(const RecordFile& file, double first, long long base, const st
              });
 }
 
+// walk_chain_in_place for a file that reads in blocks, each record taken where its block
+// holds it, with no read-ahead run of the walk's own (any other file is walked through
+// one). The bytes are valid until the visit reads or writes through `file`: a visit that
+// writes there has `next_link` read the link from a copy it made.
+template <class Where, class NextLink, class Visit>
+void walk_chain_held(const RecordFile& file, double first, long long base, bool has_header, Where where,
+                     NextLink next_link, Visit visit) {
+  if (!file.reads_in_blocks()) {
+    walk_chain_in_place(file, first, base, has_header, std::move(where), next_link, visit);
+    return;
+  }
+  ChainCursor cursor(file, std::move(where), base);
+  for (long long rec = cursor.follow(first); rec != 0;) {
+    if (has_header && rec == 1) throw IoError(kErrBrokenChain, cursor.where(), "a link points at the header record");
+    const std::uint8_t* bytes = file.read_in_place(rec);
+    visit(rec - base, bytes);
+    rec = cursor.follow(next_link(bytes));
+  }
+}
+
 }  // namespace bw

@@ -150,13 +150,24 @@ DateEntryResult date_entry(Screen& screen, int position, DateParts& date, DateEn
 
 std::string century_digit(std::string_view yy) { return two_digits(yy) < 70 ? "1" : "0"; }
 
+ComparisonBytes comparison_bytes(std::string_view mmddyy) {
+  // The parts as DateParts::from_mmddyy reads them (cut or padded to six), rearranged.
+  std::array<char, 6> padded;
+  const char* date = mmddyy.data();
+  if (mmddyy.size() < padded.size()) {
+    padded.fill(' ');
+    std::copy_n(mmddyy.begin(), mmddyy.size(), padded.begin());
+    date = padded.data();
+  }
+  const unsigned tens = static_cast<unsigned char>(date[4]) - static_cast<unsigned>('0');
+  const unsigned ones = static_cast<unsigned char>(date[5]) - static_cast<unsigned>('0');
+  const int year = tens <= 9 && ones <= 9 ? static_cast<int>(tens * 10 + ones) : two_digits(std::string_view(date + 4, 2));
+  return {year < 70 ? '1' : '0', date[4], date[5], date[0], date[1], date[2], date[3]};
+}
+
 std::string comparison_form(std::string_view mmddyy) {
-  // The parts as DateParts::from_mmddyy reads them (cut or padded to six), rearranged in place.
-  std::array<char, 6> date;
-  date.fill(' ');
-  std::copy_n(mmddyy.begin(), std::min(mmddyy.size(), date.size()), date.begin());
-  const std::string_view yy(date.data() + 4, 2);
-  return {two_digits(yy) < 70 ? '1' : '0', date[4], date[5], date[0], date[1], date[2], date[3]};
+  const ComparisonBytes bytes = comparison_bytes(mmddyy);
+  return std::string(bytes.data(), bytes.size());
 }
 
 long day_number(std::string_view mmddyy) {

@@ -1,6 +1,7 @@
 // Dates as MMDDYY text: the date entry field, the century digit, the comparison form and day numbers.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -54,6 +55,9 @@ bool is_calendar_date(std::string_view mmddyy);
 std::string century_digit(std::string_view yy);
 // The century digit and YYMMDD: seven characters that compare as text in date order.
 std::string comparison_form(std::string_view mmddyy);
+// The same seven characters as fixed bytes, for a pass that makes one per entry.
+using ComparisonBytes = std::array<char, 7>;
+ComparisonBytes comparison_bytes(std::string_view mmddyy);
 // YY x 365 + days before the month + DD, with 36500 added for years below 70; leap days
 // are not counted, so only differences of day numbers mean anything. 0 for an empty date.
 // (The aging calculation counts days its own way: aging_day_number, aging/aging_dates.h.)

@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
 #include "data/money.h"
@@ -19,12 +20,20 @@ std::size_t hours_into(double hundredths, char* out) {
   const double rounded = round_half_up(hundredths);
   const long long units = static_cast<long long>(std::fabs(rounded));
   // "-", the whole hours (none below one hour), "." and two digits.
+  const long long whole = units / 100;
+  const int part = static_cast<int>(units - whole * 100);
   char* at = out;
   if (rounded < 0) *at++ = '-';
-  if (units >= 100) at = std::to_chars(at, out + kHoursRoom - 3, units / 100).ptr;
+  // Most entries are under a hundred hours: their digits are written at once.
+  if (whole >= 100) {
+    at = std::to_chars(at, out + kHoursRoom - 3, whole).ptr;
+  } else if (whole > 0) {
+    if (whole >= 10) *at++ = static_cast<char>('0' + whole / 10);
+    *at++ = static_cast<char>('0' + whole % 10);
+  }
   *at++ = '.';
-  *at++ = static_cast<char>('0' + units % 100 / 10);
-  *at++ = static_cast<char>('0' + units % 10);
+  *at++ = static_cast<char>('0' + part / 10);
+  *at++ = static_cast<char>('0' + part % 10);
   return static_cast<std::size_t>(at - out);
 }
 }  // namespace
@@ -57,9 +66,16 @@ void print_hours(StatementPrinter& printer, double hundredths) {
   printer.print_right(64, text);
 }
 
+std::size_t slashed_date_into(std::string_view mmddyy, char* out) {
+  if (mmddyy.size() < 6) return mmddyy.copy(out, mmddyy.size());
+  const char slashed[] = {mmddyy[0], mmddyy[1], '/', mmddyy[2], mmddyy[3], '/', mmddyy[4], mmddyy[5]};
+  std::memcpy(out, slashed, sizeof slashed);
+  return sizeof slashed;
+}
+
 std::string slashed_date(std::string_view mmddyy) {
-  if (mmddyy.size() < 6) return std::string(mmddyy);
-  return {mmddyy[0], mmddyy[1], '/', mmddyy[2], mmddyy[3], '/', mmddyy[4], mmddyy[5]};
+  char text[8];
+  return std::string(text, slashed_date_into(mmddyy, text));
 }
 
 }  // namespace bw

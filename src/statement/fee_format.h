@@ -38,5 +38,7 @@ void print_hours(StatementPrinter& printer, double hundredths);
 
 // MMDDYY as MM/DD/YY.
 std::string slashed_date(std::string_view mmddyy);
+// The same into `out` (room for 8 characters); its length.
+std::size_t slashed_date_into(std::string_view mmddyy, char* out);
 
 }  // namespace bw

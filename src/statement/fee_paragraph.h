@@ -31,8 +31,12 @@ class FeeParagraph {
   bool pending() const { return pieces_ > 0; }
   // The hours and amount of an entry gathered into the paragraph.
   void add_figures(double hours, Money amount);
-  // The date the fee section last printed, or would have printed, as a new date (MM/DD/YY).
-  void set_date(std::string date) { date_ = std::move(date); }
+  // The date the fee section last printed, or would have printed, as a new date: MMDDYY
+  // kept as MM/DD/YY.
+  void set_date(std::string_view mmddyy) {
+    char text[8];
+    date_.assign(text, slashed_date_into(mmddyy, text));
+  }
   const std::string& date() const { return date_; }
 
   // Prints the queued pieces (nothing when none is queued): the date, the lines at column

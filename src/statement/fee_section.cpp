@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -36,7 +37,7 @@ FeeTexts FeeTexts::of(const HeaderTexts& texts) {
   return t;
 }
 
-double fee_sort_key(bool credit, int group, bool grouped, const std::string& date_key, long long sequence) {
+double fee_sort_key(bool credit, int group, bool grouped, std::string_view date_key, long long sequence) {
   const double date = dated_sort_key(date_key, sequence);
   if (!grouped) return (credit ? 1e11 : 0) + date;
   return (credit ? 1e14 : 0) + group * 1e11 + date;
@@ -47,15 +48,22 @@ namespace {
 constexpr int kHoursEnd = 64;
 
 // Codes are a few digits: read at once, anything else as parse_number reads it.
-int number_of(std::string_view text) {
-  int value = 0;
-  for (const char c : text) {
-    const unsigned digit = static_cast<unsigned char>(c) - static_cast<unsigned>('0');
-    if (digit > 9 || text.size() > 3) return static_cast<int>(parse_number(text));
-    value = value * 10 + static_cast<int>(digit);
-  }
-  return text.empty() ? static_cast<int>(parse_number(text)) : value;
+inline int number_of(std::string_view text) {
+  const auto digit = [&](std::size_t i) { return static_cast<unsigned char>(text[i]) - static_cast<unsigned>('0'); };
+  if (text.size() == 3 && digit(0) <= 9 && digit(1) <= 9 && digit(2) <= 9)
+    return static_cast<int>(digit(0) * 100 + digit(1) * 10 + digit(2));
+  if (text.size() == 1 && digit(0) <= 9) return static_cast<int>(digit(0));
+  return static_cast<int>(parse_number(text));
 }
+
+// The one-character fields of a fee that the selection and the printing test, read once.
+struct FeeMarks {
+  char status = ' ', kind = ' ', flag = ' ';  // as a blank record holds them
+  FeeMarks() = default;
+  explicit FeeMarks(const FeeView& fee)
+      : status(fee.fee_status()[0]), kind(fee.entry_kind()[0]), flag(fee.bill_flag()[0]) {}
+  bool no_charge() const { return flag == '1' || flag == '2'; }
+};
 
 // A fee entry as the printing loop holds it: its record as stored (blank for the end of
 // the section) and the fields read from it.
@@ -70,16 +78,40 @@ struct Entry {
   Money amount;
   bool credit = false;
   int timekeeper = 0, code = 0, category = 0;
-  bool kind(char k) const { return fee.entry_kind().starts_with(k); }
-  bool flag(char f) const { return fee.bill_flag().starts_with(f); }
-  bool continuation() const { return fee.fee_status().starts_with('S'); }
+  FeeMarks marks;
+  bool kind(char k) const { return marks.kind == k; }
+  bool flag(char f) const { return marks.flag == f; }
+  bool continuation() const { return marks.status == 'S'; }
 };
+
+// The date (MMDDYY) of the entry printed last, while there is one.
+class PreviousDate {
+ public:
+  bool same(std::string_view date) const {
+    return held_ && date.size() == text_.size() && std::memcmp(date.data(), text_.data(), text_.size()) == 0;
+  }
+  void set(std::string_view date) {
+    held_ = date.size() == text_.size();
+    if (held_) std::memcpy(text_.data(), date.data(), text_.size());
+  }
+  void clear() { held_ = false; }
+
+ private:
+  std::array<char, 6> text_{};
+  bool held_ = false;
+};
+
+// Room for an entry's own description lines, kept from one client to the next.
+std::vector<std::string>& reused_lines() {
+  static thread_local std::vector<std::string> lines;
+  return lines;
+}
 
 // The subtotal group an entry opened: its category, code, timekeeper and kind.
 struct Group {
   bool set = false;
   int category = 0, code = 0, timekeeper = 0;
-  std::string kind;
+  char kind = ' ';
 };
 
 class FeeSection {
@@ -105,8 +137,8 @@ class FeeSection {
 
   bool start_statement();
   void select();
-  bool selects(const FeeView& fee, const std::string& key) const;
-  bool taxes_base(const FeeView& fee) const;
+  bool selects(FeeMarks marks, std::string_view key) const;
+  bool taxes_base(FeeMarks marks, int tax_code) const;
   void tax_the_bases();
   bool print_entry(const SortedRuns::Entry& sorted);
   bool hidden(const Entry& e) const;
@@ -135,7 +167,12 @@ class FeeSection {
   FeeRecap recap_;
   SortedRuns sorted_;
   Entry entry_;  // the one being printed
-  std::vector<std::string> own_lines_;  // the description lines of the entry printed
+  // The records selected, as the file holds them, while they are one run: the printing
+  // takes each from here instead of reading it again.
+  using FeeBytes = std::array<std::uint8_t, FeeTransaction::kLength>;
+  std::array<FeeBytes, SortedRuns::kRunLength> selected_;
+  int selected_count_ = 0;
+  std::vector<std::string>& own_lines_ = reused_lines();  // the description lines of the entry printed
   FeeResults r_;
   const std::string cutoff_key_ = run_.dates.cutoff_key(), begin_key_ = run_.dates.begin_key();
 
@@ -144,7 +181,7 @@ class FeeSection {
   Money sub_amount_;
   double sub_hours_ = 0;
   Group group_;
-  std::string previous_date_;
+  PreviousDate previous_date_;
   bool previous_credit_ = false;
   bool first_entry_ = true;
   int last_note_tk_ = 0;
@@ -193,21 +230,19 @@ bool FeeSection::start_statement() {
   return page_.start_statement();
 }
 
-bool FeeSection::selects(const FeeView& fee, const std::string& key) const {
+bool FeeSection::selects(FeeMarks marks, std::string_view key) const {
   if (key > cutoff_key_) return false;
   if (run_.begin_requested && run_.begin_scope != BeginScope::Costs && key < begin_key_) return false;
   if (run_.bill_selection == BillSelection::PreviousBalanceOnly || format_.fee == 'N') return false;
-  const bool progress_amount = fee.entry_kind().starts_with('6');
+  const bool progress_amount = marks.kind == '6';
   if (progress_amount && !format_.progress) return false;
   if (format_.progress && !format_.contingency_or_progress() && !progress_amount) return false;
   return true;
 }
 
-bool FeeSection::taxes_base(const FeeView& fee) const {
-  const int code = number_of(fee.tax_code());
-  if (code < 1 || code > 9 || fee.bill_flag() == "1" || fee.bill_flag() == "2" || c_.settings.fee_tax == "N")
-    return false;
-  const bool progress_amount = fee.entry_kind().starts_with('6');
+bool FeeSection::taxes_base(FeeMarks marks, int tax_code) const {
+  if (tax_code < 1 || tax_code > 9 || marks.no_charge() || c_.settings.fee_tax == "N") return false;
+  const bool progress_amount = marks.kind == '6';
   return (!format_.contingency_or_progress() && !progress_amount && !format_.progress) ||
          (progress_amount && format_.progress);
 }
@@ -215,28 +250,38 @@ bool FeeSection::taxes_base(const FeeView& fee) const {
 void FeeSection::select() {
   const bool grouped = format_.subtotal != 'N';
   long long sequence = 0;
-  // The fields the selection tests are read in place; the printing decodes the fees it prints.
-  walk_chain(in_.fees, run_.client.fee_first, 0, false, "fee chain in " + in_.fees.path(),
-             [&](const Record& raw) { return FeeView(raw).next_fee(); },
-             [&](long long record, const Record& raw) {
-               ++sequence;  // every record read counts, selected or not
-               const FeeView fee(raw);
-               if (fee.fee_status() == "D" || fee.fee_status() == "H") return;
-               // A final run first turns earlier final marks back into open entries.
-               if (final_run() && fee.fee_status() == "U" &&
-                   (run_.bill_selection != BillSelection::PreviousBalanceOnly || format_.contingency_or_progress())) {
-                 write_fee_status(in_.fees, record, raw, "P");
-               }
-               const std::string key = entry_date_key(fee.tr_date());
-               if (!selects(fee, key)) return;
-               const Money amount = Money::from_stored(fee.amount());
-               const int group = format_.subtotal == 'E'   ? number_of(fee.tk_no())
-                                 : format_.subtotal == 'T' ? number_of(fee.tcode())
-                                                           : number_of(fee.category());
-               sorted_.add(fee_sort_key(amount < Money(), group, grouped, key, sequence), record);
-               if (fee.bill_flag() != "1" && fee.bill_flag() != "2") billable_total_ += amount;
-               if (taxes_base(fee)) tax_bases_[static_cast<std::size_t>(number_of(fee.tax_code()))] += amount;
-             });
+  // Each record is copied into the entry's room and tested there, and its link is read from
+  // the copy: a final run may write the record back.
+  Record& raw = entry_.raw;
+  const FeeView fee(raw);
+  walk_chain_held(
+      in_.fees, run_.client.fee_first, 0, false, ChainCursor::Named{"fee chain"},
+      [&](const std::uint8_t*) { return fee.next_fee(); },
+      [&](long long record, const std::uint8_t* bytes) {
+        std::memcpy(raw.data(), bytes, sizeof(FeeBytes));
+        ++sequence;  // every record read counts, selected or not
+        const FeeMarks marks(fee);
+        if (marks.status == 'D' || marks.status == 'H') return;
+        // A final run first turns earlier final marks back into open entries.
+        if (final_run() && marks.status == 'U' &&
+            (run_.bill_selection != BillSelection::PreviousBalanceOnly || format_.contingency_or_progress())) {
+          put_fee_status(in_.fees, record, raw, "P");  // `raw` then holds the bytes as written
+        }
+        const DateKey key = entry_date_bytes(fee.tr_date());
+        if (!selects(marks, key_text(key))) return;
+        const Money amount = Money::from_stored(fee.amount());
+        const int group = !grouped                   ? 0
+                          : format_.subtotal == 'E'  ? number_of(fee.tk_no())
+                          : format_.subtotal == 'T'  ? number_of(fee.tcode())
+                                                     : number_of(fee.category());
+        sorted_.add(fee_sort_key(amount < Money(), group, grouped, key_text(key), sequence), record);
+        if (selected_count_ < SortedRuns::kRunLength)
+          std::memcpy(selected_[static_cast<std::size_t>(selected_count_)].data(), raw.data(), sizeof(FeeBytes));
+        ++selected_count_;
+        if (!marks.no_charge()) billable_total_ += amount;
+        const int tax_code = number_of(fee.tax_code());
+        if (taxes_base(marks, tax_code)) tax_bases_[static_cast<std::size_t>(tax_code)] += amount;
+      });
   run_.progress.count = sorted_.finish();
 }
 
@@ -269,7 +314,11 @@ bool FeeSection::print_entry(const SortedRuns::Entry& sorted) {
   Entry& e = entry_;  // every field set anew, the record's room kept
   e.record = sorted.record;
   e.sequence = sequence_of(sorted.key);
-  in_.fees.read(e.record, e.raw);
+  if (sorted.place >= 0)
+    std::memcpy(e.raw.data(), selected_[static_cast<std::size_t>(sorted.place)].data(), sizeof(FeeBytes));
+  else
+    in_.fees.read(e.record, e.raw);
+  e.marks = FeeMarks(e.fee);
   e.hours = e.fee.units();
   e.amount = Money::from_stored(e.fee.amount());
   if (!e.kind('6')) {
@@ -279,7 +328,7 @@ bool FeeSection::print_entry(const SortedRuns::Entry& sorted) {
   e.credit = e.amount < Money();
   e.timekeeper = number_of(e.fee.tk_no());
   e.code = number_of(e.fee.tcode());
-  e.category = number_of(e.fee.category());
+  e.category = format_.subtotal != 'N' ? number_of(e.fee.category()) : 0;  // only subtotals read it
   const bool paragraph_mode = !e.credit && format_.paragraph != 'N';
 
   if (!e.flag('1')) {
@@ -291,7 +340,7 @@ bool FeeSection::print_entry(const SortedRuns::Entry& sorted) {
       progress.fee_heading_done = true;
     }
     if (paragraph_.pending() && format_.paragraph != 'N' &&
-        (e.credit || (format_.paragraph != 'T' && e.fee.tr_date() != previous_date_)) && !paragraph_.print())
+        (e.credit || (format_.paragraph != 'T' && !previous_date_.same(e.fee.tr_date()))) && !paragraph_.print())
       return false;
     if (!previous_credit_ && format_.subtotal != 'N' && !test_group(e, paragraph_mode)) return false;
     if (!hidden(e)) {
@@ -316,7 +365,7 @@ bool FeeSection::print_entry(const SortedRuns::Entry& sorted) {
 }
 
 bool FeeSection::print_lines(const Entry& e, bool paragraph_mode, bool first_credit) {
-  const bool same_date = e.fee.tr_date() == previous_date_;
+  const bool same_date = previous_date_.same(e.fee.tr_date());
   if (!format_.summary() && !paragraph_mode && (e.continuation() || e.kind('4') || same_date) &&
       texts_.space_same_day && last_note_tk_ == 0)
     printer_.end_line();
@@ -327,7 +376,7 @@ bool FeeSection::print_lines(const Entry& e, bool paragraph_mode, bool first_cre
     if (new_date) {
       if (!first_entry_ && (format_.paragraph != 'T' || first_credit)) printer_.end_line();
       if (!page_.room_for(1)) return false;
-      paragraph_.set_date(slashed_date(e.fee.tr_date()));
+      paragraph_.set_date(e.fee.tr_date());
       if (paragraph_mode && format_.initials == 'N') initials = false;
       else if (!paragraph_mode && format_.fee_dates != 'N') printer_.print_text(0, paragraph_.date());
     }
@@ -346,7 +395,7 @@ bool FeeSection::print_lines(const Entry& e, bool paragraph_mode, bool first_cre
   }
   if (!print_description(e, paragraph_mode)) return false;
   if (!paragraph_mode) print_figures(e);
-  previous_date_ = e.fee.tr_date();
+  previous_date_.set(e.fee.tr_date());
   last_note_tk_ = e.hours == 0 && e.amount == Money() ? e.timekeeper : 0;
   return true;
 }
@@ -394,7 +443,7 @@ void FeeSection::mark_billed(Entry& e) {
 
 bool FeeSection::test_group(const Entry& e, bool paragraph_mode) {
   if (!group_.set) {
-    group_ = {true, e.category, e.code, e.timekeeper, std::string(e.fee.entry_kind())};
+    group_ = {true, e.category, e.code, e.timekeeper, e.marks.kind};
     return true;
   }
   const int remembered = format_.subtotal == 'T' ? group_.code : format_.subtotal == 'C' ? group_.category
@@ -403,10 +452,10 @@ bool FeeSection::test_group(const Entry& e, bool paragraph_mode) {
   // A transaction-code group opened by a note entry, or by a summary line of X or Z,
   // closes without a subtotal line.
   const bool titled = !(format_.subtotal == 'T' &&
-                        (group_.kind.starts_with('4') || (group_.kind.starts_with('5') && format_.summary())));
+                        (group_.kind == '4' || (group_.kind == '5' && format_.summary())));
   if (titled && !close_group(paragraph_mode)) return false;
   if (!titled && !paragraph_.print()) return false;
-  group_ = {true, e.category, e.code, e.timekeeper, std::string(e.fee.entry_kind())};
+  group_ = {true, e.category, e.code, e.timekeeper, e.marks.kind};
   sub_amount_ = Money();
   sub_hours_ = 0;
   previous_date_.clear();

@@ -58,6 +58,6 @@ FeeResults BWSTFEE(SectionContext& context, FeeInputs& inputs);
 
 // The sort key of a selected entry: credits after charges, then the subtotal group (when
 // the client subtotals), the date key (century digit and YYMMDD) and the place in the chain.
-double fee_sort_key(bool credit, int group, bool grouped, const std::string& date_key, long long sequence);
+double fee_sort_key(bool credit, int group, bool grouped, std::string_view date_key, long long sequence);
 
 }  // namespace bw

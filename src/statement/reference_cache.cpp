@@ -6,41 +6,52 @@
 
 namespace bw {
 
-namespace {
-
-template <class R>
-const R& cached(std::unordered_map<long long, R>& cache, const RecordFile& file, long long number) {
-  auto found = cache.find(number);
-  if (found == cache.end())
-    found = cache.emplace(number, file.holds(number) ? decode<R>(file.read(number)) : decode<R>(Record(R::kLength)))
-                .first;
+template <class Value>
+template <class Read>
+const Value& ReferenceCache::Numbered<Value>::get(long long number, Read read_value) {
+  const bool direct_place = number >= 0 && number < kDirect;
+  if (direct_place && direct[static_cast<std::size_t>(number)] != nullptr) return *direct[static_cast<std::size_t>(number)];
+  auto found = read.find(number);
+  if (found == read.end()) found = read.emplace(number, read_value()).first;
+  // The map keeps each value where it is, so the place found stays valid.
+  if (direct_place) direct[static_cast<std::size_t>(number)] = &found->second;
   return found->second;
+}
+
+template <class Value>
+void ReferenceCache::Numbered<Value>::clear() {
+  read.clear();
+  direct.fill(nullptr);
+}
+
+namespace {
+template <class R>
+R read_or_blank(const RecordFile& file, long long number) {
+  return file.holds(number) ? decode<R>(file.read(number)) : decode<R>(Record(R::kLength));
 }
 }  // namespace
 
 const Timekeeper& ReferenceCache::timekeeper(const RecordFile& empl, long long number) {
-  return cached(timekeepers_, empl, number);
+  return timekeepers_.get(number, [&] { return read_or_blank<Timekeeper>(empl, number); });
 }
 
 const Category& ReferenceCache::category(const RecordFile& cat, long long number) {
-  return cached(categories_, cat, number);
+  return categories_.get(number, [&] { return read_or_blank<Category>(cat, number); });
 }
 
 void printable_lines(std::vector<std::string>& lines) {
-  std::erase_if(lines, [](const std::string& line) { return line.starts_with('*'); });
+  std::erase_if(lines, [](const std::string& line) { return !printable(line); });
   for (std::string& line : lines) line.resize(without_trailing_blanks(line).size());  // all of a blank line
 }
 
 const std::vector<std::string>& ReferenceCache::code_description(const RecordFile& tcode, const RecordFile& tcdesc,
                                                                  long long code) {
-  auto found = descriptions_.find(code);
-  if (found == descriptions_.end()) {
+  return descriptions_.get(code, [&] {
     std::vector<std::string> lines = tcode.holds(code) ? read_code_description(tcode, tcdesc, code)
                                                        : std::vector<std::string>{};
     printable_lines(lines);
-    found = descriptions_.emplace(code, std::move(lines)).first;
-  }
-  return found->second;
+    return lines;
+  });
 }
 
 void ReferenceCache::clear() {

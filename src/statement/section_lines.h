@@ -8,6 +8,7 @@
 
 #include "data/money.h"
 #include "data/record_file.h"
+#include "shared/dates.h"
 #include "statement/section_context.h"
 
 namespace bw {
@@ -19,14 +20,18 @@ inline constexpr int kReferenceEnd = 78;
 
 // The date key of an entry dated MMDDYY: the century digit and YYMMDD, compared as text.
 std::string entry_date_key(std::string_view mmddyy);
+// The same key as fixed bytes, and those bytes as the text they compare as.
+using DateKey = ComparisonBytes;
+DateKey entry_date_bytes(std::string_view mmddyy);
+inline std::string_view key_text(const DateKey& key) { return {key.data(), key.size()}; }
 
 // A sort key's date part and place in the chain: value(date key) × 10^4 + sequence.
-double dated_sort_key(const std::string& date_key, long long sequence);
+double dated_sort_key(std::string_view date_key, long long sequence);
 // The sequence number a sort key ends in: its last four digits.
 long long sequence_of(double key);
 
 // One longer than the value's digits (of its whole cents or hundredths), at least 4.
-std::string dash_run(double value);
+std::string_view dash_run(double value);
 
 // The tax of a base at the rate: rounded on the magnitude, so a credit's tax is the
 // charge's tax negated.

@@ -18,23 +18,21 @@ void SortedRuns::clear() {
 
 void SortedRuns::add(double key, long long record) {
   if (buffered_ == kRunLength) write_run();
-  buffer_[static_cast<std::size_t>(buffered_++)] = {key, record};
+  keys_[static_cast<std::size_t>(buffered_ + 1)] = key;
+  records_[static_cast<std::size_t>(buffered_)] = record;
+  ++buffered_;
 }
 
 void SortedRuns::sort_buffer() {
   // The key sort moves a single-precision companion with each key: the entry's place in
   // the buffer, so record numbers of any size keep every digit.
-  std::array<double, kRunLength + 1> keys{};
-  std::array<float, kRunLength + 1> places{}, stack{};
-  for (int i = 0; i < buffered_; ++i) {
-    keys[static_cast<std::size_t>(i + 1)] = buffer_[static_cast<std::size_t>(i)].key;
-    places[static_cast<std::size_t>(i + 1)] = static_cast<float>(i);
-  }
-  BWSTSORT(buffered_, keys, places, stack);
-  const std::array<Entry, kRunLength> unsorted = buffer_;
-  for (int i = 1; i <= buffered_; ++i)
-    buffer_[static_cast<std::size_t>(i - 1)] = {keys[static_cast<std::size_t>(i)],
-                                                unsorted[static_cast<std::size_t>(places[static_cast<std::size_t>(i)])].record};
+  for (int i = 0; i < buffered_; ++i) places_[static_cast<std::size_t>(i + 1)] = static_cast<float>(i);
+  BWSTSORT(buffered_, keys_, places_, stack_);
+}
+
+SortedRuns::Entry SortedRuns::sorted(int i) const {
+  const int place = static_cast<int>(places_[static_cast<std::size_t>(i + 1)]);
+  return {keys_[static_cast<std::size_t>(i + 1)], records_[static_cast<std::size_t>(place)], place};
 }
 
 void SortedRuns::write_run() {
@@ -44,8 +42,9 @@ void SortedRuns::write_run() {
   run_.resize(buffered_ * SortEntry::kLength);
   for (int i = 0; i < buffered_; ++i) {
     const int at = i * SortEntry::kLength;
-    run_.put_double(at + SortEntry::kKeyOffset, buffer_[static_cast<std::size_t>(i)].key);
-    run_.put_double(at + SortEntry::kRecordOffset, static_cast<double>(buffer_[static_cast<std::size_t>(i)].record));
+    const Entry entry = sorted(i);
+    run_.put_double(at + SortEntry::kKeyOffset, entry.key);
+    run_.put_double(at + SortEntry::kRecordOffset, static_cast<double>(entry.record));
   }
   file_.write_run(written_ + 1, run_);
   heads_.push_back({written_ + 1, buffered_, 0, {}, 0});
@@ -85,7 +84,7 @@ std::optional<SortedRuns::Entry> SortedRuns::next() {
   if (!merging_) return std::nullopt;
   if (held_ > 0) {
     if (taken_ == held_) return std::nullopt;
-    return buffer_[static_cast<std::size_t>(taken_++)];
+    return sorted(taken_++);
   }
   Head* smallest = nullptr;
   for (Head& head : heads_)

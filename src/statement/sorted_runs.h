@@ -19,6 +19,9 @@ class SortedRuns {
   struct Entry {
     double key = 0;
     long long record = 0;  // the entry's record in its transaction file
+    // Its place among the entries gathered (0 for the first) when the merge takes it from
+    // memory, a single run; -1 when it comes from the sort file.
+    int place = -1;
   };
 
   // Runs go to `sort_file` from record 1 on (k7sortNN.dta, one per station).
@@ -47,12 +50,19 @@ class SortedRuns {
   };
   // Sorts the buffered entries in place, as a run is sorted.
   void sort_buffer();
+  // The sorted buffer's entry i (0 for the smallest key).
+  Entry sorted(int i) const;
   void write_run();
   // Reads the head's next share of its run, from its position on.
   void refill(Head& head) const;
 
   RecordFile& file_;
-  std::array<Entry, kRunLength> buffer_{};
+  // The entries gathered and not yet written, as the key sort takes them: key i + 1 and
+  // record i of entry i (place 0 of the sort's arrays is unused). Only the first
+  // `buffered_` are set.
+  std::array<double, kRunLength + 1> keys_;
+  std::array<float, kRunLength + 1> places_, stack_;
+  std::array<long long, kRunLength> records_;
   int buffered_ = 0;
   int written_ = 0;
   std::vector<Head> heads_;
