@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "data/money.h"
 #include "data/text.h"
@@ -10,6 +11,23 @@
 namespace bw {
 
 namespace {
+
+// The three digits of every number below 1000, "000" to "999": the digits are written a
+// group at a time (those below 100 are the last two of theirs).
+struct DigitGroups {
+  char digits[3000];
+  constexpr DigitGroups() : digits() {
+    for (int n = 0; n < 1000; ++n) {
+      digits[3 * n] = static_cast<char>('0' + n / 100);
+      digits[3 * n + 1] = static_cast<char>('0' + n / 10 % 10);
+      digits[3 * n + 2] = static_cast<char>('0' + n % 10);
+    }
+  }
+};
+constexpr DigitGroups kGroups;
+// Writes the last two digits of `n` (below 100) or three (below 1000) in front of `p`.
+char* two_digits(char* p, unsigned long long n) { return static_cast<char*>(std::memcpy(p - 2, kGroups.digits + 3 * n + 1, 2)); }
+char* three_digits(char* p, unsigned long long n) { return static_cast<char*>(std::memcpy(p - 3, kGroups.digits + 3 * n, 3)); }
 
 // The digits of picture_digits, written from the right to the end of `buffer`; the first of
 // them is returned.
@@ -20,15 +38,26 @@ const char* digits_into(long long units, const Picture& picture, char (&buffer)[
   const int d = std::clamp(picture.size.decimals, 0, 32);
   unsigned long long magnitude = units < 0 ? 0ULL - static_cast<unsigned long long>(units) : units;
   char* p = buffer + sizeof buffer;
-  for (int i = 0; i < d; ++i, magnitude /= 10) *--p = static_cast<char>('0' + magnitude % 10);
-  if (d > 0) *--p = '.';
-  int whole_digits = 0;
-  do {
-    if (picture.commas && whole_digits > 0 && whole_digits % 3 == 0) *--p = ',';
+  int i = 0;
+  for (; i + 2 <= d; i += 2, magnitude /= 100) p = two_digits(p, magnitude % 100);
+  if (i < d) {
     *--p = static_cast<char>('0' + magnitude % 10);
     magnitude /= 10;
-    ++whole_digits;
-  } while (magnitude > 0);
+  }
+  if (d > 0) *--p = '.';
+  // Whole groups of three with a separator in front while more digits follow them.
+  if (picture.commas) {
+    for (; magnitude >= 1000; magnitude /= 1000) {
+      p = three_digits(p, magnitude % 1000);
+      *--p = ',';
+    }
+  } else {
+    for (; magnitude >= 1000; magnitude /= 1000) p = three_digits(p, magnitude % 1000);
+  }
+  // The first group, without leading zeros.
+  if (magnitude >= 100) p = three_digits(p, magnitude);
+  else if (magnitude >= 10) p = two_digits(p, magnitude);
+  else *--p = static_cast<char>('0' + magnitude);
   if (picture.dollar_sign) *--p = '$';
   if (units < 0) *--p = '-';
   return p;

@@ -61,8 +61,8 @@ class StatementOutput {
     const std::size_t room = blanks + kBlankRun + bytes.size();
     if (used_ + room > waiting_.size()) make_room(room);
     char* at = waiting_.data() + used_;
-    for (std::size_t i = 0; i < blanks; i += kBlankRun) std::memcpy(at + i, kBlanks, kBlankRun);
-    std::memcpy(at + blanks, bytes.data(), bytes.size());
+    for (std::size_t i = 0; i < blanks; i += kBlankRun) std::memset(at + i, ' ', kBlankRun);
+    copy_piece(at + blanks, bytes);
     used_ += blanks + bytes.size();
   }
   // A place in the bytes written, for taking back what was written after it.
@@ -82,8 +82,26 @@ class StatementOutput {
 
  private:
   static constexpr std::size_t kGathered = 256 * 1024;
-  static constexpr std::size_t kBlankRun = 16;
-  static constexpr char kBlanks[kBlankRun + 1] = "                ";
+  static constexpr std::size_t kBlankRun = 32;
+  // `bytes` to `to`. Most pieces are a few characters: up to 16 are copied in two
+  // overlapping moves instead of a call.
+  static void copy_piece(char* to, std::string_view bytes) {
+    const char* from = bytes.data();
+    const std::size_t n = bytes.size();
+    if (n > 16) {
+      std::memcpy(to, from, n);
+    } else if (n >= 8) {
+      std::memcpy(to, from, 8);
+      std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4) {
+      std::memcpy(to, from, 4);
+      std::memcpy(to + n - 4, from + n - 4, 4);
+    } else if (n > 0) {
+      to[0] = from[0];
+      to[n / 2] = from[n / 2];
+      to[n - 1] = from[n - 1];
+    }
+  }
   // Sends what waits (behind, to a report file), and grows the room for a piece larger than it.
   void make_room(std::size_t bytes);
   // Waits for the write behind; what it did not take goes out here, its error asked about first.

@@ -21,6 +21,7 @@ void StatementPrinter::start_run(const StatementRun& run) {
   show_on_screen_ = run.show_on_screen || run.destination == Destination::Display;
   form_feed_ = run.form_feed;
   left_margin_ = run.left_margin;
+  set_print_offset(print_offset_);
   channel_position_ = written_position_ = 1;
   lines_on_page_ = 0;
   page_length_ = run.first_page_length;

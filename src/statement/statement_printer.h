@@ -127,7 +127,10 @@ class StatementPrinter {
   bool overflows(int lines) const { return lines_on_page_ + lines > page_length_; }
   int left_margin() const { return left_margin_; }
   int print_offset() const { return print_offset_; }
-  void set_print_offset(int offset) { print_offset_ = offset; }
+  void set_print_offset(int offset) {
+    print_offset_ = offset;
+    paper_offset_ = paper() ? offset : 0;
+  }
 
   // The run's destination as the modules test it.
   Destination destination() const { return destination_; }
@@ -148,10 +151,7 @@ class StatementPrinter {
   static constexpr std::string_view kLineEnd = "\r\n";
 
   // The print position of `column` on both outputs.
-  int position_of(int column) const {
-    const int position = std::max(1, left_margin_ + column);
-    return paper() ? position + print_offset_ : position;
-  }
+  int position_of(int column) const { return std::max(1, left_margin_ + column) + paper_offset_; }
   // `lead` blanks and then `text` from print position `position`, as print_text prints
   // them together.
   void put(int position, int lead, std::string_view text) {
@@ -183,6 +183,7 @@ class StatementPrinter {
   bool form_feed_ = false;
   int left_margin_ = 0;
   int print_offset_ = 0;
+  int paper_offset_ = 0;  // the print offset on paper, else 0
   int channel_position_ = 1;  // where the next character goes on the channel's line
   int written_position_ = 1;  // the same without the blanks not written yet
   int lines_on_page_ = 0;
