@@ -29,30 +29,33 @@ constexpr DigitGroups kGroups;
 char* two_digits(char* p, unsigned long long n) { return static_cast<char*>(std::memcpy(p - 2, kGroups.digits + 3 * n + 1, 2)); }
 char* three_digits(char* p, unsigned long long n) { return static_cast<char*>(std::memcpy(p - 3, kGroups.digits + 3 * n, 3)); }
 
-// The digits of picture_digits, written from the right to the end of `buffer`; the first of
-// them is returned.
-const char* digits_into(long long units, const Picture& picture, char (&buffer)[kPictureRoom]) {
+}  // namespace
+
+std::string_view picture_digits_into(long long units, const Picture& picture, char (&buffer)[kPictureRoom]) {
   // Written from the right: the decimals, the point, the whole part (at least one digit,
   // so 5 cents are "0.05") with its separators, then "$" and "-". Fields have at most a
   // few decimals; the buffer holds 32 and the 20 digits of any whole part.
   const int d = std::clamp(picture.size.decimals, 0, 32);
   unsigned long long magnitude = units < 0 ? 0ULL - static_cast<unsigned long long>(units) : units;
-  char* p = buffer + sizeof buffer;
-  int i = 0;
-  for (; i + 2 <= d; i += 2, magnitude /= 100) p = two_digits(p, magnitude % 100);
-  if (i < d) {
-    *--p = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
+  char* const end = buffer + sizeof buffer;
+  char* p = end;
+  for (int left = d; left > 0;) {
+    if (left == 1) {
+      *--p = static_cast<char>('0' + magnitude % 10);
+      magnitude /= 10;
+      break;
+    }
+    const unsigned long long rest = magnitude / 100;
+    p = two_digits(p, magnitude - rest * 100);
+    magnitude = rest;
+    left -= 2;
   }
   if (d > 0) *--p = '.';
-  // Whole groups of three with a separator in front while more digits follow them.
-  if (picture.commas) {
-    for (; magnitude >= 1000; magnitude /= 1000) {
-      p = three_digits(p, magnitude % 1000);
-      *--p = ',';
-    }
-  } else {
-    for (; magnitude >= 1000; magnitude /= 1000) p = three_digits(p, magnitude % 1000);
+  // Whole groups of three, with a separator in front where asked, while more digits follow.
+  for (unsigned long long rest; magnitude >= 1000; magnitude = rest) {
+    rest = magnitude / 1000;
+    p = three_digits(p, magnitude - rest * 1000);
+    if (picture.commas) *--p = ',';
   }
   // The first group, without leading zeros.
   if (magnitude >= 100) p = three_digits(p, magnitude);
@@ -60,14 +63,7 @@ const char* digits_into(long long units, const Picture& picture, char (&buffer)[
   else *--p = static_cast<char>('0' + magnitude);
   if (picture.dollar_sign) *--p = '$';
   if (units < 0) *--p = '-';
-  return p;
-}
-
-}  // namespace
-
-std::string_view picture_digits_into(long long units, const Picture& picture, char (&buffer)[kPictureRoom]) {
-  const char* first = digits_into(units, picture, buffer);
-  return {first, static_cast<std::size_t>(buffer + sizeof buffer - first)};
+  return {p, static_cast<std::size_t>(end - p)};
 }
 
 std::string picture_digits(long long units, const Picture& picture) {
@@ -77,8 +73,7 @@ std::string picture_digits(long long units, const Picture& picture) {
 
 std::string format_picture(long long units, const Picture& picture) {
   char buffer[kPictureRoom];
-  const char* first = digits_into(units, picture, buffer);
-  const std::string_view text(first, static_cast<std::size_t>(buffer + sizeof buffer - first));
+  const std::string_view text = picture_digits_into(units, picture, buffer);
   const int width = picture.size.width;
   if (static_cast<int>(text.size()) <= width) {
     // Right-aligned with blanks in front, made in one piece (a line calls this for every figure).
@@ -105,16 +100,16 @@ void picture_number_into(char* out, double stored, int width, int decimals) {
   const double rounded = round_half_up(stored);
   const Picture picture{.size = {width, decimals}, .overflow = Picture::Overflow::Stars};
   char buffer[kPictureRoom];
-  const char* first = std::isfinite(rounded) && std::fabs(rounded) < 1e18
-                          ? digits_into(static_cast<long long>(rounded), picture, buffer)
-                          : nullptr;
-  const long long length = first ? buffer + sizeof buffer - first : width + 1;
-  if (length > width) {
+  const bool shown = std::isfinite(rounded) && std::fabs(rounded) < 1e18;
+  const std::string_view text =
+      shown ? picture_digits_into(static_cast<long long>(rounded), picture, buffer) : std::string_view();
+  if (!shown || text.size() > static_cast<std::size_t>(width)) {
     std::fill(out, out + width, '*');
     return;
   }
-  std::fill(out, out + (width - length), ' ');
-  std::copy(first, static_cast<const char*>(buffer + sizeof buffer), out + (width - length));
+  const std::size_t blanks = static_cast<std::size_t>(width) - text.size();
+  std::fill(out, out + blanks, ' ');
+  std::copy(text.begin(), text.end(), out + blanks);
 }
 
 long long typed_units(std::string_view typed, int decimals) {

@@ -44,14 +44,6 @@ void StatementPrinter::send_codes(std::string_view codes) {
   if (show_on_screen_) screen_.line_end();
 }
 
-void StatementPrinter::print_amount(int column, FieldSize size, double units, AmountStyle style) {
-  print_units(column, size, Money::from_stored(units).cents(), style);
-}
-
-void StatementPrinter::print_amount(int column, FieldSize size, Money amount, AmountStyle style) {
-  print_units(column, size, amount.cents(), style);
-}
-
 void StatementPrinter::print_units(int column, FieldSize size, long long units, AmountStyle style) {
   const Picture picture{.size = size, .dollar_sign = style.dollar_sign, .commas = style.commas};
   char buffer[kPictureRoom];
