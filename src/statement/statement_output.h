@@ -57,13 +57,11 @@ class StatementOutput {
   void write_after_blanks(int count, std::string_view bytes) {
     if (!channel_.is_open()) return;
     const std::size_t blanks = count > 0 ? static_cast<std::size_t>(count) : 0;
-    // The blanks go in whole runs of kBlankRun, the room past them overwritten by the bytes.
-    const std::size_t room = blanks + kBlankRun + bytes.size();
+    const std::size_t room = blanks + bytes.size();
     if (used_ + room > waiting_.size()) make_room(room);
-    char* at = waiting_.data() + used_;
-    for (std::size_t i = 0; i < blanks; i += kBlankRun) std::memset(at + i, ' ', kBlankRun);
-    copy_piece(at + blanks, bytes);
-    used_ += blanks + bytes.size();
+    // The room past the waiting bytes holds blanks, so the blanks in front are there already.
+    copy_piece(waiting_.data() + used_ + blanks, bytes);
+    used_ += room;
   }
   // A place in the bytes written, for taking back what was written after it.
   struct Mark {
@@ -82,10 +80,9 @@ class StatementOutput {
 
  private:
   static constexpr std::size_t kGathered = 256 * 1024;
-  static constexpr std::size_t kBlankRun = 32;
   // `bytes` to `to`. Most pieces are a few characters: up to 16 are copied in two
   // overlapping moves instead of a call.
-  static void copy_piece(char* to, std::string_view bytes) {
+  [[gnu::always_inline]] static void copy_piece(char* to, std::string_view bytes) {
     const char* from = bytes.data();
     const std::size_t n = bytes.size();
     if (n > 16) {
@@ -109,10 +106,12 @@ class StatementOutput {
 
   ErrorHandler& errors_;
   OutputChannel channel_;
-  std::string waiting_ = std::string(kGathered, '\0');  // its first used_ bytes wait
+  // Its first used_ bytes wait; the rest are blanks.
+  std::string waiting_ = std::string(kGathered, ' ');
   std::size_t used_ = 0;
   std::size_t buffers_sent_ = 0;         // how often the waiting bytes went out
   std::string sending_;                  // the bytes the write behind is taking
+  std::size_t sending_used_ = 0;         // how many of them
   std::unique_ptr<WriteBehind> behind_;  // made at a report file's first full buffer
   bool printer_ = false;
   PdfStyle pdf_style_;
