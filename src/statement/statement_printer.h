@@ -52,7 +52,7 @@ class StatementPrinter {
   // Text from `column` on, the line left open.
   [[gnu::always_inline]] void print_text(int column, std::string_view text) { put(position_of(column), 0, text); }
   // Text whose last character stands at `end_column` ("right-aligned to end at column").
-  void print_right(int end_column, std::string_view text) {
+  [[gnu::always_inline]] void print_right(int end_column, std::string_view text) {
     print_text(end_column + 1 - static_cast<int>(text.size()), text);
   }
   // Ends the line on both outputs and counts it.
