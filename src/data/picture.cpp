@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "data/money.h"
 #include "data/text.h"
@@ -11,34 +12,58 @@ namespace bw {
 
 namespace {
 
-// The digits of picture_digits, written from the right to the end of `buffer`; the first of
-// them is returned.
-const char* digits_into(long long units, const Picture& picture, char (&buffer)[kPictureRoom]) {
+// The three digits of every number below 1000, "000" to "999": the digits are written a
+// group at a time (those below 100 are the last two of theirs).
+struct DigitGroups {
+  char digits[3000];
+  constexpr DigitGroups() : digits() {
+    for (int n = 0; n < 1000; ++n) {
+      digits[3 * n] = static_cast<char>('0' + n / 100);
+      digits[3 * n + 1] = static_cast<char>('0' + n / 10 % 10);
+      digits[3 * n + 2] = static_cast<char>('0' + n % 10);
+    }
+  }
+};
+constexpr DigitGroups kGroups;
+// Writes the last two digits of `n` (below 100) or three (below 1000) in front of `p`.
+char* two_digits(char* p, unsigned long long n) { return static_cast<char*>(std::memcpy(p - 2, kGroups.digits + 3 * n + 1, 2)); }
+char* three_digits(char* p, unsigned long long n) { return static_cast<char*>(std::memcpy(p - 3, kGroups.digits + 3 * n, 3)); }
+
+}  // namespace
+
+std::string_view picture_digits_into(long long units, const Picture& picture, char (&buffer)[kPictureRoom]) {
   // Written from the right: the decimals, the point, the whole part (at least one digit,
   // so 5 cents are "0.05") with its separators, then "$" and "-". Fields have at most a
   // few decimals; the buffer holds 32 and the 20 digits of any whole part.
   const int d = std::clamp(picture.size.decimals, 0, 32);
   unsigned long long magnitude = units < 0 ? 0ULL - static_cast<unsigned long long>(units) : units;
-  char* p = buffer + sizeof buffer;
-  for (int i = 0; i < d; ++i, magnitude /= 10) *--p = static_cast<char>('0' + magnitude % 10);
+  char* const end = buffer + sizeof buffer;
+  char* p = end;
+  for (int left = d; left > 0;) {
+    if (left == 1) {
+      *--p = static_cast<char>('0' + magnitude % 10);
+      magnitude /= 10;
+      break;
+    }
+    const unsigned long long rest = magnitude / 100;
+    p = two_digits(p, magnitude - rest * 100);
+    magnitude = rest;
+    left -= 2;
+  }
   if (d > 0) *--p = '.';
-  int whole_digits = 0;
-  do {
-    if (picture.commas && whole_digits > 0 && whole_digits % 3 == 0) *--p = ',';
-    *--p = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-    ++whole_digits;
-  } while (magnitude > 0);
+  // Whole groups of three, with a separator in front where asked, while more digits follow.
+  for (unsigned long long rest; magnitude >= 1000; magnitude = rest) {
+    rest = magnitude / 1000;
+    p = three_digits(p, magnitude - rest * 1000);
+    if (picture.commas) *--p = ',';
+  }
+  // The first group, without leading zeros.
+  if (magnitude >= 100) p = three_digits(p, magnitude);
+  else if (magnitude >= 10) p = two_digits(p, magnitude);
+  else *--p = static_cast<char>('0' + magnitude);
   if (picture.dollar_sign) *--p = '$';
   if (units < 0) *--p = '-';
-  return p;
-}
-
-}  // namespace
-
-std::string_view picture_digits_into(long long units, const Picture& picture, char (&buffer)[kPictureRoom]) {
-  const char* first = digits_into(units, picture, buffer);
-  return {first, static_cast<std::size_t>(buffer + sizeof buffer - first)};
+  return {p, static_cast<std::size_t>(end - p)};
 }
 
 std::string picture_digits(long long units, const Picture& picture) {
@@ -48,8 +73,7 @@ std::string picture_digits(long long units, const Picture& picture) {
 
 std::string format_picture(long long units, const Picture& picture) {
   char buffer[kPictureRoom];
-  const char* first = digits_into(units, picture, buffer);
-  const std::string_view text(first, static_cast<std::size_t>(buffer + sizeof buffer - first));
+  const std::string_view text = picture_digits_into(units, picture, buffer);
   const int width = picture.size.width;
   if (static_cast<int>(text.size()) <= width) {
     // Right-aligned with blanks in front, made in one piece (a line calls this for every figure).
@@ -76,16 +100,16 @@ void picture_number_into(char* out, double stored, int width, int decimals) {
   const double rounded = round_half_up(stored);
   const Picture picture{.size = {width, decimals}, .overflow = Picture::Overflow::Stars};
   char buffer[kPictureRoom];
-  const char* first = std::isfinite(rounded) && std::fabs(rounded) < 1e18
-                          ? digits_into(static_cast<long long>(rounded), picture, buffer)
-                          : nullptr;
-  const long long length = first ? buffer + sizeof buffer - first : width + 1;
-  if (length > width) {
+  const bool shown = std::isfinite(rounded) && std::fabs(rounded) < 1e18;
+  const std::string_view text =
+      shown ? picture_digits_into(static_cast<long long>(rounded), picture, buffer) : std::string_view();
+  if (!shown || text.size() > static_cast<std::size_t>(width)) {
     std::fill(out, out + width, '*');
     return;
   }
-  std::fill(out, out + (width - length), ' ');
-  std::copy(first, static_cast<const char*>(buffer + sizeof buffer), out + (width - length));
+  const std::size_t blanks = static_cast<std::size_t>(width) - text.size();
+  std::fill(out, out + blanks, ' ');
+  std::copy(text.begin(), text.end(), out + blanks);
 }
 
 long long typed_units(std::string_view typed, int decimals) {

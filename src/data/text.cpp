@@ -34,7 +34,8 @@ std::string fit_right(std::string_view text, int width, char fill) {
 
 std::string& append_number(std::string& out, long long number) {
   char digits[24];  // the 20 characters of any long long, and room to spare
-  return out.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+  const char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+  return out.append(digits, static_cast<std::size_t>(end - digits));
 }
 
 void append_fit_right(std::string& out, std::string_view text, int width, char fill) {

@@ -1,6 +1,7 @@
 // Trimming, padding and upper-casing of the fixed-width texts that records and screens hold.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -20,7 +21,11 @@ inline std::string_view without_trailing_blanks(std::string_view text) {
   constexpr std::uint64_t kEightBlanks = 0x2020202020202020ULL;
   for (std::uint64_t word; end >= 8; end -= 8) {
     std::memcpy(&word, text.data() + end - 8, 8);
-    if (word != kEightBlanks) break;
+    if (word == kEightBlanks) continue;
+    // The blanks at the end of the last word: the bytes above its highest one that differs.
+    if constexpr (std::endian::native == std::endian::little)
+      return text.substr(0, end - static_cast<std::size_t>(std::countl_zero(word ^ kEightBlanks) / 8));
+    break;
   }
   while (end > 0 && text[end - 1] == ' ') --end;
   return text.substr(0, end);

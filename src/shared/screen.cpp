@@ -49,13 +49,15 @@ void Screen::line_end() {
   move_to(row_ < Console::kRows ? row_ + 1 : Console::kRows, 1);
 }
 
-void Screen::poll_abort(bool show_message) {
-  abort_ = false;
-  while (auto key = console_.poll_key()) {
-    if (is_escape(*key)) {
+void Screen::take_typed_ahead(Key key, bool show_message) {
+  for (;;) {
+    if (is_escape(key)) {
       pause_for_key(show_message);
       return;
     }
+    const std::optional<Key> next = console_.poll_key();
+    if (!next) return;
+    key = *next;
   }
 }
 

@@ -1,6 +1,7 @@
 // The screen helpers every program uses: colours, cursor position, the key check and the key wait.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "shared/console.h"
@@ -51,7 +52,10 @@ class Screen {
   // Clears the abort flag and looks at the keys already typed without waiting: other
   // keys are discarded, an escape leads into pause_for_key (with or without its message,
   // as the caller's print destination asks), where a second escape sets the abort flag.
-  void poll_abort(bool show_message = true);
+  void poll_abort(bool show_message = true) {
+    abort_ = false;
+    if (const std::optional<Key> key = console_.poll_key()) take_typed_ahead(*key, show_message);
+  }
   // Empties the keyboard, shows "DEPRESS ANY KEY TO CONTINUE" at row 22 (unless the
   // caller's print destination is the screen with the display on) and waits for a key;
   // escape sets the abort flag. The message line is blanked afterwards.
@@ -61,6 +65,8 @@ class Screen {
 
  private:
   void set_colour(int foreground, bool then_line_end);
+  // poll_abort from its first key typed ahead on.
+  void take_typed_ahead(Key key, bool show_message);
 
   Console& console_;
   ScreenSettings settings_;

@@ -67,6 +67,23 @@ void aging_columns(const std::array<int, 6>& limits, AgingColumns& columns) {
   older.heading += '+';
   older.period = last_period + 1;
 }
+
+// The columns of the limits last asked for: every statement of a run has the same.
+const AgingColumns& columns_for(const std::array<int, 6>& limits) {
+  struct Kept {
+    bool made = false;
+    std::array<int, 6> limits{};
+    AgingColumns columns;
+  };
+  thread_local Kept kept;
+  if (!kept.made || kept.limits != limits) {
+    kept.columns = {};
+    aging_columns(limits, kept.columns);
+    kept.limits = limits;
+    kept.made = true;
+  }
+  return kept.columns;
+}
 }  // namespace
 
 bool print_aging_summary(SectionContext& context, const AgingPeriods& periods, char past_due_option) {
@@ -83,8 +100,7 @@ bool print_aging_summary(SectionContext& context, const AgingPeriods& periods, c
   }
   if (oldest == 0) return true;
   if (!context.page.room_for(4)) return false;
-  AgingColumns columns;
-  aging_columns(context.settings.aging_limits, columns);
+  const AgingColumns& columns = columns_for(context.settings.aging_limits);
   const std::string& title = texts.text(header::kAgingTitle);
   const int span = kColumnWidth * static_cast<int>(columns.count);
   printer.print_text(kFirstColumn + (span - static_cast<int>(title.size())) / 2, title);

@@ -7,10 +7,6 @@
 
 namespace bw {
 
-namespace {
-const std::string kEmpty;
-}  // namespace
-
 HeaderTexts::HeaderTexts(const std::vector<std::string>& records, RunMode run_mode) : HeaderTexts() {
   for (std::size_t i = 0; i < records.size() && i < static_cast<std::size_t>(header::kRecords); ++i)
     values_[i + 1] = records[i];
@@ -24,13 +20,6 @@ HeaderTexts::HeaderTexts(const std::vector<std::string>& records, RunMode run_mo
   matter_gap_lines_ = static_cast<int>(parse_number(values_[header::kMatterGapLines].substr(0, 1)));
   minimum_finance_charge_ = round_half_up(parse_number(values_[header::kMinimumFinanceCharge].substr(0, 7)));
 }
-
-const std::string& HeaderTexts::text(int record) const {
-  if (record < 1 || record > header::kRecords) return kEmpty;
-  return values_[static_cast<std::size_t>(record)];
-}
-
-bool HeaderTexts::switch_on(int record) const { return text(record).starts_with('Y'); }
 
 HeaderTexts load_header_texts(const std::string& path, RunMode run_mode) {
   return HeaderTexts(read_statement_texts(path), run_mode);

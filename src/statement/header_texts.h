@@ -69,9 +69,12 @@ class HeaderTexts {
   HeaderTexts(const std::vector<std::string>& records, RunMode run_mode);
 
   // The value of record n (1-83) as the modules use it; "" for a record the file lacks.
-  const std::string& text(int record) const;
+  const std::string& text(int record) const {
+    if (record < 1 || record > header::kRecords) return kEmpty;
+    return values_[static_cast<std::size_t>(record)];
+  }
   // The first character of record n is "Y".
-  bool switch_on(int record) const;
+  bool switch_on(int record) const { return text(record).starts_with('Y'); }
 
   bool firm_heading() const { return switch_on(header::kHeadingSwitch); }
   // Records 2-10, all empty without the heading switch.
@@ -84,6 +87,7 @@ class HeaderTexts {
   double minimum_finance_charge() const { return minimum_finance_charge_; }
 
  private:
+  static inline const std::string kEmpty;
   std::vector<std::string> values_;  // index = record number
   int matter_gap_lines_ = 0;
   double minimum_finance_charge_ = 0;

@@ -39,7 +39,12 @@ const std::string& PageLayout::statement_number_part() {
 }
 
 const std::string& PageLayout::page_part(const std::string& page_label, int page_number) {
-  page_part_.assign(page_label).append(1, ' ');
+  // The label and its blank stay from the page before.
+  const std::size_t prefix = page_label.size() + 1;
+  if (page_part_.size() > prefix && page_part_.starts_with(page_label) && page_part_[prefix - 1] == ' ')
+    page_part_.resize(prefix);
+  else
+    page_part_.assign(page_label).append(1, ' ');
   return append_number(page_part_, page_number);
 }
 
@@ -198,10 +203,13 @@ void PageLayout::build_address_block() {
   std::size_t next = 0;
   address_[next++] = run_.statement.name_line;
   for (const std::string* line : {&client.addr1, &client.addr2, &client.addr3, &std::as_const(run_.statement.city_line)})
-    if (!is_blank(*line)) address_[next++] = trimmed_right(*line);
+    if (const std::string_view text = without_trailing_blanks(*line); !text.empty()) address_[next++] = text;
   ++next;  // one slot left empty before the contact
-  if (!is_blank(client.contact) && !client.contact.starts_with('*'))
-    address_[next] = config_.texts.text(header::kContactLabel) + trimmed_right(client.contact);
+  if (const std::string_view contact = without_trailing_blanks(client.contact);
+      !contact.empty() && !contact.starts_with('*')) {
+    contact_line_.assign(config_.texts.text(header::kContactLabel)).append(contact);
+    address_[next] = contact_line_;
+  }
 }
 
 void PageLayout::misc_line(const std::string& text) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "shared/menu_common.h"
 #include "statement/statement_printer.h"
@@ -39,8 +40,6 @@ class PageLayout {
   // single line of running text a caller asks room_for(0).
   bool room_for(int lines) { return !printer_.overflows(lines) || next_page(); }
 
-  // The seven slots of the address block of the current statement.
-  const std::array<std::string, 7>& address_block() const { return address_; }
   // "client_no_label number frequency" as the heading prints it right-aligned at column
   // 73, or "" when the label switches the line off (valid until the next call).
   const std::string& client_number_part();
@@ -74,7 +73,10 @@ class PageLayout {
   const StatementConfig& config_;
   const PrinterSettings& settings_;
   StatementRun& run_;
-  std::array<std::string, 7> address_;
+  // The seven slots of the address block of the statement being started: views of the
+  // client's and the statement's texts, and of the contact line.
+  std::array<std::string_view, 7> address_;
+  std::string contact_line_;
   // The room of the numbered heading texts, kept from page to page.
   std::string number_part_, statement_part_, page_part_;
   // The lines of a continuation heading from the name line to the gap, the same on every

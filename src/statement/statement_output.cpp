@@ -2,6 +2,7 @@
 #include "statement/statement_output.h"
 
 #include <condition_variable>
+#include <cstring>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -78,6 +79,16 @@ class WriteBehind {
   std::thread thread_;  // last: it starts once the rest is set up
 };
 
+namespace {
+// The first `count` bytes at `bytes` made blanks, in runs of 64 (a few stores each).
+void blank(char* bytes, std::size_t count) {
+  constexpr std::size_t kRun = 64;
+  std::size_t i = 0;
+  for (; i + kRun <= count; i += kRun) std::memset(bytes + i, ' ', kRun);
+  std::memset(bytes + i, ' ', count - i);
+}
+}  // namespace
+
 StatementOutput::StatementOutput(ErrorHandler& errors) : errors_(errors) {}
 
 StatementOutput::~StatementOutput() = default;
@@ -119,6 +130,7 @@ void StatementOutput::close() {
 void StatementOutput::flush() {
   finish_write_behind();
   errors_.write_all(channel_, std::string_view(waiting_.data(), used_), printer_);
+  blank(waiting_.data(), used_);
   used_ = 0;
   ++buffers_sent_;
 }
@@ -131,11 +143,13 @@ void StatementOutput::make_room(std::size_t bytes) {
     if (!behind_) behind_ = std::make_unique<WriteBehind>(channel_);
     sending_.swap(waiting_);
     behind_->start(std::string_view(sending_.data(), used_));
+    // The buffer taken back has gone out whole: what it held becomes blanks again.
+    blank(waiting_.data(), std::exchange(sending_used_, used_));
     used_ = 0;
     ++buffers_sent_;
-    if (waiting_.size() < kGathered) waiting_.resize(kGathered);
+    if (waiting_.size() < kGathered) waiting_.resize(kGathered, ' ');
   }
-  if (bytes > waiting_.size()) waiting_.resize(bytes);
+  if (bytes > waiting_.size()) waiting_.resize(bytes, ' ');
 }
 
 void StatementOutput::finish_write_behind() {

@@ -57,13 +57,11 @@ class StatementOutput {
   void write_after_blanks(int count, std::string_view bytes) {
     if (!channel_.is_open()) return;
     const std::size_t blanks = count > 0 ? static_cast<std::size_t>(count) : 0;
-    // The blanks go in whole runs of kBlankRun, the room past them overwritten by the bytes.
-    const std::size_t room = blanks + kBlankRun + bytes.size();
+    const std::size_t room = blanks + bytes.size();
     if (used_ + room > waiting_.size()) make_room(room);
-    char* at = waiting_.data() + used_;
-    for (std::size_t i = 0; i < blanks; i += kBlankRun) std::memcpy(at + i, kBlanks, kBlankRun);
-    std::memcpy(at + blanks, bytes.data(), bytes.size());
-    used_ += blanks + bytes.size();
+    // The room past the waiting bytes holds blanks, so the blanks in front are there already.
+    copy_piece(waiting_.data() + used_ + blanks, bytes);
+    used_ += room;
   }
   // A place in the bytes written, for taking back what was written after it.
   struct Mark {
@@ -82,8 +80,25 @@ class StatementOutput {
 
  private:
   static constexpr std::size_t kGathered = 256 * 1024;
-  static constexpr std::size_t kBlankRun = 16;
-  static constexpr char kBlanks[kBlankRun + 1] = "                ";
+  // `bytes` to `to`. Most pieces are a few characters: up to 16 are copied in two
+  // overlapping moves instead of a call.
+  [[gnu::always_inline]] static void copy_piece(char* to, std::string_view bytes) {
+    const char* from = bytes.data();
+    const std::size_t n = bytes.size();
+    if (n > 16) {
+      std::memcpy(to, from, n);
+    } else if (n >= 8) {
+      std::memcpy(to, from, 8);
+      std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4) {
+      std::memcpy(to, from, 4);
+      std::memcpy(to + n - 4, from + n - 4, 4);
+    } else if (n > 0) {
+      to[0] = from[0];
+      to[n / 2] = from[n / 2];
+      to[n - 1] = from[n - 1];
+    }
+  }
   // Sends what waits (behind, to a report file), and grows the room for a piece larger than it.
   void make_room(std::size_t bytes);
   // Waits for the write behind; what it did not take goes out here, its error asked about first.
@@ -91,10 +106,12 @@ class StatementOutput {
 
   ErrorHandler& errors_;
   OutputChannel channel_;
-  std::string waiting_ = std::string(kGathered, '\0');  // its first used_ bytes wait
+  // Its first used_ bytes wait; the rest are blanks.
+  std::string waiting_ = std::string(kGathered, ' ');
   std::size_t used_ = 0;
   std::size_t buffers_sent_ = 0;         // how often the waiting bytes went out
   std::string sending_;                  // the bytes the write behind is taking
+  std::size_t sending_used_ = 0;         // how many of them
   std::unique_ptr<WriteBehind> behind_;  // made at a report file's first full buffer
   bool printer_ = false;
   PdfStyle pdf_style_;

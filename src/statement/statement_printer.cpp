@@ -21,6 +21,7 @@ void StatementPrinter::start_run(const StatementRun& run) {
   show_on_screen_ = run.show_on_screen || run.destination == Destination::Display;
   form_feed_ = run.form_feed;
   left_margin_ = run.left_margin;
+  set_print_offset(print_offset_);
   channel_position_ = written_position_ = 1;
   lines_on_page_ = 0;
   page_length_ = run.first_page_length;
@@ -41,14 +42,6 @@ void StatementPrinter::echo(int position, int lead, std::string_view text) {
 void StatementPrinter::send_codes(std::string_view codes) {
   if (destination_ != Destination::Display) output_.write(codes);
   if (show_on_screen_) screen_.line_end();
-}
-
-void StatementPrinter::print_amount(int column, FieldSize size, double units, AmountStyle style) {
-  print_units(column, size, Money::from_stored(units).cents(), style);
-}
-
-void StatementPrinter::print_amount(int column, FieldSize size, Money amount, AmountStyle style) {
-  print_units(column, size, amount.cents(), style);
 }
 
 void StatementPrinter::print_units(int column, FieldSize size, long long units, AmountStyle style) {

@@ -50,13 +50,13 @@ class StatementPrinter {
 
   // The output primitives.
   // Text from `column` on, the line left open.
-  void print_text(int column, std::string_view text) { put(position_of(column), 0, text); }
+  [[gnu::always_inline]] void print_text(int column, std::string_view text) { put(position_of(column), 0, text); }
   // Text whose last character stands at `end_column` ("right-aligned to end at column").
-  void print_right(int end_column, std::string_view text) {
+  [[gnu::always_inline]] void print_right(int end_column, std::string_view text) {
     print_text(end_column + 1 - static_cast<int>(text.size()), text);
   }
   // Ends the line on both outputs and counts it.
-  void end_line() {
+  [[gnu::always_inline]] void end_line() {
     ++lines_on_page_;
     if (destination_ != Destination::Display) {
       output_.write(kLineEnd);
@@ -72,9 +72,13 @@ class StatementPrinter {
   // when negative, then a floating "$" when asked, thousands separators when asked. An
   // amount that needs all w positions or more is printed alone on the next line (the
   // line is ended and counted first), moved left so that it ends at the same column.
-  void print_amount(int column, FieldSize size, double units, AmountStyle style = {});
+  void print_amount(int column, FieldSize size, double units, AmountStyle style = {}) {
+    print_units(column, size, Money::from_stored(units).cents(), style);
+  }
   // An amount of money the same way, its cents as the units.
-  void print_amount(int column, FieldSize size, Money amount, AmountStyle style = {});
+  void print_amount(int column, FieldSize size, Money amount, AmountStyle style = {}) {
+    print_units(column, size, amount.cents(), style);
+  }
 
   // Whole lines printed once and printed again as they stand, for a heading that repeats
   // on every page of a statement.
@@ -127,7 +131,10 @@ class StatementPrinter {
   bool overflows(int lines) const { return lines_on_page_ + lines > page_length_; }
   int left_margin() const { return left_margin_; }
   int print_offset() const { return print_offset_; }
-  void set_print_offset(int offset) { print_offset_ = offset; }
+  void set_print_offset(int offset) {
+    print_offset_ = offset;
+    paper_offset_ = paper() ? offset : 0;
+  }
 
   // The run's destination as the modules test it.
   Destination destination() const { return destination_; }
@@ -148,13 +155,10 @@ class StatementPrinter {
   static constexpr std::string_view kLineEnd = "\r\n";
 
   // The print position of `column` on both outputs.
-  int position_of(int column) const {
-    const int position = std::max(1, left_margin_ + column);
-    return paper() ? position + print_offset_ : position;
-  }
+  int position_of(int column) const { return std::max(1, left_margin_ + column) + paper_offset_; }
   // `lead` blanks and then `text` from print position `position`, as print_text prints
   // them together.
-  void put(int position, int lead, std::string_view text) {
+  [[gnu::always_inline]] void put(int position, int lead, std::string_view text) {
     if (destination_ != Destination::Display) {
       if (position < channel_position_) {
         output_.write(kLineEnd);
@@ -183,6 +187,7 @@ class StatementPrinter {
   bool form_feed_ = false;
   int left_margin_ = 0;
   int print_offset_ = 0;
+  int paper_offset_ = 0;  // the print offset on paper, else 0
   int channel_position_ = 1;  // where the next character goes on the channel's line
   int written_position_ = 1;  // the same without the blanks not written yet
   int lines_on_page_ = 0;
