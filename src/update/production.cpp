@@ -20,14 +20,9 @@ struct SlotField {
 constexpr SlotField kBilledUnits{0, true}, kBilledAmount{4, false}, kWriteups{12, false}, kWritedowns{20, false},
     kWorkedUnits{36, true}, kWorkedValue{40, false}, kNochargeUnits{48, true}, kNochargeAmount{52, false};
 
-void add(Record& record, int slot, SlotField field, double amount) {
+void add(HeldRecords::Figures& record, int slot, SlotField field, double amount) {
   if (amount == 0) return;
-  const int at = slot * ProductionSlot::kLength + field.offset;
-  const double sum = round_half_up((field.single ? record.get_single(at) : record.get_double(at)) + amount);
-  if (field.single)
-    record.put_single(at, sum);
-  else
-    record.put_double(at, sum);
+  record.add(slot * ProductionSlot::kLength + field.offset, field.single, amount);
 }
 
 // What a fee brings to a month record, worked out once for its timekeeper's and its
@@ -47,7 +42,7 @@ MonthCredit month_credit(const PostingSettings& s, const FeeTransaction& fee, bo
 
 void credit_month(HeldRecords& file, long long n, const PostingSettings& s, const FeeTransaction& fee,
                   const MonthCredit& c) {
-  Record& p = file.change(n);
+  HeldRecords::Figures& p = file.change(n);
   if (c.billable) {
     if (c.in_year) {
       add(p, c.worked, kWorkedUnits, fee.units);
@@ -66,9 +61,9 @@ void credit_month(HeldRecords& file, long long n, const PostingSettings& s, cons
 
 // A production-by-code or by-category record: units at byte 0, the amount at byte 8.
 void credit_total(HeldRecords& file, long long n, const FeeTransaction& fee) {
-  Record& total = file.change(n);
-  total.put_double(0, round_half_up(total.get_double(0) + fee.units));
-  total.put_double(8, round_half_up(total.get_double(8) + fee.amount));
+  HeldRecords::Figures& total = file.change(n);
+  total.add(0, false, fee.units);
+  total.add(8, false, fee.amount);
 }
 
 }  // namespace
