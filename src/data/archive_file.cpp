@@ -85,29 +85,52 @@ std::string line_text(const Record& record) { return record.get_text(0, kArchive
 
 }  // namespace
 
-Record fee_archive_record(const FeeTransaction& fee, const FeeNumbers& numbers, const std::string& update_status,
-                          int matter_digits) {
+FeeItems FeeItems::of(const FeeTransaction& fee) {
+  const FeeNumbers numbers(fee);
+  return {fee.client_no, fee.units, fee.amount, fee.rate, numbers.tk_no, numbers.tcode, numbers.category,
+          fee.tr_date, fee.bill_flag, fee.fee_mark18, fee.entry_kind, fee.tax_code, fee.fee_mark73};
+}
+
+FeeItems FeeItems::in_place(const Record& stored) {
+  namespace ff = fee_field;
+  const FeeView fee(stored);
+  return {stored.get_double(ff::client_no),
+          fee.units(),
+          fee.amount(),
+          stored.get_double(ff::rate),
+          parse_number(fee.tk_no()),
+          parse_number(fee.tcode()),
+          parse_number(fee.category()),
+          fee.tr_date(),
+          fee.bill_flag(),
+          stored.text_view(ff::fee_mark18, 1),
+          fee.entry_kind(),
+          fee.tax_code(),
+          stored.text_view(ff::fee_mark73, 1)};
+}
+
+Record fee_archive_record(const FeeItems& fee, const std::string& update_status, int matter_digits) {
   const double kMaxRate = 999999;  // 9999.99 is the widest rate the picture holds
   return LineBuilder()
       .client_number(fee.client_no, matter_digits)
-      .item(right_aligned(static_cast<long long>(numbers.tk_no), 3, '0'))
+      .item(right_aligned(static_cast<long long>(fee.tk_no), 3, '0'))
       .item(fee.tr_date, 6)
       .item(update_status, 6)
       .item(fee.bill_flag, 1)
       .item(fee.fee_mark18, 1)
-      .item_number3(numbers.tcode)
+      .item_number3(fee.tcode)
       .item(fee.entry_kind, 1)
       .item_number(fee.units, 7, 2)
       .item_number(fee.amount, 10, 2)
       .item(fee.tax_code, 1)
       .item_number(std::min(fee.rate, kMaxRate), 7, 2)
-      .item_number3(numbers.category)
+      .item_number3(fee.category)
       .item(fee.fee_mark73, 1)
       .take();
 }
 
 std::string fee_archive_line(const FeeTransaction& fee, const std::string& update_status, int matter_digits) {
-  return line_text(fee_archive_record(fee, FeeNumbers(fee), update_status, matter_digits));
+  return line_text(fee_archive_record(FeeItems::of(fee), update_status, matter_digits));
 }
 
 Record cost_archive_record(const ExpenseTransaction& tr, const std::string& update_status, int matter_digits) {
