@@ -55,9 +55,11 @@ class RollbackJournal {
 
   // Writes what waits once this much is waiting; keeps this much of the files read, in
   // blocks each of which has one place it can be kept; a read this near the end of a block
-  // takes the next one too.
+  // takes the next one too. A run visits its clients' records all over the files: with 16 MiB
+  // kept, fewer blocks are read twice and more of the records written together go out in
+  // one write.
   static constexpr std::size_t kBatchBytes = 8u << 20;
-  static constexpr std::size_t kBlockBytes = 4096, kCachedBlocks = 2048, kNearEnd = 1536;
+  static constexpr std::size_t kBlockBytes = 4096, kCachedBlocks = 4096, kNearEnd = 1536;
 
   // The journal's view of a file under it (RecordFile asks these). Nothing else writes the
   // files while the run lasts, so what was read of them is kept.
