@@ -23,11 +23,14 @@ Record archive_record(const std::string& text) {
 namespace {
 
 // An archive record put together item by item in place: the line's characters from the
-// left, blanks up to its 75th, then CR LF (one record, no string for the line or its figures).
+// left, blanks up to its 75th, then CR LF (one record, no string for the line or its
+// figures). Every line of a thread is made in the same record, which holds it until the
+// next: a run writes each line away before it makes another.
 class LineBuilder {
  public:
   static constexpr int kClientNumberWidth = 12;
-  LineBuilder() : record_(ArchiveLine::kLength) {
+  LineBuilder() : record_(reused_line()) {
+    std::fill_n(record_.data(), kArchiveLineWidth, ' ');
     record_.data()[kArchiveLineWidth] = '\r';
     record_.data()[kArchiveLineWidth + 1] = '\n';
   }
@@ -67,7 +70,7 @@ class LineBuilder {
   LineBuilder& item(std::string_view text, std::size_t width) { return skip(1).add(text, width); }
   LineBuilder& item_number(double stored, int width, int decimals) { return skip(1).number(stored, width, decimals); }
   LineBuilder& item_number3(double stored) { return skip(1).number3(stored); }
-  Record take() { return std::move(record_); }
+  const Record& record() const { return record_; }
 
  private:
   char* line() { return reinterpret_cast<char*>(record_.data()); }
@@ -77,7 +80,11 @@ class LineBuilder {
     used_ += std::min(width, room());
     return *this;
   }
-  Record record_;
+  static Record& reused_line() {
+    thread_local Record line(ArchiveLine::kLength);
+    return line;
+  }
+  Record& record_;
   std::size_t used_ = 0;
 };
 
@@ -109,7 +116,7 @@ FeeItems FeeItems::in_place(const Record& stored) {
           stored.text_view(ff::fee_mark73, 1)};
 }
 
-Record fee_archive_record(const FeeItems& fee, const std::string& update_status, int matter_digits) {
+const Record& fee_archive_record(const FeeItems& fee, const std::string& update_status, int matter_digits) {
   const double kMaxRate = 999999;  // 9999.99 is the widest rate the picture holds
   return LineBuilder()
       .client_number(fee.client_no, matter_digits)
@@ -126,14 +133,14 @@ Record fee_archive_record(const FeeItems& fee, const std::string& update_status,
       .item_number(std::min(fee.rate, kMaxRate), 7, 2)
       .item_number3(fee.category)
       .item(fee.fee_mark73, 1)
-      .take();
+      .record();
 }
 
 std::string fee_archive_line(const FeeTransaction& fee, const std::string& update_status, int matter_digits) {
   return line_text(fee_archive_record(FeeItems::of(fee), update_status, matter_digits));
 }
 
-Record cost_archive_record(const ExpenseTransaction& tr, const std::string& update_status, int matter_digits) {
+const Record& cost_archive_record(const ExpenseTransaction& tr, const std::string& update_status, int matter_digits) {
   return LineBuilder()
       .client_number(tr.client_no, matter_digits)
       .add("     ")
@@ -150,7 +157,7 @@ Record cost_archive_record(const ExpenseTransaction& tr, const std::string& upda
       .item(tr.credit_kind, 1)
       .add("      ")
       .add(tr.tr_mark56, 1)
-      .take();
+      .record();
 }
 
 std::string cost_archive_line(const ExpenseTransaction& tr, const std::string& update_status, int matter_digits) {

@@ -43,15 +43,17 @@ struct FeeItems {
 // "#######.##", `tax_code`, the rate "####.##" (capped at 9999.99), category in 3,
 // `fee_mark73`.
 std::string fee_archive_line(const FeeTransaction& fee, const std::string& update_status, int matter_digits);
-// The same line as the whole archive record (its text, then CR LF).
-Record fee_archive_record(const FeeItems& fee, const std::string& update_status, int matter_digits);
+// The same line as the whole archive record (its text, then CR LF), valid until the next
+// archive record is made on the thread.
+const Record& fee_archive_record(const FeeItems& fee, const std::string& update_status, int matter_digits);
 
 // The line of a posted cost transaction: client number, five spaces and `tr_date`; each
 // after one space `update_status`, `bill_flag`, `tr_mark15`, the code in 3, `tr_type`; nine
 // spaces and the amount "#######.##"; each after one space `tax_code`, `alloc_ref`,
 // `credit_kind`; six spaces and `tr_mark56`.
 std::string cost_archive_line(const ExpenseTransaction& tr, const std::string& update_status, int matter_digits);
-Record cost_archive_record(const ExpenseTransaction& tr, const std::string& update_status, int matter_digits);
+// The same as the whole archive record, valid until the next one is made on the thread.
+const Record& cost_archive_record(const ExpenseTransaction& tr, const std::string& update_status, int matter_digits);
 
 // A description line: "D", seven spaces, the 50-character text, 17 spaces.
 std::string description_archive_line(const std::string& text);
