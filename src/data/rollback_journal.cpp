@@ -240,7 +240,10 @@ class StagedIndex {
 };
 
 void StagingBytes::grow(std::size_t least) {
-  const std::size_t capacity = std::max({least, 2 * capacity_, std::size_t{4096}});
+  // The first room holds a whole batch and a little more, so a buffer is not copied as it
+  // fills; the system gives it pages only as they are written.
+  constexpr std::size_t kFirstRoom = RollbackJournal::kBatchBytes + (64u << 10);
+  const std::size_t capacity = std::max({least, 2 * capacity_, kFirstRoom});
   auto bigger = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
   if (size_ != 0) std::memcpy(bigger.get(), bytes_.get(), size_);
   bytes_ = std::move(bigger);
