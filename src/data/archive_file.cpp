@@ -140,7 +140,22 @@ std::string fee_archive_line(const FeeTransaction& fee, const std::string& updat
   return line_text(fee_archive_record(FeeItems::of(fee), update_status, matter_digits));
 }
 
-const Record& cost_archive_record(const ExpenseTransaction& tr, const std::string& update_status, int matter_digits) {
+CostItems CostItems::of(const ExpenseTransaction& tr) {
+  return {tr.client_no,  tr.amount,   tr.cost,      tr.desc_first, parse_number(tr.tcode),
+          tr.tr_date,    tr.bill_flag, tr.tr_mark15, tr.tr_type,    tr.tr_status,
+          tr.tax_code,   tr.alloc_ref, tr.credit_kind, tr.tr_mark56};
+}
+
+CostItems CostItems::in_place(const Record& stored) {
+  namespace cf = cost_field;
+  const CostView tr(stored);
+  return {tr.client_no(),  tr.amount(),    stored.get_double(cf::cost),        tr.desc_first(),
+          parse_number(tr.tcode()), tr.tr_date(), tr.bill_flag(), stored.text_view(cf::tr_mark15, 1),
+          tr.tr_type(),    tr.tr_status(), tr.tax_code(),  tr.alloc_ref(),
+          tr.credit_kind(), stored.text_view(cf::tr_mark56, 1)};
+}
+
+const Record& cost_archive_record(const CostItems& tr, const std::string& update_status, int matter_digits) {
   return LineBuilder()
       .client_number(tr.client_no, matter_digits)
       .add("     ")
@@ -148,7 +163,7 @@ const Record& cost_archive_record(const ExpenseTransaction& tr, const std::strin
       .item(update_status, 6)
       .item(tr.bill_flag, 1)
       .item(tr.tr_mark15, 1)
-      .item_number3(parse_number(tr.tcode))
+      .item_number3(tr.tcode)
       .item(tr.tr_type, 1)
       .add("         ")
       .number(tr.amount, 10, 2)
@@ -161,7 +176,7 @@ const Record& cost_archive_record(const ExpenseTransaction& tr, const std::strin
 }
 
 std::string cost_archive_line(const ExpenseTransaction& tr, const std::string& update_status, int matter_digits) {
-  return line_text(cost_archive_record(tr, update_status, matter_digits));
+  return line_text(cost_archive_record(CostItems::of(tr), update_status, matter_digits));
 }
 
 std::string description_archive_line(const std::string& text) {

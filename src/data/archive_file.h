@@ -52,8 +52,17 @@ const Record& fee_archive_record(const FeeItems& fee, const std::string& update_
 // spaces and the amount "#######.##"; each after one space `tax_code`, `alloc_ref`,
 // `credit_kind`; six spaces and `tr_mark56`.
 std::string cost_archive_line(const ExpenseTransaction& tr, const std::string& update_status, int matter_digits);
-// The same as the whole archive record, valid until the next one is made on the thread.
-const Record& cost_archive_record(const ExpenseTransaction& tr, const std::string& update_status, int matter_digits);
+// What a cost transaction's archive line and its posting read of it, as FeeItems are for
+// a fee.
+struct CostItems {
+  double client_no = 0, amount = 0, cost = 0, desc_first = 0;
+  double tcode = 0;
+  std::string_view tr_date, bill_flag, tr_mark15, tr_type, tr_status, tax_code, alloc_ref, credit_kind, tr_mark56;
+  static CostItems of(const ExpenseTransaction& tr);
+  static CostItems in_place(const Record& stored);
+};
+// The same line as the whole archive record, valid until the next one is made on the thread.
+const Record& cost_archive_record(const CostItems& tr, const std::string& update_status, int matter_digits);
 
 // A description line: "D", seven spaces, the 50-character text, 17 spaces.
 std::string description_archive_line(const std::string& text);

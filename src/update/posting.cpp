@@ -133,29 +133,37 @@ class ClientPosting {
       lines.append(description_archive_line(text));
   }
 
+  // The costs and payments are read in place, as the fees are.
   void post_costs_and_payments() {
-    for_each_tr(files_.exp, client_, [&](long long record, const ExpenseTransaction& tr) {
-      if (tr.tr_status != "U") return;
-      const bool payment = tr.tr_type == "1" || tr.tr_type == "2" || tr.tr_type == "3";
-      if (payment) {
-        append_payment_entry(tr);
-      } else if (tr.tr_type != "9") {
-        CostTotals& kind = tr.credit_kind == "E" ? s_.expenses : s_.advances;
-        if (no_charge(tr.bill_flag)) {
-          kind.nocharge += tr.amount;
-        } else {
-          add_difference(round_half_up(tr.amount - tr.cost), kind.writeup, kind.writedown);
-          kind.billed += tr.amount;
-        }
-      }
-      archive(files_.cost_archive(), cost_archive_record(tr, date_, settings_.matter_digits),
-              files_.exp_desc, tr.desc_first, parse_number(tr.tcode));
-      ++run_.posted_count;
-      write_tr_status(files_.exp, record, tr.raw, "D");
-    });
+    double link = 0;
+    walk_chain(files_.exp, client_.exp_first, 0, false, "cost chain in " + files_.exp.path(),
+               [&](const Record&) { return link; },
+               [&](long long record, const Record& stored) {
+                 link = stored.get_double(ExpenseTransaction::kNextOffset);
+                 if (stored.text_view(ExpenseTransaction::kStatusOffset, 1) == "U") post_cost(record, stored);
+               });
   }
 
-  void append_payment_entry(const ExpenseTransaction& tr) {
+  void post_cost(long long record, const Record& stored) {
+    const CostItems tr = CostItems::in_place(stored);
+    if (is_payment_type(tr.tr_type)) {
+      append_payment_entry(tr);
+    } else if (tr.tr_type != "9") {
+      CostTotals& kind = tr.credit_kind == "E" ? s_.expenses : s_.advances;
+      if (no_charge(tr.bill_flag)) {
+        kind.nocharge += tr.amount;
+      } else {
+        add_difference(round_half_up(tr.amount - tr.cost), kind.writeup, kind.writedown);
+        kind.billed += tr.amount;
+      }
+    }
+    archive(files_.cost_archive(), cost_archive_record(tr, date_, settings_.matter_digits), files_.exp_desc,
+            tr.desc_first, tr.tcode);
+    ++run_.posted_count;
+    write_tr_status(files_.exp, record, stored, "D");
+  }
+
+  void append_payment_entry(const CostItems& tr) {
     Record entry = blank_ledger_entry();
     entry.put_double(f::client_no, client_.client_no);
     entry.put_text(f::entry_date, 6, tr.tr_date);
