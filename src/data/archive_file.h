@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "data/expense_file.h"
 #include "data/fee_file.h"
@@ -24,6 +25,17 @@ struct ArchiveLine {
 // A whole archive record: `text` padded or cut to 75 characters, then CR LF.
 Record archive_record(const std::string& text);
 
+// What a fee's archive line and its production credit read of it: from the fee as
+// decoded, or in place from its stored bytes (valid while those live unchanged), the
+// number items parsed once.
+struct FeeItems {
+  double client_no = 0, units = 0, amount = 0, rate = 0;
+  double tk_no = 0, tcode = 0, category = 0;
+  std::string_view tr_date, bill_flag, fee_mark18, entry_kind, tax_code, fee_mark73;
+  static FeeItems of(const FeeTransaction& fee);
+  static FeeItems in_place(const Record& stored);
+};
+
 // The line of a posted fee: the client number right-aligned in 12 (a "." before the last
 // `matter_digits` digits when there are any), then each after one space: the timekeeper
 // as three digits, `tr_date`, the client's `update_status` (the statement that billed it),
@@ -31,17 +43,26 @@ Record archive_record(const std::string& text);
 // "#######.##", `tax_code`, the rate "####.##" (capped at 9999.99), category in 3,
 // `fee_mark73`.
 std::string fee_archive_line(const FeeTransaction& fee, const std::string& update_status, int matter_digits);
-// The same line as the whole archive record (its text, then CR LF), from the fee's numbers
-// parsed once.
-Record fee_archive_record(const FeeTransaction& fee, const FeeNumbers& numbers, const std::string& update_status,
-                          int matter_digits);
+// The same line as the whole archive record (its text, then CR LF), valid until the next
+// archive record is made on the thread.
+const Record& fee_archive_record(const FeeItems& fee, const std::string& update_status, int matter_digits);
 
 // The line of a posted cost transaction: client number, five spaces and `tr_date`; each
 // after one space `update_status`, `bill_flag`, `tr_mark15`, the code in 3, `tr_type`; nine
 // spaces and the amount "#######.##"; each after one space `tax_code`, `alloc_ref`,
 // `credit_kind`; six spaces and `tr_mark56`.
 std::string cost_archive_line(const ExpenseTransaction& tr, const std::string& update_status, int matter_digits);
-Record cost_archive_record(const ExpenseTransaction& tr, const std::string& update_status, int matter_digits);
+// What a cost transaction's archive line and its posting read of it, as FeeItems are for
+// a fee.
+struct CostItems {
+  double client_no = 0, amount = 0, cost = 0, desc_first = 0;
+  double tcode = 0;
+  std::string_view tr_date, bill_flag, tr_mark15, tr_type, tr_status, tax_code, alloc_ref, credit_kind, tr_mark56;
+  static CostItems of(const ExpenseTransaction& tr);
+  static CostItems in_place(const Record& stored);
+};
+// The same line as the whole archive record, valid until the next one is made on the thread.
+const Record& cost_archive_record(const CostItems& tr, const std::string& update_status, int matter_digits);
 
 // A description line: "D", seven spaces, the 50-character text, 17 spaces.
 std::string description_archive_line(const std::string& text);

@@ -45,6 +45,7 @@ struct ExpenseTransaction {
 namespace cost_field {
 inline constexpr int client_no = 0, tr_date = 8, bill_flag = 14, tcode = 16, amount = 20, tax_code = 29,
                      desc_first = 38, alloc_ref = 51;
+inline constexpr int tr_mark15 = 15, tr_mark56 = 56, cost = 57;
 }  // namespace cost_field
 
 // A cost record read in place, for a statement's selection and printing of its costs and

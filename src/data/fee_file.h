@@ -49,6 +49,7 @@ struct FeeNumbers {
 namespace fee_field {
 inline constexpr int tk_no = 8, tr_date = 11, bill_flag = 17, tcode = 19, entry_kind = 22, units = 23, amount = 31;
 inline constexpr int fee_status = 39, tax_code = 40, category = 49, desc_first = 60;
+inline constexpr int client_no = 0, fee_mark18 = 18, rate = 41, fee_mark73 = 73;
 }  // namespace fee_field
 
 // A fee record read in place, for a statement's selection and printing of its fees: what

@@ -27,7 +27,15 @@ constexpr std::uint8_t kFileEntry = 'F', kImageEntry = 'B';
 
 std::uint32_t checksum(const std::uint8_t* bytes, std::size_t count) {
   std::uint32_t hash = 2166136261u;
-  for (std::size_t i = 0; i < count; ++i) hash = (hash ^ bytes[i]) * 16777619u;
+  const auto step = [&hash](std::uint8_t byte) { hash = (hash ^ byte) * 16777619u; };
+  std::size_t i = 0;
+  for (; i + 4 <= count; i += 4) {  // four bytes a turn: the loop costs less than the bytes
+    step(bytes[i]);
+    step(bytes[i + 1]);
+    step(bytes[i + 2]);
+    step(bytes[i + 3]);
+  }
+  for (; i < count; ++i) step(bytes[i]);
   return hash;
 }
 
@@ -231,6 +239,17 @@ class StagedIndex {
   std::size_t used_ = 0;  // slots taken
 };
 
+void StagingBytes::grow(std::size_t least) {
+  // The first room holds a whole batch and a little more, so a buffer is not copied as it
+  // fills; the system gives it pages only as they are written.
+  constexpr std::size_t kFirstRoom = RollbackJournal::kBatchBytes + (64u << 10);
+  const std::size_t capacity = std::max({least, 2 * capacity_, kFirstRoom});
+  auto bigger = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
+  if (size_ != 0) std::memcpy(bigger.get(), bytes_.get(), size_);
+  bytes_ = std::move(bigger);
+  capacity_ = capacity;
+}
+
 JournalBusy::JournalBusy(const std::string& name)
     : std::runtime_error(busy_run_message(name)), run(name) {}
 
@@ -253,7 +272,7 @@ struct JournalFile {
     std::size_t before_length;
   };
   std::vector<Waiting> waiting;
-  std::vector<std::uint8_t> arena, before;
+  StagingBytes arena, before;
   // Records past the file's end that came each after the last of them (appends), apart:
   // rewrites within the file that come between them do not break their run, and they are
   // found by their number in order, without the index.
@@ -262,7 +281,7 @@ struct JournalFile {
     std::size_t at;
   };
   std::vector<Appended> appended;
-  std::vector<std::uint8_t> appended_arena;
+  StagingBytes appended_arena;
   static constexpr std::size_t kNotAppended = ~std::size_t{0};
   // Where `record` is in `appended`, or kNotAppended.
   std::size_t appended_index(long long record) const {
@@ -427,7 +446,7 @@ void RollbackJournal::stage(JournalFile& t, long long record, const Record& byte
   const bool past_end = offset >= t.disk_length;
   if (past_end && (t.appended.empty() || record > t.appended.back().record)) {
     t.appended.push_back({record, t.appended_arena.size()});
-    t.appended_arena.insert(t.appended_arena.end(), bytes.data(), bytes.data() + length);
+    t.appended_arena.append(bytes.data(), length);
     waiting_bytes_ += length;
   } else if (const std::size_t i = past_end ? t.appended_index(record) : JournalFile::kNotAppended;
              i != JournalFile::kNotAppended) {
@@ -440,12 +459,11 @@ void RollbackJournal::stage(JournalFile& t, long long record, const Record& byte
       // What the file holds there now: the read that came before this change has most
       // often just brought it in. Cutting the file undoes what lies past its old end.
       const auto count = static_cast<std::size_t>(std::min<long long>(bytes.length(), t.original - offset));
-      t.before.resize(w.before + count);
-      w.before_length = read(t, offset, t.before.data() + w.before, count);
-      t.before.resize(w.before + w.before_length);
+      w.before_length = read(t, offset, t.before.extend(count), count);
+      t.before.cut_to(w.before + w.before_length);
     }
     t.waiting.push_back(w);
-    t.arena.insert(t.arena.end(), bytes.data(), bytes.data() + length);
+    t.arena.append(bytes.data(), length);
     waiting_bytes_ += length;
   }
   t.staged_end = std::max(t.staged_end, record * bytes.length());
@@ -454,16 +472,14 @@ void RollbackJournal::stage(JournalFile& t, long long record, const Record& byte
 
 void RollbackJournal::append_entry(const std::vector<std::uint8_t>& body) {
   std::vector<std::uint8_t> entry = framed(body);
-  pending_.insert(pending_.end(), entry.begin(), entry.end());
+  pending_.append(entry.data(), entry.size());
 }
 
 void RollbackJournal::append_image(const JournalFile& t, long long offset, const std::uint8_t* bytes, std::size_t count) {
   // Framed in place: the length, the body (its kind, the file, the offset, the count and
   // the bytes), the checksum.
   const std::size_t length = 1 + 4 + 8 + 4 + count;
-  const std::size_t start = pending_.size();
-  pending_.resize(start + 4 + length + 4);
-  std::uint8_t* at = pending_.data() + start;
+  std::uint8_t* at = pending_.extend(4 + length + 4);
   store<std::uint32_t>(at, static_cast<std::uint32_t>(length));
   std::uint8_t* const body = at;
   *at++ = kImageEntry;
@@ -477,7 +493,7 @@ void RollbackJournal::append_image(const JournalFile& t, long long offset, const
 void RollbackJournal::write_pending() {
   if (!keep_) pending_.clear();
   if (pending_.empty()) return;
-  write_at(fd_, pending_, end_, "write " + path_);
+  write_at(fd_, pending_.data(), pending_.size(), end_, "write " + path_);
   end_ += static_cast<long long>(pending_.size());
   pending_.clear();
   check(file_io().sync(fd_) == 0, "sync " + path_);
@@ -502,7 +518,7 @@ void RollbackJournal::keep_blocks_in_step(JournalFile& t, long long offset, cons
 }
 
 template <class Records>
-void RollbackJournal::add_runs(const JournalFile& t, const Records& records, const std::vector<std::uint8_t>& arena) {
+void RollbackJournal::add_runs(const JournalFile& t, const Records& records, const StagingBytes& arena) {
   // The runs of neighbours that came one after the other, each a piece of the arena.
   const auto length = static_cast<std::size_t>(t.record_length);
   for (std::size_t first = 0, last = 0; first < records.size(); first = last) {
@@ -524,12 +540,12 @@ bool RollbackJournal::holds(const JournalFile& t, long long from, long long to) 
   return true;
 }
 
-void RollbackJournal::append_held(const JournalFile& t, long long from, long long to, std::vector<std::uint8_t>& out) const {
+void RollbackJournal::append_held(const JournalFile& t, long long from, long long to, StagingBytes& out) const {
   const long long block_bytes = static_cast<long long>(kBlockBytes);
   for (long long at = from; at < to;) {
     const long long number = at / block_bytes, end = std::min(to, (number + 1) * block_bytes);
     const std::uint8_t* bytes = cache_bytes_.get() + place_of(t, number) * kBlockBytes + (at - number * block_bytes);
-    out.insert(out.end(), bytes, bytes + (end - at));
+    out.append(bytes, static_cast<std::size_t>(end - at));
     at = end;
   }
 }
@@ -545,7 +561,7 @@ void RollbackJournal::write_waiting(JournalFile& t) {
   for (std::size_t first = 0, last = 0; first < runs_.size(); first = last) {
     joined_.clear();
     const auto append_run = [&](const WriteRun& run) {
-      joined_.insert(joined_.end(), run.bytes, run.bytes + (run.end - run.first) * length);
+      joined_.append(run.bytes, static_cast<std::size_t>((run.end - run.first) * length));
     };
     for (last = first + 1; last < runs_.size(); ++last) {
       const long long gap_from = (runs_[last - 1].end - 1) * length, gap_to = (runs_[last].first - 1) * length;

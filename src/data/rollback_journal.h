@@ -1,6 +1,8 @@
 // The rollback journal: a run over several record files is all or nothing.
 #pragma once
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -24,6 +26,34 @@ inline constexpr const char* kIndexRebuildRun = "INDEX REBUILD";
 struct JournalBusy : std::runtime_error {
   explicit JournalBusy(const std::string& run);
   std::string run;  // what that run is, as it named itself ("UPDATE")
+};
+
+// A byte buffer that grows without filling its new room first and keeps its room when
+// emptied: the journal copies every byte it stages into one of these, a batch after batch.
+class StagingBytes {
+ public:
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  std::uint8_t* data() { return bytes_.get(); }
+  const std::uint8_t* data() const { return bytes_.get(); }
+  // `count` more bytes at the end, for the caller to fill.
+  std::uint8_t* extend(std::size_t count) {
+    if (size_ + count > capacity_) grow(size_ + count);
+    std::uint8_t* at = bytes_.get() + size_;
+    size_ += count;
+    return at;
+  }
+  void append(const std::uint8_t* bytes, std::size_t count) {
+    if (count != 0) std::memcpy(extend(count), bytes, count);
+  }
+  // Keeps the first `size` bytes.
+  void cut_to(std::size_t size) { size_ = std::min(size, size_); }
+  void clear() { size_ = 0; }
+
+ private:
+  void grow(std::size_t least);
+  std::unique_ptr<std::uint8_t[]> bytes_;
+  std::size_t size_ = 0, capacity_ = 0;
 };
 
 // A run that must change its files all or not at all. Before the first change, the
@@ -55,9 +85,11 @@ class RollbackJournal {
 
   // Writes what waits once this much is waiting; keeps this much of the files read, in
   // blocks each of which has one place it can be kept; a read this near the end of a block
-  // takes the next one too.
+  // takes the next one too. A run visits its clients' records all over the files: with 16 MiB
+  // kept, fewer blocks are read twice and more of the records written together go out in
+  // one write.
   static constexpr std::size_t kBatchBytes = 8u << 20;
-  static constexpr std::size_t kBlockBytes = 4096, kCachedBlocks = 2048, kNearEnd = 1536;
+  static constexpr std::size_t kBlockBytes = 4096, kCachedBlocks = 4096, kNearEnd = 1536;
 
   // The journal's view of a file under it (RecordFile asks these). Nothing else writes the
   // files while the run lasts, so what was read of them is kept.
@@ -98,11 +130,11 @@ class RollbackJournal {
   };
   // The runs of `records`, each a piece of `arena`, added to runs_.
   template <class Records>
-  void add_runs(const JournalFile& file, const Records& records, const std::vector<std::uint8_t>& arena);
+  void add_runs(const JournalFile& file, const Records& records, const StagingBytes& arena);
   // Whether the blocks kept hold every byte of [from, to) of the file; append_held() adds
   // those bytes to `out`.
   bool holds(const JournalFile& file, long long from, long long to) const;
-  void append_held(const JournalFile& file, long long from, long long to, std::vector<std::uint8_t>& out) const;
+  void append_held(const JournalFile& file, long long from, long long to, StagingBytes& out) const;
   // Runs with a gap of at most this between them that the blocks kept hold go out as one.
   static constexpr std::size_t kLargestGap = 2 * kBlockBytes;
   // Writes the records of `file` that wait, a run of neighbours in one write.
@@ -113,14 +145,14 @@ class RollbackJournal {
   bool keep_;
   int fd_ = -1;
   long long end_ = 0;  // bytes of the journal written
-  std::vector<std::uint8_t> pending_;
+  StagingBytes pending_;
   std::vector<std::unique_ptr<JournalFile>> files_;
   std::map<std::string, JournalFile*> by_path_;
   std::size_t waiting_bytes_ = 0;
   std::vector<CachedBlock> cached_;
   std::unique_ptr<std::uint8_t[]> cache_bytes_;  // kCachedBlocks blocks, touched as they are read
   std::vector<WriteRun> runs_;       // of one file in a flush
-  std::vector<std::uint8_t> joined_;  // runs that go out as one
+  StagingBytes joined_;  // runs that go out as one
 };
 
 // What the start of a program found.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "data/expense_file.h"
 #include "data/fee_file.h"
 #include "data/ledger_file.h"
+#include "data/read_ahead.h"
 #include "update/ledger_netting.h"
 #include "update/transaction_descriptions.h"
 #include "update/producer_credits.h"
@@ -41,7 +43,7 @@ struct StatementTotals {
   bool credit = false;      // a credit entry is due
 };
 
-bool no_charge(const std::string& bill_flag) { return bill_flag == "1" || bill_flag == "2"; }
+bool no_charge(std::string_view bill_flag) { return bill_flag == "1" || bill_flag == "2"; }
 
 void add_difference(double difference, double& writeup, double& writedown) {
   if (difference >= 0)
@@ -131,29 +133,37 @@ class ClientPosting {
       lines.append(description_archive_line(text));
   }
 
+  // The costs and payments are read in place, as the fees are.
   void post_costs_and_payments() {
-    for_each_tr(files_.exp, client_, [&](long long record, const ExpenseTransaction& tr) {
-      if (tr.tr_status != "U") return;
-      const bool payment = tr.tr_type == "1" || tr.tr_type == "2" || tr.tr_type == "3";
-      if (payment) {
-        append_payment_entry(tr);
-      } else if (tr.tr_type != "9") {
-        CostTotals& kind = tr.credit_kind == "E" ? s_.expenses : s_.advances;
-        if (no_charge(tr.bill_flag)) {
-          kind.nocharge += tr.amount;
-        } else {
-          add_difference(round_half_up(tr.amount - tr.cost), kind.writeup, kind.writedown);
-          kind.billed += tr.amount;
-        }
-      }
-      archive(files_.cost_archive(), cost_archive_record(tr, date_, settings_.matter_digits),
-              files_.exp_desc, tr.desc_first, parse_number(tr.tcode));
-      ++run_.posted_count;
-      write_tr_status(files_.exp, record, tr.raw, "D");
-    });
+    double link = 0;
+    walk_chain(files_.exp, client_.exp_first, 0, false, "cost chain in " + files_.exp.path(),
+               [&](const Record&) { return link; },
+               [&](long long record, const Record& stored) {
+                 link = stored.get_double(ExpenseTransaction::kNextOffset);
+                 if (stored.text_view(ExpenseTransaction::kStatusOffset, 1) == "U") post_cost(record, stored);
+               });
   }
 
-  void append_payment_entry(const ExpenseTransaction& tr) {
+  void post_cost(long long record, const Record& stored) {
+    const CostItems tr = CostItems::in_place(stored);
+    if (is_payment_type(tr.tr_type)) {
+      append_payment_entry(tr);
+    } else if (tr.tr_type != "9") {
+      CostTotals& kind = tr.credit_kind == "E" ? s_.expenses : s_.advances;
+      if (no_charge(tr.bill_flag)) {
+        kind.nocharge += tr.amount;
+      } else {
+        add_difference(round_half_up(tr.amount - tr.cost), kind.writeup, kind.writedown);
+        kind.billed += tr.amount;
+      }
+    }
+    archive(files_.cost_archive(), cost_archive_record(tr, date_, settings_.matter_digits), files_.exp_desc,
+            tr.desc_first, tr.tcode);
+    ++run_.posted_count;
+    write_tr_status(files_.exp, record, stored, "D");
+  }
+
+  void append_payment_entry(const CostItems& tr) {
     Record entry = blank_ledger_entry();
     entry.put_double(f::client_no, client_.client_no);
     entry.put_text(f::entry_date, 6, tr.tr_date);
@@ -187,36 +197,47 @@ class ClientPosting {
     s_.fee_tax += tax;
   }
 
+  // The fees are read in place, each record's bytes copied once as the chain is walked.
   void post_fees() {
     const bool progress_client = client_.opt_progress == "Y";
-    for_each_fee(files_.fee, client_, [&](long long record, const FeeTransaction& fee) {
-      const bool progress_fee = fee.entry_kind == "6";
-      if (fee.fee_status != "U" && !(progress_client && progress_fee && fee.fee_status == "S")) return;
-      const bool billable = !no_charge(fee.bill_flag);
-      (billable ? s_.fee_units : s_.nocharge_units) += fee.units;
-      (billable ? s_.fees : s_.nocharge_fees) += fee.amount;
-      const FeeNumbers numbers(fee);
-      if (!progress_fee) {
-        const int tk = static_cast<int>(numbers.tk_no);
-        if (billable && fee.amount < 0) {
-          s_.credit_units += fee.units;
-          s_.credit_fees += fee.amount;
-          producers_.credit(tk, fee.units, fee.amount);
-          s_.credit = true;
-        } else if (billable) {
-          producers_.add_statement_fee(tk, fee.units, fee.amount);
-        }
-        const double difference = round_half_up(fee.amount - standard_value(fee));
-        add_difference(difference, s_.fee_writeup, s_.fee_writedown);
-        credit_fee_production(files_, settings_, fee, numbers, difference);
+    double link = 0;
+    walk_chain(files_.fee, client_.fee_first, 0, false, "fee chain in " + files_.fee.path(),
+               [&](const Record&) { return link; },
+               [&](long long record, const Record& stored) {
+                 const FeeView view(stored);
+                 link = view.next_fee();
+                 post_fee(record, stored, view, progress_client);
+               });
+  }
+
+  void post_fee(long long record, const Record& stored, const FeeView& view, bool progress_client) {
+    const bool progress_fee = view.entry_kind() == "6";
+    const std::string_view status = view.fee_status();
+    if (status != "U" && !(progress_client && progress_fee && status == "S")) return;
+    const FeeItems fee = FeeItems::in_place(stored);
+    const bool billable = !no_charge(fee.bill_flag);
+    (billable ? s_.fee_units : s_.nocharge_units) += fee.units;
+    (billable ? s_.fees : s_.nocharge_fees) += fee.amount;
+    if (!progress_fee) {
+      const int tk = static_cast<int>(fee.tk_no);
+      if (billable && fee.amount < 0) {
+        s_.credit_units += fee.units;
+        s_.credit_fees += fee.amount;
+        producers_.credit(tk, fee.units, fee.amount);
+        s_.credit = true;
+      } else if (billable) {
+        producers_.add_statement_fee(tk, fee.units, fee.amount);
       }
-      archive(files_.fee_archive(), fee_archive_record(fee, numbers, date_, settings_.matter_digits),
-              files_.fee_desc, fee.desc_first, numbers.tcode);
-      if (fee.fee_status == "U") {
-        ++run_.posted_count;
-        write_fee_status(files_.fee, record, fee.raw, "D");
-      }
-    });
+      const double difference = round_half_up(fee.amount - standard_value(fee));
+      add_difference(difference, s_.fee_writeup, s_.fee_writedown);
+      credit_fee_production(files_, settings_, fee, difference);
+    }
+    archive(files_.fee_archive(), fee_archive_record(fee, date_, settings_.matter_digits), files_.fee_desc,
+            view.desc_first(), fee.tcode);
+    if (status == "U") {
+      ++run_.posted_count;
+      write_fee_status(files_.fee, record, stored, "D");
+    }
   }
 
   void credit_negative_totals() {

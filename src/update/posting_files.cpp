@@ -1,6 +1,8 @@
 // Opening the posting run's files, filling new production files, storing the run's counts.
 #include "update/posting_files.h"
 
+#include <utility>
+
 #include "data/archive_file.h"
 #include "data/client_file.h"
 #include "data/code_files.h"
@@ -59,17 +61,41 @@ PostingFiles::PostingFiles(const FileNames& names, const PostingSettings& settin
   if (cprod.is_open()) fill_when_empty(cprod, 1LL * settings.timekeepers * settings.categories);
 }
 
-Record& HeldRecords::change(long long n) {
+HeldRecords::Figures::Figures(Record bytes)
+    : bytes_(std::move(bytes)),
+      values_(static_cast<std::size_t>(bytes_.length() / 4)),
+      widths_(values_.size(), kUntouched) {}
+
+void HeldRecords::Figures::first_read(std::size_t at, bool single) {
+  const int offset = static_cast<int>(4 * at);
+  values_[at] = single ? bytes_.get_single(offset) : bytes_.get_double(offset);
+  widths_[at] = single ? kSingle : kDouble;
+}
+
+double HeldRecords::Figures::read_back(double sum, bool single) {
+  return single ? round_to_single(sum) : decode_double(encode_double(sum));
+}
+
+HeldRecords::Figures& HeldRecords::change(long long n) {
   const auto at = static_cast<std::size_t>(n - 1);
   if (at >= records_.size()) records_.resize(at + 1);
-  Record& held = records_[at];
-  if (held.length() == 0) held = n <= file_.count_from_length() ? file_.read(n) : Record(file_.record_length(), 0);
-  return held;
+  std::optional<Figures>& held = records_[at];
+  if (!held) held.emplace(Figures(n <= file_.count_from_length() ? file_.read(n) : Record(file_.record_length(), 0)));
+  return *held;
 }
 
 void HeldRecords::write_back() {
-  for (std::size_t at = 0; at < records_.size(); ++at)
-    if (records_[at].length() != 0) file_.write(static_cast<long long>(at) + 1, records_[at]);
+  for (std::size_t at = 0; at < records_.size(); ++at) {
+    std::optional<Figures>& held = records_[at];
+    if (!held) continue;
+    Figures& f = *held;
+    for (std::size_t i = 0; i < f.values_.size(); ++i) {
+      const int offset = static_cast<int>(4 * i);
+      if (f.widths_[i] == Figures::kSingle) f.bytes_.put_single(offset, f.values_[i]);
+      if (f.widths_[i] == Figures::kDouble) f.bytes_.put_double(offset, f.values_[i]);
+    }
+    file_.write(static_cast<long long>(at) + 1, f.bytes_);
+  }
   records_.clear();
 }
 

@@ -20,14 +20,9 @@ struct SlotField {
 constexpr SlotField kBilledUnits{0, true}, kBilledAmount{4, false}, kWriteups{12, false}, kWritedowns{20, false},
     kWorkedUnits{36, true}, kWorkedValue{40, false}, kNochargeUnits{48, true}, kNochargeAmount{52, false};
 
-void add(Record& record, int slot, SlotField field, double amount) {
+void add(HeldRecords::Figures& record, int slot, SlotField field, double amount) {
   if (amount == 0) return;
-  const int at = slot * ProductionSlot::kLength + field.offset;
-  const double sum = round_half_up((field.single ? record.get_single(at) : record.get_double(at)) + amount);
-  if (field.single)
-    record.put_single(at, sum);
-  else
-    record.put_double(at, sum);
+  record.add(slot * ProductionSlot::kLength + field.offset, field.single, amount);
 }
 
 // What a fee brings to a month record, worked out once for its timekeeper's and its
@@ -39,15 +34,15 @@ struct MonthCredit {
   double standard = 0, difference = 0;
 };
 
-MonthCredit month_credit(const PostingSettings& s, const FeeTransaction& fee, bool billable, double difference) {
+MonthCredit month_credit(const PostingSettings& s, const FeeItems& fee, bool billable, double difference) {
   const double month = month_number(fee.tr_date);
-  return {fiscal_slot(static_cast<int>(parse_number(std::string_view(fee.tr_date).substr(0, 2))), s.fiscal.first_month),
+  return {fiscal_slot(static_cast<int>(parse_number(fee.tr_date.substr(0, 2))), s.fiscal.first_month),
           month >= s.fiscal.first && month <= s.fiscal.last, billable, standard_value(fee), difference};
 }
 
-void credit_month(HeldRecords& file, long long n, const PostingSettings& s, const FeeTransaction& fee,
+void credit_month(HeldRecords& file, long long n, const PostingSettings& s, const FeeItems& fee,
                   const MonthCredit& c) {
-  Record& p = file.change(n);
+  HeldRecords::Figures& p = file.change(n);
   if (c.billable) {
     if (c.in_year) {
       add(p, c.worked, kWorkedUnits, fee.units);
@@ -65,20 +60,19 @@ void credit_month(HeldRecords& file, long long n, const PostingSettings& s, cons
 }
 
 // A production-by-code or by-category record: units at byte 0, the amount at byte 8.
-void credit_total(HeldRecords& file, long long n, const FeeTransaction& fee) {
-  Record& total = file.change(n);
-  total.put_double(0, round_half_up(total.get_double(0) + fee.units));
-  total.put_double(8, round_half_up(total.get_double(8) + fee.amount));
+void credit_total(HeldRecords& file, long long n, const FeeItems& fee) {
+  HeldRecords::Figures& total = file.change(n);
+  total.add(0, false, fee.units);
+  total.add(8, false, fee.amount);
 }
 
 }  // namespace
 
-double standard_value(const FeeTransaction& fee) { return round_half_up(fee.rate * fee.units / 100); }
+double standard_value(const FeeItems& fee) { return round_half_up(fee.rate * fee.units / 100); }
 
-void credit_fee_production(PostingFiles& files, const PostingSettings& s, const FeeTransaction& fee,
-                           const FeeNumbers& numbers, double difference) {
+void credit_fee_production(PostingFiles& files, const PostingSettings& s, const FeeItems& fee, double difference) {
   const bool billable = fee.bill_flag != "1" && fee.bill_flag != "2";
-  const double tk = numbers.tk_no, category = numbers.category, code = numbers.tcode;
+  const double tk = fee.tk_no, category = fee.category, code = fee.tcode;
   // A number outside the firm's counts has no record of its own: it would land on another's.
   const bool tk_known = in_range(tk, s.timekeepers), category_known = in_range(category, s.categories);
   if (tk_known || category_known) {

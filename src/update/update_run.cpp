@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <utility>
 
 #include "data/chain.h"
 #include "data/client_chains.h"
@@ -84,14 +85,15 @@ UpdateRunResult run_update(const MenuCommon& settings, const UpdateSelection& se
 
   ChainCursor chain(files.client, "number chain of " + names.client);
   for (long long record = *first; record != 0;) {
-    const Client c = read_client(files.client, record);
+    Client c = read_client(files.client, record);
     if (c.client_no > selection.last_number) break;
+    const double next = c.number_next;  // as read, before the client is handed to its posting
     if (selected(c, selection)) {
       if (hooks.posting) hooks.posting(c.client_no);
-      post_client(run, record, c);
+      post_client(run, record, std::move(c));
       ++result.posted;
     }
-    record = chain.follow(c.number_next);
+    record = chain.follow(next);
   }
 
   files.finish();
