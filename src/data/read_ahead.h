@@ -59,8 +59,8 @@ void walk_chain_in_place(const RecordFile& file, double first, long long base, b
 
 // The same with each record as a Record, `next_link(record)` and `visit(number, record)`,
 // whose visit may write through `file`: the record is a copy.
-template <class NextLink, class Visit>
-void walk_chain(const RecordFile& file, double first, long long base, bool has_header, std::string where,
+template <class Where, class NextLink, class Visit>
+void walk_chain(const RecordFile& file, double first, long long base, bool has_header, Where where,
                 NextLink next_link, Visit visit) {
   Record current(file.record_length());
   const Record& record = current;

@@ -106,6 +106,7 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
 
 void RecordFile::took_gathered_from(RecordFile& other) noexcept {
   other.gathered_.records.clear();
+  other.gathered_.used = 0;
   for (const RecordFile*& file : gathering_files())
     if (file == &other) file = this;
 }
@@ -271,10 +272,14 @@ bool RecordFile::gathering(long long record_number) const {
 void RecordFile::gather(long long record_number, const Record& record) {
   Gathered& g = gathered_;
   if (g.records.empty()) gathering_files().push_back(this);
-  g.records.push_back({record_number, g.bytes.size()});
-  g.bytes.insert(g.bytes.end(), record.data(), record.data() + record_length_);
+  const std::size_t at = g.used, length = static_cast<std::size_t>(record_length_);
+  // The room grows once to what may wait, and is kept.
+  if (g.bytes.size() < at + length) g.bytes.resize(std::max(at + length, kLargestGathered + length));
+  std::memcpy(g.bytes.data() + at, record.data(), length);
+  g.used = at + length;
+  g.records.push_back({record_number, at});
   keep_block_in_step(record_number, record.data(), 1);
-  if (g.bytes.size() >= kLargestGathered) write_gathered();
+  if (g.used >= kLargestGathered) write_gathered();
 }
 
 void RecordFile::write_gathered() { send_gathered(); }
@@ -282,25 +287,24 @@ void RecordFile::write_gathered() { send_gathered(); }
 void RecordFile::send_gathered() const {
   Gathered& g = gathered_;
   if (g.records.empty()) return;
-  // In record order, the last write of each record kept.
-  std::stable_sort(g.records.begin(), g.records.end(),
-                   [](const Waiting& a, const Waiting& b) { return a.record < b.record; });
+  // In record order, the writes of one record in the order made (their bytes lie in that
+  // order), so that the last of them is the one kept.
+  std::sort(g.records.begin(), g.records.end(), [](const Waiting& a, const Waiting& b) {
+    return a.record != b.record ? a.record < b.record : a.at < b.at;
+  });
   const std::size_t length = static_cast<std::size_t>(record_length_);
   std::size_t i = 0;
   try {
     while (i < g.records.size()) {
       const long long first = g.records[i].record;
-      g.run.clear();
-      long long next = first;
-      for (; i < g.records.size() && g.records[i].record <= next; ++i) {
-        const std::uint8_t* bytes = g.bytes.data() + g.records[i].at;
-        if (g.records[i].record < next) {
-          std::memcpy(g.run.data() + g.run.size() - length, bytes, length);  // written again
-        } else {
-          g.run.insert(g.run.end(), bytes, bytes + length);
-          ++next;
-        }
-      }
+      // The run of neighbours from `first`: every record up to the first gap.
+      std::size_t end = i + 1;
+      long long last = first;
+      for (; end < g.records.size() && g.records[end].record <= last + 1; ++end) last = g.records[end].record;
+      g.run.resize(static_cast<std::size_t>(last - first + 1) * length);
+      for (; i < end; ++i)
+        std::memcpy(g.run.data() + static_cast<std::size_t>(g.records[i].record - first) * length,
+                    g.bytes.data() + g.records[i].at, length);
       const off_t offset = offset_of(first, "write");
       ssize_t n = file_io().pwrite(fd_, g.run.data(), g.run.size(), offset);
       if (n != static_cast<ssize_t>(g.run.size())) {
@@ -310,12 +314,12 @@ void RecordFile::send_gathered() const {
     }
   } catch (...) {
     g.records.clear();
-    g.bytes.clear();
+    g.used = 0;
     forget_gathering(this);
     throw;
   }
   g.records.clear();
-  g.bytes.clear();
+  g.used = 0;
   forget_gathering(this);
 }
 

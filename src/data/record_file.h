@@ -147,7 +147,8 @@ class RecordFile {
   };
   struct Gathered {
     std::vector<Waiting> records;  // in the order written; a later write of a record wins
-    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint8_t> bytes;  // their bytes in its first `used`
+    std::size_t used = 0;
     std::vector<std::uint8_t> run;  // a run of neighbours as it goes out
   };
   mutable Gathered gathered_;

@@ -131,7 +131,7 @@ bool CostSection::start_statement() {
 
 void CostSection::select() {
   long long sequence = 0;
-  walk_chain(in_.costs, run_.client.exp_first, 0, false, "cost chain in " + in_.costs.path(),
+  walk_chain(in_.costs, run_.client.exp_first, 0, false, ChainCursor::Named{"cost chain"},
              [&](const Record& raw) { return raw.get_double(ExpenseTransaction::kNextOffset); },
              [&](long long record, const Record& raw) {
                ++sequence;  // every record read counts, selected or not

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "data/money.h"
 #include "data/record_file.h"
@@ -25,7 +26,8 @@ struct CostInputs {
   // 'X' with subtotals by transaction code; 'X', 'Y' and 'N' stay.
   char format = 'N';
   bool subtotals = false;
-  std::string total_label, credit_label, tax_label, no_charge_label;
+  std::string total_label;  // with the cut-off date joined for format X
+  std::string_view credit_label, tax_label, no_charge_label;  // header texts, kept for the run
   bool taxed = false;           // the settings' tax-rate text of the pass is not "N"
   bool invoice_totals = false;  // credits are totalled for invoice-style clients too
   bool statement_begun = false;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "data/money.h"
 #include "data/record_file.h"
@@ -14,7 +15,7 @@ namespace bw {
 struct PaymentInputs {
   RecordFile& costs;               // k7exp.dta (payments share the cost chain)
   const RecordFile& descriptions;  // k7edesc1.dta
-  std::string payments_label;
+  std::string_view payments_label;  // a header text, kept for the run
   bool paid_in_full = false;  // the payments clear the previous balance (the cost section)
   bool statement_begun = false;
 };

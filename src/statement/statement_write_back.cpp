@@ -12,6 +12,8 @@ namespace {
 // with the finance charge, and the update status.
 constexpr int kPendingFeeTax = 546, kPendingExpTax = 554, kPendingAdvTax = 562, kPendingFinance = 570;
 constexpr int kUpdateStatus = 578, kUpdateStatusWidth = 6;
+// Where the statement flag lies in the run record of k7log.dta.
+constexpr int kStatementFlag = 67;
 
 // A figure put into the record as read: a value that did not change keeps its stored bytes.
 void put_figure(Record& record, int offset, double value) {
@@ -27,6 +29,14 @@ void put_pending_figures(Client& client) {
   put_figure(raw, kPendingAdvTax, client.pending_adv_tax);
   put_figure(raw, kPendingFinance, client.pending_finance);
   raw.put_text(kUpdateStatus, kUpdateStatusWidth, client.update_status);
+}
+
+// Whether k7log.dta already says that final statements await posting: its run record
+// holds "N" as the statement flag. Read where the file keeps the record, without decoding it.
+bool statement_flag_set(const RecordFile& log) {
+  if (log.length() < LogRunRecord::kRecord * LogRunRecord::kLength) return false;
+  if (const std::uint8_t* held = log.read_in_place(LogRunRecord::kRecord)) return held[kStatementFlag] == 'N';
+  return log.read(LogRunRecord::kRecord).text_view(kStatementFlag, 1) == "N";
 }
 
 }  // namespace
@@ -49,8 +59,8 @@ void write_back_statement(const MenuCommon& settings, const StatementRun& run, S
   put_pending_figures(client);
   master.write(run.client_record, client.raw);
 
-  LogRunRecord flags = read_log<LogRunRecord>(files.log);
-  if (flags.rollup_flag != "N") {
+  if (!statement_flag_set(files.log)) {
+    LogRunRecord flags = read_log<LogRunRecord>(files.log);
     flags.rollup_flag = "N";
     write_log(files.log, flags);
   }

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -188,6 +190,35 @@ TEST_F(RecordFileTest, GatheredWritesWaitUntilTheHandleReadsTheFileOrIsTold) {
     f.close();
     EXPECT_EQ(on_file(), "AAAAb2b2C3C3DDDDe5e5f6f6GGGG");
   }
+}
+
+// More writes than a handle keeps waiting: those that went out early and those still
+// waiting reach the file, each record as last written, the untouched ones as they were.
+TEST_F(RecordFileTest, GatheredWritesBeyondWhatWaitsAtOnceAllReachTheFile) {
+  const std::string path = dir.file("many.dta");
+  constexpr int kLength = 100, kRecords = 1000;
+  std::ofstream(path, std::ios::binary) << std::string(kLength * kRecords, '.');
+  std::vector<std::string> expected(kRecords + 1, std::string(kLength, '.'));
+  RecordFile f(path, kLength);
+  f.read_in_blocks();
+  f.gather_writes();
+  // 1,500 writes (150,000 bytes) in a scattered order over the first 300 records, each
+  // written about five times, every tenth never; the records after them stay as they are.
+  for (int i = 0; i < 1500; ++i) {
+    const int n = 1 + (i * 7) % 300;
+    if (n % 10 == 0) continue;
+    Record r(kLength);
+    r.put_text(0, kLength, "write " + std::to_string(i));
+    f.write(n, r);
+    expected[static_cast<std::size_t>(n)] = r.get_text(0, kLength);
+  }
+  f.write_gathered();
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes(std::istreambuf_iterator<char>(in), {});
+  ASSERT_EQ(bytes.size(), static_cast<std::size_t>(kLength * kRecords));
+  for (int n = 1; n <= kRecords; ++n)
+    ASSERT_EQ(bytes.substr(static_cast<std::size_t>((n - 1) * kLength), kLength), expected[static_cast<std::size_t>(n)])
+        << "record " << n;
 }
 
 TEST_F(RecordFileTest, ReadingPastTheEndOrAShortRecordFails) {
