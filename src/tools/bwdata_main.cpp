@@ -35,10 +35,10 @@ const bw::Family& family_named(const std::string& name) {
 }
 
 // An interrupted run's files are put back first, as every program start does, and the
-// user is told so: what follows works on the files as restored.
-void restore_interrupted_run(const std::string& dir) {
+// user is told so on `tell`: what follows works on the files as restored.
+void restore_interrupted_run(const std::string& dir, std::ostream& tell = std::cout) {
   if (const bw::Recovery r = bw::recover_before_start(bw::directory_prefix(dir)); r.restored)
-    std::cout << bw::interrupted_run_message(r.run) << '\n';
+    tell << bw::interrupted_run_message(r.run) << '\n';
 }
 
 // Run in an installation directory, the installation's own settings apply when none are named.
@@ -124,7 +124,9 @@ int main(int argc, char** argv) {
       restore_interrupted_run(dir);
       bw::reindex_clients(dir);
     }
+    // The reports go to standard output, so they are told of a restore on standard error.
     if (aging->parsed()) {
+      restore_interrupted_run(aging_request.data_dir, std::cerr);
       if (aging_request.date.empty()) aging_request.date = today();
       settings_here_unless_named(aging_request.settings_path);
       bw::write_aging(aging_request, std::cout);
@@ -147,6 +149,7 @@ int main(int argc, char** argv) {
     }
     if (ledes->parsed()) {
       settings_here_unless_named(ledes_request.settings_path);
+      restore_interrupted_run(ledes_request.data_dir, std::cerr);
       bw::write_ledes(ledes_request);
     }
     if (demo->parsed()) bw::write_demo_installation(dir);

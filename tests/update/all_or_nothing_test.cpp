@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "data/file_io.h"
@@ -103,6 +104,42 @@ TEST(AllOrNothing, AProcessKilledAtAnyWriteIsRestoredAtTheNextProgramStart) {
     ASSERT_EQ(fx.snapshot(), uninterrupted) << "write " << n;
   }
   EXPECT_GT(restored, 0);
+}
+
+TEST(AllOrNothing, TheDataToolsReportsRestoreAnInterruptedRunBeforeTheyRead) {
+  PostingFixture fx;
+  add_posting_clients(fx, 2);
+  const auto before = data_files(fx);
+  const auto aging = [](const PostingFixture& f) {
+    return BW_BIN_DIR "/bwdata aging " + f.settings.data_path + " --date 123126";
+  };
+  const std::string report = command_output(aging(fx)).text;
+  ASSERT_NE(report.find("TOTAL    3 CLIENTS"), std::string::npos) << report;
+  {
+    PostingFixture posted;  // the figures the posting changes
+    add_posting_clients(posted, 2);
+    posted.post();
+    ASSERT_NE(command_output(aging(posted)).text, report);
+  }
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    KillAtWrite killer(writes_of_one_run(2) / 2);
+    ScopedFileIo seam(killer);
+    fx.post();
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_TRUE(std::filesystem::exists(fx.data(kJournalName)));
+  // The report is the one of the files as they were, and the restore is told apart from it.
+  const Output restored = command_output(aging(fx) + " 2>" + fx.dir.file("told.txt"));
+  EXPECT_EQ(restored.status, 0);
+  EXPECT_EQ(restored.text, report);
+  std::ifstream told(fx.dir.file("told.txt"));
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(told), {}), std::string(kRestored) + "\n");
+  EXPECT_EQ(data_files(fx), before);
 }
 
 TEST(AllOrNothing, TheUpdateProgramKilledMidRunIsUndoneWhenItStartsAgain) {
