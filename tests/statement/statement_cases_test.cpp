@@ -310,6 +310,30 @@ std::string client_field(const Client& client, const std::string& name) {
   return "";
 }
 
+// The lines of `expected` missing from `actual` ("-") and those added ("+"), each with its
+// line number, in the order of a longest common run of lines; equal lines are left out.
+std::string line_diff(const std::vector<std::string>& expected, const std::vector<std::string>& actual) {
+  const std::size_t n = expected.size(), m = actual.size();
+  std::vector<std::vector<int>> common(n + 1, std::vector<int>(m + 1, 0));  // of the tails
+  for (std::size_t i = n; i-- > 0;)
+    for (std::size_t j = m; j-- > 0;)
+      common[i][j] = expected[i] == actual[j] ? common[i + 1][j + 1] + 1 : std::max(common[i + 1][j], common[i][j + 1]);
+  std::string diff;
+  std::size_t i = 0, j = 0;
+  while (i < n || j < m) {
+    if (i < n && j < m && expected[i] == actual[j]) {
+      ++i, ++j;
+    } else if (i < n && (j == m || common[i + 1][j] >= common[i][j + 1])) {
+      diff += "-" + std::to_string(i + 1) + " |" + expected[i] + "|\n";
+      ++i;
+    } else {
+      diff += "+" + std::to_string(j + 1) + " |" + actual[j] + "|\n";
+      ++j;
+    }
+  }
+  return diff;
+}
+
 std::vector<std::string> case_files() {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(BW_SOURCE_DIR "/tests/statement/cases"))
@@ -341,12 +365,8 @@ TEST_P(StatementCaseTest, RunsAsWritten) {
     for (std::size_t i = std::min(report.skip, all.size()); i < end; ++i)
       if (const std::string& line = all[i]; report.only.empty()) lines.push_back(line);
       else if (line.find(report.only) != std::string::npos) lines.push_back(line.substr(line.find_first_not_of(' ')));
-    EXPECT_EQ(lines, report.lines) << report.file;
-    if (lines != report.lines) {
-      std::string shown;
-      for (const std::string& line : lines) shown += line + "\n";
-      ADD_FAILURE() << report.file << " as compared:\n" << shown;
-    }
+    EXPECT_TRUE(lines == report.lines) << report.file << ", expected (-) against printed (+):\n"
+                                       << line_diff(report.lines, lines);
   }
   if (!c.fee_status.empty()) {
     std::string statuses;
