@@ -7,6 +7,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
+#include <iterator>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -166,19 +168,23 @@ TEST_F(MenuInATerminal, ScreenLogHoldsTheScreenAtTheWaitAndAtTheExit) {
   EXPECT_EQ(screens[1][14], prompt + "0" + std::string(79 - prompt.size(), ' '));
 }
 
-// The demo installation in office/, with the menu and the statement program in bin/.
-class StatementRunInATerminal : public testing::Test {
+// The demo installation in office/, with the menu and the given programs in bin/.
+class DemoInATerminal : public testing::Test {
  protected:
-  void SetUp() override {
+  void install(std::initializer_list<const char*> programs) {
     if (test::run_command("tmux -V").status != 0) GTEST_SKIP() << "tmux is not installed";
     fs::create_directories(dir.path() / "bin");
-    for (const char* program : {"bwsub", "bwstmt"})
-      fs::copy_file(fs::path(BW_BIN_DIR) / program, dir.path() / "bin" / program);
+    for (const char* program : programs) fs::copy_file(fs::path(BW_BIN_DIR) / program, dir.path() / "bin" / program);
     ASSERT_TRUE(test::run_command(std::string(BW_BIN_DIR "/bwdata demo ") + office().string()).status == 0);
   }
   fs::path office() const { return dir.path() / "office"; }
 
   test::TempDir dir;
+};
+
+class StatementRunInATerminal : public DemoInATerminal {
+ protected:
+  void SetUp() override { install({"bwsub", "bwstmt"}); }
 };
 
 TEST_F(StatementRunInATerminal, ABatchDraftRunOnTheDisplayAndBackToTheMenu) {
@@ -215,19 +221,9 @@ TEST_F(StatementRunInATerminal, ABatchDraftRunOnTheDisplayAndBackToTheMenu) {
   terminal.await("EXIT-0");
 }
 
-// The demo installation in office/, with the menu and the client program in bin/.
-class ClientMaintenanceInATerminal : public testing::Test {
+class ClientMaintenanceInATerminal : public DemoInATerminal {
  protected:
-  void SetUp() override {
-    if (test::run_command("tmux -V").status != 0) GTEST_SKIP() << "tmux is not installed";
-    fs::create_directories(dir.path() / "bin");
-    for (const char* program : {"bwsub", "bwedclnt"})
-      fs::copy_file(fs::path(BW_BIN_DIR) / program, dir.path() / "bin" / program);
-    ASSERT_TRUE(test::run_command(std::string(BW_BIN_DIR "/bwdata demo ") + office().string()).status == 0);
-  }
-  fs::path office() const { return dir.path() / "office"; }
-
-  test::TempDir dir;
+  void SetUp() override { install({"bwsub", "bwedclnt"}); }
 };
 
 TEST_F(ClientMaintenanceInATerminal, AClientAddedIsFoundAgainByNameAndTheMenuReturns) {
@@ -275,20 +271,33 @@ TEST_F(ClientMaintenanceInATerminal, AClientAddedIsFoundAgainByNameAndTheMenuRet
   EXPECT_NE(dump.text.find("\"search_name\":\"QUIMBY,\""), std::string::npos) << dump.text.substr(0, 300);
 }
 
-// The demo installation in office/, with the menu and the update program in bin/.
-class UpdateRunInATerminal : public testing::Test {
+class UpdateRunInATerminal : public DemoInATerminal {
  protected:
-  void SetUp() override {
-    if (test::run_command("tmux -V").status != 0) GTEST_SKIP() << "tmux is not installed";
-    fs::create_directories(dir.path() / "bin");
-    for (const char* program : {"bwsub", "bwupd"})
-      fs::copy_file(fs::path(BW_BIN_DIR) / program, dir.path() / "bin" / program);
-    ASSERT_TRUE(test::run_command(std::string(BW_BIN_DIR "/bwdata demo ") + office().string()).status == 0);
-  }
-  fs::path office() const { return dir.path() / "office"; }
-
-  test::TempDir dir;
+  void SetUp() override { install({"bwsub", "bwstmt", "bwupd"}); }
 };
+
+// The update from the menu: every range as offered, OK, and the task-complete answer; the
+// screen of its first question.
+std::string post_from_the_menu(Terminal& terminal) {
+  terminal.type("5");
+  const std::string first = terminal.await("PRIMARY OR SECONDARY ATTORNEY? (P/S):");
+  EXPECT_NE(first.find("< UPDATE STATEMENTS >"), std::string::npos) << first;
+  for (int i = 0; i < 5; ++i) terminal.press("Enter");
+  terminal.await("OK? (Y/N):");
+  terminal.type("Y");
+  terminal.press("Enter");
+  const std::string shown = terminal.await("TASK COMPLETE - ENTER 'OK' TO CONTINUE...");
+  EXPECT_NE(shown.find("UPDATING CLIENT #:"), std::string::npos) << shown;
+  terminal.type("OK");
+  terminal.press("Enter");
+  terminal.await("ENTER YOUR SELECTION (0-9):");
+  return first;
+}
+
+// What `bwdata` prints for the arguments.
+std::string data_tool(const std::string& arguments) {
+  return test::run_command(std::string(BW_BIN_DIR "/bwdata ") + arguments).text;
+}
 
 TEST_F(UpdateRunInATerminal, TheWaitingStatementsArePostedAndTheMenuReturns) {
   Terminal terminal(office());
@@ -296,26 +305,54 @@ TEST_F(UpdateRunInATerminal, TheWaitingStatementsArePostedAndTheMenuReturns) {
   terminal.type("../bin/bwsub; echo EXIT-$?");
   terminal.press("Enter");
   terminal.await("ENTER YOUR SELECTION (0-9):");
-  terminal.type("5");
-  std::string shown = terminal.await("PRIMARY OR SECONDARY ATTORNEY? (P/S):");
-  EXPECT_NE(shown.find("< UPDATE STATEMENTS >"), std::string::npos) << shown;
-  EXPECT_NE(shown.find("CURRENT REPORTING MONTH AND YEAR: 10/26"), std::string::npos) << shown;
-  for (int i = 0; i < 5; ++i) terminal.press("Enter");
-  terminal.await("OK? (Y/N):");
-  terminal.type("Y");
-  terminal.press("Enter");
-  shown = terminal.await("TASK COMPLETE - ENTER 'OK' TO CONTINUE...");
-  EXPECT_NE(shown.find("UPDATING CLIENT #:"), std::string::npos) << shown;
-  terminal.type("OK");
-  terminal.press("Enter");
-  terminal.await("ENTER YOUR SELECTION (0-9):");
+  const std::string first = post_from_the_menu(terminal);
+  EXPECT_NE(first.find("CURRENT REPORTING MONTH AND YEAR: 10/26"), std::string::npos) << first;
   terminal.type("0");
   terminal.await("EXIT-0");
   const auto check = test::run_command(std::string(BW_BIN_DIR "/bwdata check ") + (office() / "data").string() + "/");
   EXPECT_EQ(check.status, 0) << check.text;
   EXPECT_FALSE(fs::exists(office() / "data" / "k7journl.dta"));
-  const auto dump = test::run_command(std::string(BW_BIN_DIR "/bwdata dump client ") + (office() / "data" / "k7client.dta").string());
-  EXPECT_EQ(dump.text.find("\"update_status\":\"113026\""), std::string::npos) << "a statement still waits";
+  EXPECT_EQ(data_tool("dump client " + (office() / "data" / "k7client.dta").string()).find("\"update_status\":\"113026\""),
+            std::string::npos)
+      << "a statement still waits";
+}
+
+TEST_F(UpdateRunInATerminal, ABatchFinalRunSavedToAFileIsPostedByTheNextUpdate) {
+  Terminal terminal(office());
+  ASSERT_TRUE(terminal.started());
+  terminal.type("../bin/bwsub; echo EXIT-$?");
+  terminal.press("Enter");
+  terminal.await("ENTER YOUR SELECTION (0-9):");
+  post_from_the_menu(terminal);  // the statements the demo has waiting
+  const std::string fees = (office() / "data" / "k7fee.dta").string();
+  ASSERT_EQ(data_tool("dump fee " + fees).find("\"fee_status\":\"U\""), std::string::npos);
+
+  terminal.type("4");
+  std::string shown = terminal.await("DISPLAY, PRINT OR SAVE TO A FILE? (D/P/S):");
+  EXPECT_NE(shown.find("< PRINT BATCH FINAL STATEMENTS >"), std::string::npos) << shown;
+  terminal.type("S");
+  // Every other question as offered; Enter at the confirmation asks again.
+  for (int i = 0; i < 30; ++i) terminal.press("Enter");
+  terminal.await("OK? (Y/N):");
+  terminal.type("Y");
+  terminal.press("Enter");
+  terminal.await("PRINT RUN TOTALS? (Y/N):");
+  terminal.type("N");
+  terminal.press("Enter");
+  terminal.await("PRINT MORE STATEMENTS? (Y/N):");
+  terminal.type("N");
+  terminal.press("Enter");
+  terminal.await("ENTER YOUR SELECTION (0-9):");
+  std::ifstream report(office() / "REPORT00.TXT");
+  const std::string statements{std::istreambuf_iterator<char>(report), {}};
+  EXPECT_NE(statements.find("BALANCE DUE"), std::string::npos) << statements.substr(0, 2000);
+  EXPECT_NE(data_tool("dump fee " + fees).find("\"fee_status\":\"U\""), std::string::npos) << "billed by the final run";
+
+  post_from_the_menu(terminal);
+  terminal.type("0");
+  terminal.await("EXIT-0");
+  EXPECT_EQ(data_tool("dump fee " + fees).find("\"fee_status\":\"U\""), std::string::npos) << "posted";
+  EXPECT_EQ(test::run_command(std::string(BW_BIN_DIR "/bwdata check ") + (office() / "data").string() + "/").status, 0);
 }
 
 }  // namespace
