@@ -268,9 +268,6 @@ void ClientPrint::close() {
 }
 
 void ClientPrint::finance_charge() {
-  // Only a statement-style client's balance carries a finance charge, so only its
-  // statement shows one and only its charge is kept for the update.
-  if (!statement_style()) return;
   FinanceTerms terms;
   terms.charged = !client_.opt_finance.starts_with('N') && c_.settings.finance_charge != "N";
   terms.daily_rate = c_.config.daily_finance_rate;
@@ -286,6 +283,9 @@ void ClientPrint::finance_charge() {
   ScratchCopy& work = c_.files.ledger_copy;
   work.store();
   finance_charge_ = bw::finance_charge(work.records, terms, credits, figures_.previous_balance);
+  // Every client's charge is kept for the update; only a statement-style client's balance
+  // carries it and shows it.
+  if (!statement_style()) return;
   balance_due_ += finance_charge_;
   if (!begun_) return;
   StatementPrinter& printer = c_.printer;
