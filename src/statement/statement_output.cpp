@@ -138,10 +138,11 @@ void StatementOutput::close() {
 }
 
 void StatementOutput::flush() {
+  forget_kept();
   finish_write_behind();
   errors_.write_all(channel_, std::string_view(waiting_.data(), used_), printer_);
   blank(waiting_.data(), used_);
-  used_ = kept_ = 0;
+  used_ = 0;
   ++buffers_sent_;
 }
 
@@ -149,13 +150,14 @@ void StatementOutput::make_room(std::size_t bytes) {
   if (printer_ || !channel_.is_open()) {
     flush();
   } else {
+    forget_kept();
     finish_write_behind();
     if (!behind_) behind_ = std::make_unique<WriteBehind>(channel_);
     sending_.swap(waiting_);
     behind_->start(std::string_view(sending_.data(), used_));
     // The buffer taken back has gone out whole: what it held becomes blanks again.
     blank(waiting_.data(), std::exchange(sending_used_, used_));
-    used_ = kept_ = 0;
+    used_ = 0;
     ++buffers_sent_;
     if (waiting_.size() < kGathered) waiting_.resize(kGathered, ' ');
   }

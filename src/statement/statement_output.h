@@ -106,6 +106,9 @@ class StatementOutput {
   void make_room(std::size_t bytes);
   // Waits for the write behind; what it did not take goes out here, its error asked about first.
   void finish_write_behind();
+  // As the waiting bytes start to go out: should that stop on an error, what is kept must
+  // not follow (after a gap, or a second time).
+  void forget_kept() { kept_ = 0; }
 
   ErrorHandler& errors_;
   OutputChannel channel_;

@@ -30,6 +30,16 @@ const std::string kBatchDraftRun =
     "N{Enter}"
     "N{Enter}";
 
+// The same run as a final run (without the two questions only a draft run asks), up to
+// its statements.
+const std::string kBatchFinalRun =
+    "S{Enter}{Enter}N{Enter}{Enter}"
+    "{Enter}{Enter}{Enter}{Enter}"
+    "{Enter}{Enter}{Enter}"
+    "{Enter}{Enter}{Enter}N{Enter}{Enter}{Enter}{Enter}"
+    "{Enter}{Enter}{Enter}"
+    "Y{Enter}";
+
 // Invoice-style clients with a previous balance: each statement is its heading, the
 // balance line and its rule, the page filled to 21 lines and the four closing lines.
 void add_owing_clients(StatementInstall& install) {
@@ -96,19 +106,9 @@ class ThirdWriteBackFails : public PosixFileIo {
 TEST(ReportOutput, AFinalRunEndedByAFailedWriteBackKeepsTheStatementsOfTheClientsWrittenBefore) {
   StatementInstall install(4);
   add_owing_clients(install);
-  // The batch final run as the draft run above without its two draft questions; "x"
-  // answers the error screen.
-  const std::string keys =
-      "S{Enter}{Enter}N{Enter}{Enter}"
-      "{Enter}{Enter}{Enter}{Enter}"
-      "{Enter}{Enter}{Enter}"
-      "{Enter}{Enter}{Enter}N{Enter}{Enter}{Enter}{Enter}"
-      "{Enter}{Enter}{Enter}"
-      "Y{Enter}"
-      "x";
   ThirdWriteBackFails io;
   ScopedFileIo seam(io);
-  EXPECT_NE(install.run_in_this_process(keys), 0);
+  EXPECT_NE(install.run_in_this_process(kBatchFinalRun + "x"), 0);  // "x" answers the error screen
   EXPECT_TRUE(io.failed());
   // The two statements whole (25 lines each), nothing of the third.
   const std::vector<std::string> report = install.lines("REPORT00.TXT");
@@ -163,6 +163,30 @@ TEST(ReportOutput, AFullDiskDuringALongRunIsAskedAboutAndTheReportLosesAndRepeat
   EXPECT_EQ(install.run_in_this_process(kBatchDraftRun), 0);
   EXPECT_TRUE(install.any_screen_shows(21, 1, kRetryMessage));
   EXPECT_EQ(install.contents("REPORT00.TXT"), expected);
+}
+
+TEST(ReportOutput, AFinalRunLeftAtTheRetryOfAFullDiskEndsItsReportWhereTheDiskFilledUp) {
+  // The report of the run as it is without a fault; "N" answers the run totals and the
+  // question for more statements.
+  StatementInstall clean(4);
+  add_long_statements(clean);
+  ASSERT_EQ(clean.run_in_this_process(kBatchFinalRun + "N{Enter}N{Enter}"), 0);
+  const std::string expected = clean.contents("REPORT00.TXT");
+  ASSERT_GT(expected.size(), 600'000u);
+
+  // A large write after the first finds the disk full, and the operator leaves at its
+  // message: the report holds what went before, and nothing after it.
+  StatementInstall install(4);
+  add_long_statements(install);
+  FaultInjectingFileIo io;
+  ScopedFileIo seam(io);
+  io.fail_nth(FaultInjectingFileIo::Op::SequentialWrite, 3, ENOSPC);
+  install.run_in_this_process(kBatchFinalRun + "{Esc}");
+  EXPECT_TRUE(install.any_screen_shows(21, 1, kRetryMessage));
+  const std::string report = install.contents("REPORT00.TXT");
+  EXPECT_FALSE(report.empty());
+  EXPECT_LT(report.size(), expected.size());
+  EXPECT_TRUE(expected.starts_with(report));
 }
 
 }  // namespace
