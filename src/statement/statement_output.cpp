@@ -91,7 +91,17 @@ void blank(char* bytes, std::size_t count) {
 
 StatementOutput::StatementOutput(ErrorHandler& errors) : errors_(errors) {}
 
-StatementOutput::~StatementOutput() = default;
+StatementOutput::~StatementOutput() {
+  // Given up on an error: the kept bytes follow what the write behind took, unless that failed.
+  if (kept_ == 0 || !channel_.is_open()) return;
+  try {
+    if (behind_ && behind_->wait().error) return;
+    std::string_view kept(waiting_.data(), kept_);
+    while (!kept.empty()) kept.remove_prefix(channel_.write_some(kept));
+  } catch (...) {
+    // The run already ends on an error, which is the one reported.
+  }
+}
 
 ReportFiles report_files(const std::string& report_file) {
   constexpr std::string_view kPdf = ".PDF";
@@ -128,6 +138,7 @@ void StatementOutput::close() {
 }
 
 void StatementOutput::flush() {
+  forget_kept();
   finish_write_behind();
   errors_.write_all(channel_, std::string_view(waiting_.data(), used_), printer_);
   blank(waiting_.data(), used_);
@@ -139,6 +150,7 @@ void StatementOutput::make_room(std::size_t bytes) {
   if (printer_ || !channel_.is_open()) {
     flush();
   } else {
+    forget_kept();
     finish_write_behind();
     if (!behind_) behind_ = std::make_unique<WriteBehind>(channel_);
     sending_.swap(waiting_);

@@ -77,6 +77,9 @@ class StatementOutput {
   // Everything waiting goes out now; a printer that is not ready (or a full disk) is
   // retried through the error handler from the first byte it did not take.
   void flush();
+  // The bytes written so far reach the channel even if the run then ends on an error: they
+  // go out with the rest, or as the output is given up (when what went before them did).
+  void keep() { kept_ = used_; }
 
  private:
   static constexpr std::size_t kGathered = 256 * 1024;
@@ -103,12 +106,16 @@ class StatementOutput {
   void make_room(std::size_t bytes);
   // Waits for the write behind; what it did not take goes out here, its error asked about first.
   void finish_write_behind();
+  // As the waiting bytes start to go out: should that stop on an error, what is kept must
+  // not follow (after a gap, or a second time).
+  void forget_kept() { kept_ = 0; }
 
   ErrorHandler& errors_;
   OutputChannel channel_;
   // Its first used_ bytes wait; the rest are blanks.
   std::string waiting_ = std::string(kGathered, ' ');
   std::size_t used_ = 0;
+  std::size_t kept_ = 0;                 // of the waiting bytes, the first that keep() kept
   std::size_t buffers_sent_ = 0;         // how often the waiting bytes went out
   std::string sending_;                  // the bytes the write behind is taking
   std::size_t sending_used_ = 0;         // how many of them

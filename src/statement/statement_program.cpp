@@ -157,17 +157,21 @@ void StatementProgram::print_passes(ClientSelection& selection) {
       while (!screen_.aborted() && selection.next() != 0) {
         if (selection.park_for_later_pass()) continue;
         driver_.print_client(ctx);
-        if (flushes_each_statement()) printer_.flush();
+        end_of_statement();
       }
     } while (!screen_.aborted() && driver_.finish_open_statements(ctx));
   }
 }
 
-// A statement goes out whole before the next one where someone waits for it (the printer)
-// or where its client has just been written back (a final run); a draft run to a report
-// file gathers its statements into large writes.
-bool StatementProgram::flushes_each_statement() const {
-  return run_.destination != Destination::File || !config_.run_mode.draft;
+// A statement goes out whole before the next one where someone waits for it (the printer);
+// a run to a report file gathers its statements into large writes. A final run's client is
+// written back before its statement reaches the report either way, and a final run run
+// again turns the marks of entries awaiting posting back first, so a run that stops in
+// between is simply run again; a statement whose client was written back is kept, so that
+// it reaches the report even when the run then ends on an error.
+void StatementProgram::end_of_statement() {
+  if (run_.destination != Destination::File) printer_.flush();
+  else if (!config_.run_mode.draft) output_.keep();
 }
 
 StatementProgram::Next StatementProgram::end_of_single_statement() {

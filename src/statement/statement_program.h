@@ -24,7 +24,7 @@ class StatementProgram {
   void show_searching();
   void open_output(bool append);
   void print_passes(ClientSelection& selection);
-  bool flushes_each_statement() const;
+  void end_of_statement();
   Next end_of_single_statement();
   Next end_of_run(ClientSelection& selection, bool aborted);
   void eject();
