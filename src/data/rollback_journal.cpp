@@ -405,39 +405,54 @@ std::size_t RollbackJournal::place_of(const JournalFile& t, long long number) co
   return (static_cast<std::size_t>(number) + t.id * 0x9E3779B1u) & (kCachedBlocks - 1);
 }
 
+std::size_t RollbackJournal::block_at(JournalFile& t, long long at) {
+  const long long block_bytes = static_cast<long long>(kBlockBytes);
+  const long long number = at / block_bytes;
+  const std::size_t place = place_of(t, number);
+  CachedBlock& block = cached_[place];
+  if (block.file == &t && block.number == number) return place;
+  // The block read takes the place of whatever was kept there. A read that starts near
+  // its end takes the next block along in the same transfer (a chain of records most
+  // often goes on there), when that one has the next place and is not kept yet.
+  const long long start = number * block_bytes;
+  const bool next_too = at - start + static_cast<long long>(kNearEnd) > block_bytes && place + 1 < kCachedBlocks &&
+                        start + block_bytes < t.disk_length &&
+                        !(cached_[place + 1].file == &t && cached_[place + 1].number == number + 1);
+  const long long blocks = next_too ? 2 : 1;
+  block.file = nullptr;
+  if (next_too) cached_[place + 1].file = nullptr;
+  const auto size = static_cast<std::size_t>(std::min(blocks * block_bytes, t.disk_length - start));
+  const ssize_t n = file_io().pread(t.fd, bytes_of(place), size, static_cast<off_t>(start));
+  check(n >= 0, "read " + t.path);
+  const auto got = static_cast<std::size_t>(n);
+  block = {&t, number, std::min(got, kBlockBytes)};
+  if (next_too && got > kBlockBytes) cached_[place + 1] = {&t, number + 1, got - kBlockBytes};
+  return place;
+}
+
 std::size_t RollbackJournal::read(JournalFile& t, long long offset, std::uint8_t* out, std::size_t count) {
   const long long block_bytes = static_cast<long long>(kBlockBytes);
   std::size_t done = 0;
   while (done < count && offset + static_cast<long long>(done) < t.disk_length) {
     const long long at = offset + static_cast<long long>(done);
-    const long long number = at / block_bytes;
-    const std::size_t place = place_of(t, number);
-    CachedBlock& block = cached_[place];
-    if (block.file != &t || block.number != number) {
-      // The block read takes the place of whatever was kept there. A read that starts near
-      // its end takes the next block along in the same transfer (a chain of records most
-      // often goes on there), when that one has the next place and is not kept yet.
-      const long long start = number * block_bytes;
-      const bool next_too = at - start + static_cast<long long>(kNearEnd) > block_bytes && place + 1 < kCachedBlocks &&
-                            start + block_bytes < t.disk_length &&
-                            !(cached_[place + 1].file == &t && cached_[place + 1].number == number + 1);
-      const long long blocks = next_too ? 2 : 1;
-      block.file = nullptr;
-      if (next_too) cached_[place + 1].file = nullptr;
-      const auto size = static_cast<std::size_t>(std::min(blocks * block_bytes, t.disk_length - start));
-      const ssize_t n = file_io().pread(t.fd, bytes_of(place), size, static_cast<off_t>(start));
-      check(n >= 0, "read " + t.path);
-      const auto got = static_cast<std::size_t>(n);
-      block = {&t, number, std::min(got, kBlockBytes)};
-      if (next_too && got > kBlockBytes) cached_[place + 1] = {&t, number + 1, got - kBlockBytes};
-    }
-    const auto within = static_cast<std::size_t>(at - number * block_bytes);
-    if (within >= block.size) break;
-    const std::size_t part = std::min(count - done, block.size - within);
+    const std::size_t place = block_at(t, at);
+    const auto within = static_cast<std::size_t>(at % block_bytes);
+    if (within >= cached_[place].size) break;
+    const std::size_t part = std::min(count - done, cached_[place].size - within);
     std::memcpy(out + done, bytes_of(place) + within, part);
     done += part;
   }
   return done;
+}
+
+const std::uint8_t* RollbackJournal::in_place(JournalFile& t, long long record) {
+  if (const std::uint8_t* bytes = waiting(t, record)) return bytes;
+  const long long length = t.record_length, offset = (record - 1) * length;
+  const long long block_bytes = static_cast<long long>(kBlockBytes);
+  if (offset + length > t.disk_length || offset / block_bytes != (offset + length - 1) / block_bytes) return nullptr;
+  const std::size_t place = block_at(t, offset);
+  const auto within = static_cast<std::size_t>(offset % block_bytes);
+  return within + static_cast<std::size_t>(length) <= cached_[place].size ? bytes_of(place) + within : nullptr;
 }
 
 void RollbackJournal::stage(JournalFile& t, long long record, const Record& bytes) {

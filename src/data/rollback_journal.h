@@ -97,6 +97,11 @@ class RollbackJournal {
   const std::uint8_t* waiting(const JournalFile& file, long long record) const;
   // The records that wait from `first` on, laid over `run` (records of `file` from `first`).
   void overlay(const JournalFile& file, long long first, Record& run) const;
+  // The bytes of `record` as the run sees them, where they lie: among the records that
+  // wait, or in the block kept of the file (read into it first when needed). Valid until
+  // the next read or write of a file under the journal; nullptr for a record that lies
+  // across two blocks or past the file's end (read() copies those).
+  const std::uint8_t* in_place(JournalFile& file, long long record);
   long long length(const JournalFile& file) const;  // with the records that wait
   // Up to `count` bytes from `offset` as the file holds them (without the records that
   // wait); fewer at the file's end.
@@ -120,6 +125,9 @@ class RollbackJournal {
     std::size_t size = 0;
   };
   std::size_t place_of(const JournalFile& file, long long number) const;
+  // The place of the block of the file that holds byte `at` (within the file), read into
+  // it first when it is not kept.
+  std::size_t block_at(JournalFile& file, long long at);
   std::uint8_t* bytes_of(std::size_t place) { return cache_bytes_.get() + place * kBlockBytes; }
   // Bytes just written at `offset`: the blocks kept of the file hold them too.
   void keep_blocks_in_step(JournalFile& file, long long offset, const std::uint8_t* bytes, std::size_t count);
