@@ -13,6 +13,7 @@
 
 #include "data/file_io.h"
 #include "data/io_error.h"
+#include "data/read_ahead.h"
 #include "support/kill_at_write.h"
 #include "support/temp_dir.h"
 
@@ -94,6 +95,39 @@ TEST_F(JournalTest, ARecordChangedAgainInALaterBatchIsPutBackAsItWasBeforeTheRun
   }
   EXPECT_TRUE(recover_interrupted_run(dir.prefix()).restored);
   EXPECT_EQ(bytes_of(path("a.dta")), "AAAAAAAABBBBBBBB");
+}
+
+TEST_F(JournalTest, ReadsInPlaceSeeTheRecordsThatWaitAndThoseAcrossTwoBlocks) {
+  // Ten records of 1000 bytes: the fifth lies across the end of the first 4096 bytes.
+  std::string bytes;
+  for (char c = 'A'; c <= 'J'; ++c) bytes += std::string(1000, c);
+  write_file("a.dta", bytes);
+  RollbackJournal journal(dir.prefix(), "UPDATE");
+  RecordFile a = journal.open(path("a.dta"), 1000);
+  ReadAhead reader(a);
+  const auto first_bytes = [&](long long n) { return std::string(reinterpret_cast<const char*>(reader.bytes(n)), 4); };
+  const auto text = [](char c) {
+    Record r(1000);
+    r.put_text(0, 1000, std::string(1000, c));
+    return r;
+  };
+  EXPECT_EQ(first_bytes(4), "DDDD");
+  EXPECT_EQ(first_bytes(5), "EEEE");
+  a.write(4, text('x'));  // in a block that is kept
+  a.write(5, text('y'));  // across two blocks
+  a.write(11, text('z'));  // past the end
+  EXPECT_EQ(first_bytes(4), "xxxx");
+  EXPECT_EQ(first_bytes(5), "yyyy");
+  EXPECT_EQ(first_bytes(11), "zzzz");
+  EXPECT_EQ(first_bytes(6), "FFFF");
+  journal.flush();  // written: the blocks kept hold what the file now holds
+  EXPECT_EQ(first_bytes(4), "xxxx");
+  EXPECT_EQ(first_bytes(5), "yyyy");
+  EXPECT_EQ(first_bytes(11), "zzzz");
+  EXPECT_THROW(reader.bytes(12), IoError);
+  journal.commit();
+  EXPECT_EQ(bytes_of(path("a.dta")), bytes.substr(0, 3000) + std::string(1000, 'x') + std::string(1000, 'y') +
+                                         bytes.substr(5000) + std::string(1000, 'z'));
 }
 
 TEST_F(JournalTest, ACommittedRunKeepsItsChangesAndLeavesNoJournal) {
