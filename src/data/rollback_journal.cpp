@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <set>
+#include <tuple>
 #include <utility>
 
 #include "data/file_io.h"
@@ -262,14 +263,17 @@ struct JournalFile {
   int record_length = 0;
   int fd = -1;
   StagedIndex staged;  // record -> its bytes in `arena`
-  // A record that waits, in the order they came: where its bytes are, and where the bytes
-  // the file holds in its place are (only for the part of it that lay within the file
-  // before the run). The records of a run of neighbours that came one after the other lie
-  // one after the other in the arena, and go out from there in one write.
+  // A record that waits, in the order they came (the n-th at n record lengths into the
+  // arena): where its bytes are, and the bytes the file holds in its place from the first
+  // that the writes of this batch changed to the last ([first, end) of the record, kept in
+  // `before`; outside them the record waits as the file holds it). Only the part of it
+  // that lay within the file before the run counts (`within`): cutting the file undoes the
+  // rest. The records of a run of neighbours that came one after the other lie one after
+  // the other in the arena, and go out from there in one write.
   struct Waiting {
     long long record;
     std::size_t at, before;
-    std::size_t before_length;
+    std::size_t within, first, end;
   };
   std::vector<Waiting> waiting;
   StagingBytes arena, before;
@@ -298,6 +302,34 @@ struct JournalFile {
   long long disk_length = 0;
   bool written = false;  // a change of the run has reached the file
 };
+
+namespace {
+
+// A record that waits as `waits` is written again as `next`: the bytes kept of what the
+// file holds in its place grow to cover what `next` changes.
+void widen_before(JournalFile& t, JournalFile::Waiting& w, const std::uint8_t* waits, const std::uint8_t* next) {
+  const auto [first, end] = changed_part(waits, next, w.within);
+  if (first == end || (w.first < w.end && first >= w.first && end <= w.end)) return;
+  // The bytes kept grow to cover this change too; those that the batch had not changed
+  // yet wait as the file holds them.
+  const std::size_t from = w.first < w.end ? std::min(first, w.first) : first;
+  const std::size_t to = w.first < w.end ? std::max(end, w.end) : end;
+  const std::size_t kept = w.before;
+  std::uint8_t* out = t.before.extend(to - from);
+  const std::uint8_t* old = t.before.data() + kept;
+  if (w.first < w.end) {
+    std::memcpy(out, waits + from, w.first - from);
+    std::memcpy(out + (w.first - from), old, w.end - w.first);
+    std::memcpy(out + (w.end - from), waits + w.end, to - w.end);
+  } else {
+    std::memcpy(out, waits + from, to - from);
+  }
+  w.before = static_cast<std::size_t>(out - t.before.data());
+  w.first = from;
+  w.end = to;
+}
+
+}  // namespace
 
 RollbackJournal::RollbackJournal(const std::string& data_prefix, const std::string& run, bool keep_journal)
     : path_(data_prefix + kJournalName),
@@ -445,14 +477,17 @@ std::size_t RollbackJournal::read(JournalFile& t, long long offset, std::uint8_t
   return done;
 }
 
-const std::uint8_t* RollbackJournal::in_place(JournalFile& t, long long record) {
-  if (const std::uint8_t* bytes = waiting(t, record)) return bytes;
-  const long long length = t.record_length, offset = (record - 1) * length;
-  const long long block_bytes = static_cast<long long>(kBlockBytes);
-  if (offset + length > t.disk_length || offset / block_bytes != (offset + length - 1) / block_bytes) return nullptr;
+const std::uint8_t* RollbackJournal::held_whole(JournalFile& t, long long offset, std::size_t count) {
+  const long long block_bytes = static_cast<long long>(kBlockBytes), end = offset + static_cast<long long>(count);
+  if (count == 0 || end > t.disk_length || offset / block_bytes != (end - 1) / block_bytes) return nullptr;
   const std::size_t place = block_at(t, offset);
   const auto within = static_cast<std::size_t>(offset % block_bytes);
-  return within + static_cast<std::size_t>(length) <= cached_[place].size ? bytes_of(place) + within : nullptr;
+  return within + count <= cached_[place].size ? bytes_of(place) + within : nullptr;
+}
+
+const std::uint8_t* RollbackJournal::in_place(JournalFile& t, long long record) {
+  if (const std::uint8_t* bytes = waiting(t, record)) return bytes;
+  return held_whole(t, (record - 1) * t.record_length, static_cast<std::size_t>(t.record_length));
 }
 
 void RollbackJournal::stage(JournalFile& t, long long record, const Record& bytes) {
@@ -467,15 +502,23 @@ void RollbackJournal::stage(JournalFile& t, long long record, const Record& byte
              i != JournalFile::kNotAppended) {
     std::memcpy(t.appended_arena.data() + t.appended[i].at, bytes.data(), length);
   } else if (const auto [at, added] = t.staged.insert(record, static_cast<std::uint32_t>(t.arena.size())); !added) {
+    widen_before(t, t.waiting[at / length], t.arena.data() + at, bytes.data());
     std::memcpy(t.arena.data() + at, bytes.data(), length);
   } else {
-    JournalFile::Waiting w{record, at, t.before.size(), 0};
+    JournalFile::Waiting w{record, at, 0, 0, 0, 0};
     if (keep_ && offset < t.original) {
       // What the file holds there now: the read that came before this change has most
       // often just brought it in. Cutting the file undoes what lies past its old end.
-      const auto count = static_cast<std::size_t>(std::min<long long>(bytes.length(), t.original - offset));
-      w.before_length = read(t, offset, t.before.extend(count), count);
-      t.before.cut_to(w.before + w.before_length);
+      w.within = static_cast<std::size_t>(std::min<long long>(bytes.length(), t.original - offset));
+      const std::uint8_t* now = held_whole(t, offset, w.within);
+      if (!now) {
+        scratch_.clear();
+        w.within = read(t, offset, scratch_.extend(w.within), w.within);
+        now = scratch_.data();
+      }
+      std::tie(w.first, w.end) = changed_part(now, bytes.data(), w.within);
+      w.before = t.before.size();
+      t.before.append(now + w.first, w.end - w.first);
     }
     t.waiting.push_back(w);
     t.arena.append(bytes.data(), length);
@@ -603,9 +646,10 @@ void RollbackJournal::flush() {
   for (auto& t : files_) {
     for (const auto& w : t->waiting) {
       const std::uint8_t* now = t->before.data() + w.before;
-      const std::uint8_t* next = t->arena.data() + w.at;
-      const auto [first, end] = changed_part(now, next, w.before_length);
-      if (first < end) append_image(*t, (w.record - 1) * t->record_length + static_cast<long long>(first), now + first, end - first);
+      const std::uint8_t* next = t->arena.data() + w.at + w.first;
+      const auto [first, end] = changed_part(now, next, w.end - w.first);
+      const long long offset = (w.record - 1) * t->record_length + static_cast<long long>(w.first + first);
+      if (first < end) append_image(*t, offset, now + first, end - first);
     }
   }
   write_pending();

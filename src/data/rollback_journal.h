@@ -46,8 +46,6 @@ class StagingBytes {
   void append(const std::uint8_t* bytes, std::size_t count) {
     if (count != 0) std::memcpy(extend(count), bytes, count);
   }
-  // Keeps the first `size` bytes.
-  void cut_to(std::size_t size) { size_ = std::min(size, size_); }
   void clear() { size_ = 0; }
 
  private:
@@ -128,6 +126,9 @@ class RollbackJournal {
   // The place of the block of the file that holds byte `at` (within the file), read into
   // it first when it is not kept.
   std::size_t block_at(JournalFile& file, long long at);
+  // The `count` bytes at `offset` as the file holds them, where one block kept holds them
+  // whole (read into it first when needed), else nullptr.
+  const std::uint8_t* held_whole(JournalFile& file, long long offset, std::size_t count);
   std::uint8_t* bytes_of(std::size_t place) { return cache_bytes_.get() + place * kBlockBytes; }
   // Bytes just written at `offset`: the blocks kept of the file hold them too.
   void keep_blocks_in_step(JournalFile& file, long long offset, const std::uint8_t* bytes, std::size_t count);
@@ -161,6 +162,7 @@ class RollbackJournal {
   std::unique_ptr<std::uint8_t[]> cache_bytes_;  // kCachedBlocks blocks, touched as they are read
   std::vector<WriteRun> runs_;       // of one file in a flush
   StagingBytes joined_;  // runs that go out as one
+  StagingBytes scratch_;  // what the file holds of a record across two blocks
 };
 
 // What the start of a program found.

@@ -130,6 +130,32 @@ TEST_F(JournalTest, ReadsInPlaceSeeTheRecordsThatWaitAndThoseAcrossTwoBlocks) {
                                          bytes.substr(5000) + std::string(1000, 'z'));
 }
 
+TEST_F(JournalTest, ARecordChangedSeveralTimesInOneBatchIsPutBackAsItWasBeforeTheRun) {
+  std::string across(1000, 'E');  // the fifth record of 1000 bytes lies across byte 4096
+  across[95] = 'e';
+  write_file("a.dta", "AAAAAAAABBBBBBBB");
+  write_file("b.dta", std::string(4000, 'D') + across);
+  {
+    RollbackJournal journal(dir.prefix(), "UPDATE");
+    RecordFile a = journal.open(path("a.dta"), 8);
+    RecordFile b = journal.open(path("b.dta"), 1000);
+    a.write(1, text_record("XAAAAAAA"));
+    a.write(1, text_record("XAAAAAAW"));  // a byte after the first change
+    a.write(1, text_record("AAAZAAAW"));  // the first byte back, one between them changed
+    a.write(2, text_record("BBBBBBBB"));  // as it was
+    a.write(2, text_record("BBCBBBBB"));
+    Record changed = b.read(5);
+    changed.put_text(90, 10, "0123456789");  // over the bytes on both sides of byte 4096
+    b.write(5, changed);
+    journal.flush();
+    EXPECT_EQ(bytes_of(path("a.dta")), "AAAZAAAWBBCBBBBB");
+    EXPECT_EQ(bytes_of(path("b.dta")).substr(4090, 10), "0123456789");
+  }
+  EXPECT_TRUE(recover_interrupted_run(dir.prefix()).restored);
+  EXPECT_EQ(bytes_of(path("a.dta")), "AAAAAAAABBBBBBBB");
+  EXPECT_EQ(bytes_of(path("b.dta")), std::string(4000, 'D') + across);
+}
+
 TEST_F(JournalTest, ACommittedRunKeepsItsChangesAndLeavesNoJournal) {
   write_file("a.dta", "AAAAAAAA");
   {
