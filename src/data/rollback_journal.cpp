@@ -598,12 +598,12 @@ bool RollbackJournal::holds(const JournalFile& t, long long from, long long to) 
   return true;
 }
 
-void RollbackJournal::append_held(const JournalFile& t, long long from, long long to, StagingBytes& out) const {
+void RollbackJournal::add_held(const JournalFile& t, long long from, long long to) {
   const long long block_bytes = static_cast<long long>(kBlockBytes);
   for (long long at = from; at < to;) {
     const long long number = at / block_bytes, end = std::min(to, (number + 1) * block_bytes);
-    const std::uint8_t* bytes = cache_bytes_.get() + place_of(t, number) * kBlockBytes + (at - number * block_bytes);
-    out.append(bytes, static_cast<std::size_t>(end - at));
+    std::uint8_t* bytes = cache_bytes_.get() + place_of(t, number) * kBlockBytes + (at - number * block_bytes);
+    pieces_.push_back({bytes, static_cast<std::size_t>(end - at)});
     at = end;
   }
 }
@@ -615,26 +615,32 @@ void RollbackJournal::write_waiting(JournalFile& t) {
   add_runs(t, t.appended, t.appended_arena);
   // In the order of the file, so that runs which meet go out together; so do runs with a
   // short gap between them that the blocks kept hold, the gap written as the file has it.
+  // A write of several runs takes each piece where it lies.
   std::sort(runs_.begin(), runs_.end(), [](const WriteRun& a, const WriteRun& b) { return a.first < b.first; });
+  const auto bytes_of_run = [length](const WriteRun& run) { return static_cast<std::size_t>((run.end - run.first) * length); };
   for (std::size_t first = 0, last = 0; first < runs_.size(); first = last) {
-    joined_.clear();
-    const auto append_run = [&](const WriteRun& run) {
-      joined_.append(run.bytes, static_cast<std::size_t>((run.end - run.first) * length));
-    };
-    for (last = first + 1; last < runs_.size(); ++last) {
+    pieces_.clear();
+    std::size_t count = bytes_of_run(runs_[first]);
+    for (last = first + 1; last < runs_.size() && pieces_.size() + kMostPiecesOfAGap + 2 <= kMostPieces; ++last) {
       const long long gap_from = (runs_[last - 1].end - 1) * length, gap_to = (runs_[last].first - 1) * length;
       if (gap_to - gap_from > static_cast<long long>(kLargestGap) || !holds(t, gap_from, gap_to)) break;
-      if (last == first + 1) append_run(runs_[first]);
-      append_held(t, gap_from, gap_to, joined_);
-      append_run(runs_[last]);
+      if (last == first + 1) pieces_.push_back({const_cast<std::uint8_t*>(runs_[first].bytes), count});
+      add_held(t, gap_from, gap_to);
+      pieces_.push_back({const_cast<std::uint8_t*>(runs_[last].bytes), bytes_of_run(runs_[last])});
+      count += static_cast<std::size_t>(gap_to - gap_from) + bytes_of_run(runs_[last]);
     }
     const long long offset = (runs_[first].first - 1) * length;
-    const std::uint8_t* bytes = last - first > 1 ? joined_.data() : runs_[first].bytes;
-    const std::size_t count = last - first > 1 ? joined_.size() : static_cast<std::size_t>((runs_[first].end - runs_[first].first) * length);
     t.written = true;
-    write_at(t.fd, bytes, count, offset, t.path);
+    if (pieces_.empty()) {
+      write_at(t.fd, runs_[first].bytes, count, offset, t.path);
+    } else {
+      const ssize_t n = file_io().pwritev(t.fd, pieces_.data(), static_cast<int>(pieces_.size()), static_cast<off_t>(offset));
+      if (n != static_cast<ssize_t>(count)) throw IoError(n < 0 ? errno : EIO, "write " + t.path);
+    }
     t.disk_length = std::max(t.disk_length, offset + static_cast<long long>(count));
-    keep_blocks_in_step(t, offset, bytes, count);  // what was read of the file stays what it holds
+    // What was read of the file stays what it holds (the gaps were written as kept).
+    for (std::size_t r = first; r < last; ++r)
+      keep_blocks_in_step(t, (runs_[r].first - 1) * length, runs_[r].bytes, bytes_of_run(runs_[r]));
   }
 }
 

@@ -1,6 +1,8 @@
 // The rollback journal: a run over several record files is all or nothing.
 #pragma once
 
+#include <sys/uio.h>
+
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -140,12 +142,14 @@ class RollbackJournal {
   // The runs of `records`, each a piece of `arena`, added to runs_.
   template <class Records>
   void add_runs(const JournalFile& file, const Records& records, const StagingBytes& arena);
-  // Whether the blocks kept hold every byte of [from, to) of the file; append_held() adds
-  // those bytes to `out`.
+  // Whether the blocks kept hold every byte of [from, to) of the file; add_held() adds
+  // where they lie to pieces_, a piece for each block.
   bool holds(const JournalFile& file, long long from, long long to) const;
-  void append_held(const JournalFile& file, long long from, long long to, StagingBytes& out) const;
-  // Runs with a gap of at most this between them that the blocks kept hold go out as one.
+  void add_held(const JournalFile& file, long long from, long long to);
+  // Runs with a gap of at most this between them that the blocks kept hold go out as one
+  // write, of at most kMostPieces pieces (the system takes no more in one write).
   static constexpr std::size_t kLargestGap = 2 * kBlockBytes;
+  static constexpr std::size_t kMostPiecesOfAGap = kLargestGap / kBlockBytes + 1, kMostPieces = 1024;
   // Writes the records of `file` that wait, a run of neighbours in one write.
   void write_waiting(JournalFile& file);
   void write_pending();
@@ -161,7 +165,7 @@ class RollbackJournal {
   std::vector<CachedBlock> cached_;
   std::unique_ptr<std::uint8_t[]> cache_bytes_;  // kCachedBlocks blocks, touched as they are read
   std::vector<WriteRun> runs_;       // of one file in a flush
-  StagingBytes joined_;  // runs that go out as one
+  std::vector<iovec> pieces_;  // of runs that go out as one
   StagingBytes scratch_;  // what the file holds of a record across two blocks
 };
 

@@ -156,6 +156,40 @@ TEST_F(JournalTest, ARecordChangedSeveralTimesInOneBatchIsPutBackAsItWasBeforeTh
   EXPECT_EQ(bytes_of(path("b.dta")), std::string(4000, 'D') + across);
 }
 
+TEST_F(JournalTest, RecordsApartThatWereReadGoOutWithTheBytesBetweenThemAsTheFileHeldThem) {
+  std::string bytes;
+  for (int i = 0; i < 2048; ++i) bytes += std::string(7, static_cast<char>('a' + i % 26)) + "\n";
+  write_file("a.dta", bytes);
+  std::string expected = bytes;
+  {
+    RollbackJournal journal(dir.prefix(), "UPDATE");
+    RecordFile a = journal.open(path("a.dta"), 8);
+    for (long long n : {1, 3, 700, 1030}) {
+      a.read(n);  // the blocks around them are kept
+      a.write(n, text_record("CHANGED"));
+      expected.replace(static_cast<std::size_t>(n - 1) * 8, 8, "CHANGED ");
+    }
+    FaultInjectingFileIo io;
+    ScopedFileIo seam(io);
+    io.fail_nth(FaultInjectingFileIo::Op::Write, 2, ENOSPC);  // the journal's write goes first
+    EXPECT_THROW(journal.flush(), IoError);
+  }
+  EXPECT_TRUE(recover_interrupted_run(dir.prefix()).restored);
+  EXPECT_EQ(bytes_of(path("a.dta")), bytes);
+  {
+    RollbackJournal journal(dir.prefix(), "UPDATE");
+    RecordFile a = journal.open(path("a.dta"), 8);
+    for (long long n : {1, 3, 700, 1030}) {
+      a.read(n);
+      a.write(n, text_record("CHANGED"));
+    }
+    journal.flush();
+    EXPECT_EQ(bytes_of(path("a.dta")), expected);
+    journal.commit();
+  }
+  EXPECT_EQ(bytes_of(path("a.dta")), expected);
+}
+
 TEST_F(JournalTest, ACommittedRunKeepsItsChangesAndLeavesNoJournal) {
   write_file("a.dta", "AAAAAAAA");
   {
