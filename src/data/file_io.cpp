@@ -39,6 +39,25 @@ ssize_t PosixFileIo::pwrite(int fd, const void* buffer, std::size_t count, off_t
   return static_cast<ssize_t>(done);
 }
 
+ssize_t PosixFileIo::pwritev(int fd, const iovec* pieces, int count, off_t offset) {
+  ssize_t n;
+  do n = ::pwritev(fd, pieces, count, offset);
+  while (n < 0 && errno == EINTR);
+  if (n < 0) return -1;
+  // A write cut short goes on from where it stopped, a piece at a time.
+  auto done = static_cast<std::size_t>(n);
+  std::size_t before = 0;  // the bytes of the pieces before this one
+  for (int i = 0; i < count; before += pieces[i].iov_len, ++i) {
+    if (done >= before + pieces[i].iov_len) continue;
+    const std::size_t from = done - before;
+    if (PosixFileIo::pwrite(fd, static_cast<const char*>(pieces[i].iov_base) + from, pieces[i].iov_len - from,
+                            offset + static_cast<off_t>(done)) < 0)
+      return -1;
+    done = before + pieces[i].iov_len;
+  }
+  return static_cast<ssize_t>(done);
+}
+
 off_t PosixFileIo::size(int fd) {
   struct stat st;
   if (::fstat(fd, &st) != 0) return -1;
@@ -112,6 +131,9 @@ ssize_t FaultInjectingFileIo::pread(int fd, void* buffer, std::size_t count, off
 }
 ssize_t FaultInjectingFileIo::pwrite(int fd, const void* buffer, std::size_t count, off_t offset) {
   return should_fail(Op::Write) ? -1 : real_.pwrite(fd, buffer, count, offset);
+}
+ssize_t FaultInjectingFileIo::pwritev(int fd, const iovec* pieces, int count, off_t offset) {
+  return should_fail(Op::Write) ? -1 : real_.pwritev(fd, pieces, count, offset);
 }
 off_t FaultInjectingFileIo::size(int fd) {
   return should_fail(Op::Size) ? -1 : real_.size(fd);

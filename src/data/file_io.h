@@ -3,6 +3,7 @@
 #pragma once
 
 #include <sys/types.h>
+#include <sys/uio.h>
 
 #include <atomic>
 #include <cstddef>
@@ -17,6 +18,8 @@ class FileIo {
   virtual int open(const std::string& path, int flags, mode_t mode) = 0;
   virtual ssize_t pread(int fd, void* buffer, std::size_t count, off_t offset) = 0;
   virtual ssize_t pwrite(int fd, const void* buffer, std::size_t count, off_t offset) = 0;
+  // One write at `offset` of `count` pieces that lie apart in memory, one after the other.
+  virtual ssize_t pwritev(int fd, const iovec* pieces, int count, off_t offset) = 0;
   virtual off_t size(int fd) = 0;
   virtual int close(int fd) = 0;
   // A sequential write at the file's position (the report file, the printer device): the
@@ -36,6 +39,7 @@ class PosixFileIo : public FileIo {
   int open(const std::string& path, int flags, mode_t mode) override;
   ssize_t pread(int fd, void* buffer, std::size_t count, off_t offset) override;
   ssize_t pwrite(int fd, const void* buffer, std::size_t count, off_t offset) override;
+  ssize_t pwritev(int fd, const iovec* pieces, int count, off_t offset) override;
   off_t size(int fd) override;
   int close(int fd) override;
   ssize_t write(int fd, const void* buffer, std::size_t count) override;
@@ -73,6 +77,7 @@ class FaultInjectingFileIo : public FileIo {
   int open(const std::string& path, int flags, mode_t mode) override;
   ssize_t pread(int fd, void* buffer, std::size_t count, off_t offset) override;
   ssize_t pwrite(int fd, const void* buffer, std::size_t count, off_t offset) override;
+  ssize_t pwritev(int fd, const iovec* pieces, int count, off_t offset) override;
   off_t size(int fd) override;
   int close(int fd) override;
   ssize_t write(int fd, const void* buffer, std::size_t count) override;

@@ -109,7 +109,7 @@ Record blank_ledger_entry();
 template <class Visit>
 void walk_ledger(const RecordFile& ledger, double first, Visit visit) {
   if (first == 0) return;  // no chain
-  walk_chain(ledger, first, 0, true, "ledger chain of " + ledger.path(),
+  walk_chain(ledger, first, 0, true, ChainCursor::Named{"ledger chain", " of "},
              [](const Record& r) { return r.get_double(ledger_field::next_entry); }, visit);
 }
 // The same for a walk that only reads: `visit(record_number, bytes)` with the entry's

@@ -181,6 +181,10 @@ void RecordFile::read(long long record_number, Record& out) const {
 }
 
 const std::uint8_t* RecordFile::read_in_place(long long record_number) const {
+  if (journal_) {
+    offset_of(record_number, "read");
+    return journal_->in_place(*journaled_, record_number);
+  }
   if (!reads_in_blocks()) return nullptr;
   // Most reads of a pass find their record in the block: taken from there at once.
   if (const std::uint8_t* held = held_in_block(record_number)) return held;

@@ -49,7 +49,9 @@ class RecordFile {
   void read(long long record_number, Record& out) const;
   // For a file that reads in blocks, the bytes of record `n` where the block holds them,
   // read into it first when needed: valid until the next read or write through this
-  // handle. nullptr for any other file (read() is the way there). Throws as read() does.
+  // handle. Under a journal, the journal's view of them where it holds them whole, valid
+  // until the next read or write of a file under the journal. nullptr for any other file
+  // or record (read() is the way there). Throws as read() does.
   const std::uint8_t* read_in_place(long long record_number) const;
   // Writes straight to the file; a record past the end extends it.
   void write(long long record_number, const Record& record);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <set>
+#include <tuple>
 #include <utility>
 
 #include "data/file_io.h"
@@ -262,14 +263,17 @@ struct JournalFile {
   int record_length = 0;
   int fd = -1;
   StagedIndex staged;  // record -> its bytes in `arena`
-  // A record that waits, in the order they came: where its bytes are, and where the bytes
-  // the file holds in its place are (only for the part of it that lay within the file
-  // before the run). The records of a run of neighbours that came one after the other lie
-  // one after the other in the arena, and go out from there in one write.
+  // A record that waits, in the order they came (the n-th at n record lengths into the
+  // arena): where its bytes are, and the bytes the file holds in its place from the first
+  // that the writes of this batch changed to the last ([first, end) of the record, kept in
+  // `before`; outside them the record waits as the file holds it). Only the part of it
+  // that lay within the file before the run counts (`within`): cutting the file undoes the
+  // rest. The records of a run of neighbours that came one after the other lie one after
+  // the other in the arena, and go out from there in one write.
   struct Waiting {
     long long record;
     std::size_t at, before;
-    std::size_t before_length;
+    std::size_t within, first, end;
   };
   std::vector<Waiting> waiting;
   StagingBytes arena, before;
@@ -298,6 +302,34 @@ struct JournalFile {
   long long disk_length = 0;
   bool written = false;  // a change of the run has reached the file
 };
+
+namespace {
+
+// A record that waits as `waits` is written again as `next`: the bytes kept of what the
+// file holds in its place grow to cover what `next` changes.
+void widen_before(JournalFile& t, JournalFile::Waiting& w, const std::uint8_t* waits, const std::uint8_t* next) {
+  const auto [first, end] = changed_part(waits, next, w.within);
+  if (first == end || (w.first < w.end && first >= w.first && end <= w.end)) return;
+  // The bytes kept grow to cover this change too; those that the batch had not changed
+  // yet wait as the file holds them.
+  const std::size_t from = w.first < w.end ? std::min(first, w.first) : first;
+  const std::size_t to = w.first < w.end ? std::max(end, w.end) : end;
+  const std::size_t kept = w.before;
+  std::uint8_t* out = t.before.extend(to - from);
+  const std::uint8_t* old = t.before.data() + kept;
+  if (w.first < w.end) {
+    std::memcpy(out, waits + from, w.first - from);
+    std::memcpy(out + (w.first - from), old, w.end - w.first);
+    std::memcpy(out + (w.end - from), waits + w.end, to - w.end);
+  } else {
+    std::memcpy(out, waits + from, to - from);
+  }
+  w.before = static_cast<std::size_t>(out - t.before.data());
+  w.first = from;
+  w.end = to;
+}
+
+}  // namespace
 
 RollbackJournal::RollbackJournal(const std::string& data_prefix, const std::string& run, bool keep_journal)
     : path_(data_prefix + kJournalName),
@@ -405,39 +437,57 @@ std::size_t RollbackJournal::place_of(const JournalFile& t, long long number) co
   return (static_cast<std::size_t>(number) + t.id * 0x9E3779B1u) & (kCachedBlocks - 1);
 }
 
+std::size_t RollbackJournal::block_at(JournalFile& t, long long at) {
+  const long long block_bytes = static_cast<long long>(kBlockBytes);
+  const long long number = at / block_bytes;
+  const std::size_t place = place_of(t, number);
+  CachedBlock& block = cached_[place];
+  if (block.file == &t && block.number == number) return place;
+  // The block read takes the place of whatever was kept there. A read that starts near
+  // its end takes the next block along in the same transfer (a chain of records most
+  // often goes on there), when that one has the next place and is not kept yet.
+  const long long start = number * block_bytes;
+  const bool next_too = at - start + static_cast<long long>(kNearEnd) > block_bytes && place + 1 < kCachedBlocks &&
+                        start + block_bytes < t.disk_length &&
+                        !(cached_[place + 1].file == &t && cached_[place + 1].number == number + 1);
+  const long long blocks = next_too ? 2 : 1;
+  block.file = nullptr;
+  if (next_too) cached_[place + 1].file = nullptr;
+  const auto size = static_cast<std::size_t>(std::min(blocks * block_bytes, t.disk_length - start));
+  const ssize_t n = file_io().pread(t.fd, bytes_of(place), size, static_cast<off_t>(start));
+  check(n >= 0, "read " + t.path);
+  const auto got = static_cast<std::size_t>(n);
+  block = {&t, number, std::min(got, kBlockBytes)};
+  if (next_too && got > kBlockBytes) cached_[place + 1] = {&t, number + 1, got - kBlockBytes};
+  return place;
+}
+
 std::size_t RollbackJournal::read(JournalFile& t, long long offset, std::uint8_t* out, std::size_t count) {
   const long long block_bytes = static_cast<long long>(kBlockBytes);
   std::size_t done = 0;
   while (done < count && offset + static_cast<long long>(done) < t.disk_length) {
     const long long at = offset + static_cast<long long>(done);
-    const long long number = at / block_bytes;
-    const std::size_t place = place_of(t, number);
-    CachedBlock& block = cached_[place];
-    if (block.file != &t || block.number != number) {
-      // The block read takes the place of whatever was kept there. A read that starts near
-      // its end takes the next block along in the same transfer (a chain of records most
-      // often goes on there), when that one has the next place and is not kept yet.
-      const long long start = number * block_bytes;
-      const bool next_too = at - start + static_cast<long long>(kNearEnd) > block_bytes && place + 1 < kCachedBlocks &&
-                            start + block_bytes < t.disk_length &&
-                            !(cached_[place + 1].file == &t && cached_[place + 1].number == number + 1);
-      const long long blocks = next_too ? 2 : 1;
-      block.file = nullptr;
-      if (next_too) cached_[place + 1].file = nullptr;
-      const auto size = static_cast<std::size_t>(std::min(blocks * block_bytes, t.disk_length - start));
-      const ssize_t n = file_io().pread(t.fd, bytes_of(place), size, static_cast<off_t>(start));
-      check(n >= 0, "read " + t.path);
-      const auto got = static_cast<std::size_t>(n);
-      block = {&t, number, std::min(got, kBlockBytes)};
-      if (next_too && got > kBlockBytes) cached_[place + 1] = {&t, number + 1, got - kBlockBytes};
-    }
-    const auto within = static_cast<std::size_t>(at - number * block_bytes);
-    if (within >= block.size) break;
-    const std::size_t part = std::min(count - done, block.size - within);
+    const std::size_t place = block_at(t, at);
+    const auto within = static_cast<std::size_t>(at % block_bytes);
+    if (within >= cached_[place].size) break;
+    const std::size_t part = std::min(count - done, cached_[place].size - within);
     std::memcpy(out + done, bytes_of(place) + within, part);
     done += part;
   }
   return done;
+}
+
+const std::uint8_t* RollbackJournal::held_whole(JournalFile& t, long long offset, std::size_t count) {
+  const long long block_bytes = static_cast<long long>(kBlockBytes), end = offset + static_cast<long long>(count);
+  if (count == 0 || end > t.disk_length || offset / block_bytes != (end - 1) / block_bytes) return nullptr;
+  const std::size_t place = block_at(t, offset);
+  const auto within = static_cast<std::size_t>(offset % block_bytes);
+  return within + count <= cached_[place].size ? bytes_of(place) + within : nullptr;
+}
+
+const std::uint8_t* RollbackJournal::in_place(JournalFile& t, long long record) {
+  if (const std::uint8_t* bytes = waiting(t, record)) return bytes;
+  return held_whole(t, (record - 1) * t.record_length, static_cast<std::size_t>(t.record_length));
 }
 
 void RollbackJournal::stage(JournalFile& t, long long record, const Record& bytes) {
@@ -452,15 +502,23 @@ void RollbackJournal::stage(JournalFile& t, long long record, const Record& byte
              i != JournalFile::kNotAppended) {
     std::memcpy(t.appended_arena.data() + t.appended[i].at, bytes.data(), length);
   } else if (const auto [at, added] = t.staged.insert(record, static_cast<std::uint32_t>(t.arena.size())); !added) {
+    widen_before(t, t.waiting[at / length], t.arena.data() + at, bytes.data());
     std::memcpy(t.arena.data() + at, bytes.data(), length);
   } else {
-    JournalFile::Waiting w{record, at, t.before.size(), 0};
+    JournalFile::Waiting w{record, at, 0, 0, 0, 0};
     if (keep_ && offset < t.original) {
       // What the file holds there now: the read that came before this change has most
       // often just brought it in. Cutting the file undoes what lies past its old end.
-      const auto count = static_cast<std::size_t>(std::min<long long>(bytes.length(), t.original - offset));
-      w.before_length = read(t, offset, t.before.extend(count), count);
-      t.before.cut_to(w.before + w.before_length);
+      w.within = static_cast<std::size_t>(std::min<long long>(bytes.length(), t.original - offset));
+      const std::uint8_t* now = held_whole(t, offset, w.within);
+      if (!now) {
+        scratch_.clear();
+        w.within = read(t, offset, scratch_.extend(w.within), w.within);
+        now = scratch_.data();
+      }
+      std::tie(w.first, w.end) = changed_part(now, bytes.data(), w.within);
+      w.before = t.before.size();
+      t.before.append(now + w.first, w.end - w.first);
     }
     t.waiting.push_back(w);
     t.arena.append(bytes.data(), length);
@@ -540,12 +598,12 @@ bool RollbackJournal::holds(const JournalFile& t, long long from, long long to) 
   return true;
 }
 
-void RollbackJournal::append_held(const JournalFile& t, long long from, long long to, StagingBytes& out) const {
+void RollbackJournal::add_held(const JournalFile& t, long long from, long long to) {
   const long long block_bytes = static_cast<long long>(kBlockBytes);
   for (long long at = from; at < to;) {
     const long long number = at / block_bytes, end = std::min(to, (number + 1) * block_bytes);
-    const std::uint8_t* bytes = cache_bytes_.get() + place_of(t, number) * kBlockBytes + (at - number * block_bytes);
-    out.append(bytes, static_cast<std::size_t>(end - at));
+    std::uint8_t* bytes = cache_bytes_.get() + place_of(t, number) * kBlockBytes + (at - number * block_bytes);
+    pieces_.push_back({bytes, static_cast<std::size_t>(end - at)});
     at = end;
   }
 }
@@ -557,26 +615,32 @@ void RollbackJournal::write_waiting(JournalFile& t) {
   add_runs(t, t.appended, t.appended_arena);
   // In the order of the file, so that runs which meet go out together; so do runs with a
   // short gap between them that the blocks kept hold, the gap written as the file has it.
+  // A write of several runs takes each piece where it lies.
   std::sort(runs_.begin(), runs_.end(), [](const WriteRun& a, const WriteRun& b) { return a.first < b.first; });
+  const auto bytes_of_run = [length](const WriteRun& run) { return static_cast<std::size_t>((run.end - run.first) * length); };
   for (std::size_t first = 0, last = 0; first < runs_.size(); first = last) {
-    joined_.clear();
-    const auto append_run = [&](const WriteRun& run) {
-      joined_.append(run.bytes, static_cast<std::size_t>((run.end - run.first) * length));
-    };
-    for (last = first + 1; last < runs_.size(); ++last) {
+    pieces_.clear();
+    std::size_t count = bytes_of_run(runs_[first]);
+    for (last = first + 1; last < runs_.size() && pieces_.size() + kMostPiecesOfAGap + 2 <= kMostPieces; ++last) {
       const long long gap_from = (runs_[last - 1].end - 1) * length, gap_to = (runs_[last].first - 1) * length;
       if (gap_to - gap_from > static_cast<long long>(kLargestGap) || !holds(t, gap_from, gap_to)) break;
-      if (last == first + 1) append_run(runs_[first]);
-      append_held(t, gap_from, gap_to, joined_);
-      append_run(runs_[last]);
+      if (last == first + 1) pieces_.push_back({const_cast<std::uint8_t*>(runs_[first].bytes), count});
+      add_held(t, gap_from, gap_to);
+      pieces_.push_back({const_cast<std::uint8_t*>(runs_[last].bytes), bytes_of_run(runs_[last])});
+      count += static_cast<std::size_t>(gap_to - gap_from) + bytes_of_run(runs_[last]);
     }
     const long long offset = (runs_[first].first - 1) * length;
-    const std::uint8_t* bytes = last - first > 1 ? joined_.data() : runs_[first].bytes;
-    const std::size_t count = last - first > 1 ? joined_.size() : static_cast<std::size_t>((runs_[first].end - runs_[first].first) * length);
     t.written = true;
-    write_at(t.fd, bytes, count, offset, t.path);
+    if (pieces_.empty()) {
+      write_at(t.fd, runs_[first].bytes, count, offset, t.path);
+    } else {
+      const ssize_t n = file_io().pwritev(t.fd, pieces_.data(), static_cast<int>(pieces_.size()), static_cast<off_t>(offset));
+      if (n != static_cast<ssize_t>(count)) throw IoError(n < 0 ? errno : EIO, "write " + t.path);
+    }
     t.disk_length = std::max(t.disk_length, offset + static_cast<long long>(count));
-    keep_blocks_in_step(t, offset, bytes, count);  // what was read of the file stays what it holds
+    // What was read of the file stays what it holds (the gaps were written as kept).
+    for (std::size_t r = first; r < last; ++r)
+      keep_blocks_in_step(t, (runs_[r].first - 1) * length, runs_[r].bytes, bytes_of_run(runs_[r]));
   }
 }
 
@@ -588,9 +652,10 @@ void RollbackJournal::flush() {
   for (auto& t : files_) {
     for (const auto& w : t->waiting) {
       const std::uint8_t* now = t->before.data() + w.before;
-      const std::uint8_t* next = t->arena.data() + w.at;
-      const auto [first, end] = changed_part(now, next, w.before_length);
-      if (first < end) append_image(*t, (w.record - 1) * t->record_length + static_cast<long long>(first), now + first, end - first);
+      const std::uint8_t* next = t->arena.data() + w.at + w.first;
+      const auto [first, end] = changed_part(now, next, w.end - w.first);
+      const long long offset = (w.record - 1) * t->record_length + static_cast<long long>(w.first + first);
+      if (first < end) append_image(*t, offset, now + first, end - first);
     }
   }
   write_pending();

@@ -1,6 +1,8 @@
 // The rollback journal: a run over several record files is all or nothing.
 #pragma once
 
+#include <sys/uio.h>
+
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -46,8 +48,6 @@ class StagingBytes {
   void append(const std::uint8_t* bytes, std::size_t count) {
     if (count != 0) std::memcpy(extend(count), bytes, count);
   }
-  // Keeps the first `size` bytes.
-  void cut_to(std::size_t size) { size_ = std::min(size, size_); }
   void clear() { size_ = 0; }
 
  private:
@@ -97,6 +97,11 @@ class RollbackJournal {
   const std::uint8_t* waiting(const JournalFile& file, long long record) const;
   // The records that wait from `first` on, laid over `run` (records of `file` from `first`).
   void overlay(const JournalFile& file, long long first, Record& run) const;
+  // The bytes of `record` as the run sees them, where they lie: among the records that
+  // wait, or in the block kept of the file (read into it first when needed). Valid until
+  // the next read or write of a file under the journal; nullptr for a record that lies
+  // across two blocks or past the file's end (read() copies those).
+  const std::uint8_t* in_place(JournalFile& file, long long record);
   long long length(const JournalFile& file) const;  // with the records that wait
   // Up to `count` bytes from `offset` as the file holds them (without the records that
   // wait); fewer at the file's end.
@@ -120,6 +125,12 @@ class RollbackJournal {
     std::size_t size = 0;
   };
   std::size_t place_of(const JournalFile& file, long long number) const;
+  // The place of the block of the file that holds byte `at` (within the file), read into
+  // it first when it is not kept.
+  std::size_t block_at(JournalFile& file, long long at);
+  // The `count` bytes at `offset` as the file holds them, where one block kept holds them
+  // whole (read into it first when needed), else nullptr.
+  const std::uint8_t* held_whole(JournalFile& file, long long offset, std::size_t count);
   std::uint8_t* bytes_of(std::size_t place) { return cache_bytes_.get() + place * kBlockBytes; }
   // Bytes just written at `offset`: the blocks kept of the file hold them too.
   void keep_blocks_in_step(JournalFile& file, long long offset, const std::uint8_t* bytes, std::size_t count);
@@ -131,12 +142,14 @@ class RollbackJournal {
   // The runs of `records`, each a piece of `arena`, added to runs_.
   template <class Records>
   void add_runs(const JournalFile& file, const Records& records, const StagingBytes& arena);
-  // Whether the blocks kept hold every byte of [from, to) of the file; append_held() adds
-  // those bytes to `out`.
+  // Whether the blocks kept hold every byte of [from, to) of the file; add_held() adds
+  // where they lie to pieces_, a piece for each block.
   bool holds(const JournalFile& file, long long from, long long to) const;
-  void append_held(const JournalFile& file, long long from, long long to, StagingBytes& out) const;
-  // Runs with a gap of at most this between them that the blocks kept hold go out as one.
+  void add_held(const JournalFile& file, long long from, long long to);
+  // Runs with a gap of at most this between them that the blocks kept hold go out as one
+  // write, of at most kMostPieces pieces (the system takes no more in one write).
   static constexpr std::size_t kLargestGap = 2 * kBlockBytes;
+  static constexpr std::size_t kMostPiecesOfAGap = kLargestGap / kBlockBytes + 1, kMostPieces = 1024;
   // Writes the records of `file` that wait, a run of neighbours in one write.
   void write_waiting(JournalFile& file);
   void write_pending();
@@ -152,7 +165,8 @@ class RollbackJournal {
   std::vector<CachedBlock> cached_;
   std::unique_ptr<std::uint8_t[]> cache_bytes_;  // kCachedBlocks blocks, touched as they are read
   std::vector<WriteRun> runs_;       // of one file in a flush
-  StagingBytes joined_;  // runs that go out as one
+  std::vector<iovec> pieces_;  // of runs that go out as one
+  StagingBytes scratch_;  // what the file holds of a record across two blocks
 };
 
 // What the start of a program found.

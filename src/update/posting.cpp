@@ -136,7 +136,7 @@ class ClientPosting {
   // The costs and payments are read in place, as the fees are.
   void post_costs_and_payments() {
     double link = 0;
-    walk_chain(files_.exp, client_.exp_first, 0, false, "cost chain in " + files_.exp.path(),
+    walk_chain(files_.exp, client_.exp_first, 0, false, ChainCursor::Named{"cost chain", " in "},
                [&](const Record&) { return link; },
                [&](long long record, const Record& stored) {
                  link = stored.get_double(ExpenseTransaction::kNextOffset);
@@ -201,7 +201,7 @@ class ClientPosting {
   void post_fees() {
     const bool progress_client = client_.opt_progress == "Y";
     double link = 0;
-    walk_chain(files_.fee, client_.fee_first, 0, false, "fee chain in " + files_.fee.path(),
+    walk_chain(files_.fee, client_.fee_first, 0, false, ChainCursor::Named{"fee chain", " in "},
                [&](const Record&) { return link; },
                [&](long long record, const Record& stored) {
                  const FeeView view(stored);

@@ -13,6 +13,7 @@
 
 #include "data/file_io.h"
 #include "data/io_error.h"
+#include "data/read_ahead.h"
 #include "support/kill_at_write.h"
 #include "support/temp_dir.h"
 
@@ -94,6 +95,99 @@ TEST_F(JournalTest, ARecordChangedAgainInALaterBatchIsPutBackAsItWasBeforeTheRun
   }
   EXPECT_TRUE(recover_interrupted_run(dir.prefix()).restored);
   EXPECT_EQ(bytes_of(path("a.dta")), "AAAAAAAABBBBBBBB");
+}
+
+TEST_F(JournalTest, ReadsInPlaceSeeTheRecordsThatWaitAndThoseAcrossTwoBlocks) {
+  // Ten records of 1000 bytes: the fifth lies across the end of the first 4096 bytes.
+  std::string bytes;
+  for (char c = 'A'; c <= 'J'; ++c) bytes += std::string(1000, c);
+  write_file("a.dta", bytes);
+  RollbackJournal journal(dir.prefix(), "UPDATE");
+  RecordFile a = journal.open(path("a.dta"), 1000);
+  ReadAhead reader(a);
+  const auto first_bytes = [&](long long n) { return std::string(reinterpret_cast<const char*>(reader.bytes(n)), 4); };
+  const auto text = [](char c) {
+    Record r(1000);
+    r.put_text(0, 1000, std::string(1000, c));
+    return r;
+  };
+  EXPECT_EQ(first_bytes(4), "DDDD");
+  EXPECT_EQ(first_bytes(5), "EEEE");
+  a.write(4, text('x'));  // in a block that is kept
+  a.write(5, text('y'));  // across two blocks
+  a.write(11, text('z'));  // past the end
+  EXPECT_EQ(first_bytes(4), "xxxx");
+  EXPECT_EQ(first_bytes(5), "yyyy");
+  EXPECT_EQ(first_bytes(11), "zzzz");
+  EXPECT_EQ(first_bytes(6), "FFFF");
+  journal.flush();  // written: the blocks kept hold what the file now holds
+  EXPECT_EQ(first_bytes(4), "xxxx");
+  EXPECT_EQ(first_bytes(5), "yyyy");
+  EXPECT_EQ(first_bytes(11), "zzzz");
+  EXPECT_THROW(reader.bytes(12), IoError);
+  journal.commit();
+  EXPECT_EQ(bytes_of(path("a.dta")), bytes.substr(0, 3000) + std::string(1000, 'x') + std::string(1000, 'y') +
+                                         bytes.substr(5000) + std::string(1000, 'z'));
+}
+
+TEST_F(JournalTest, ARecordChangedSeveralTimesInOneBatchIsPutBackAsItWasBeforeTheRun) {
+  std::string across(1000, 'E');  // the fifth record of 1000 bytes lies across byte 4096
+  across[95] = 'e';
+  write_file("a.dta", "AAAAAAAABBBBBBBB");
+  write_file("b.dta", std::string(4000, 'D') + across);
+  {
+    RollbackJournal journal(dir.prefix(), "UPDATE");
+    RecordFile a = journal.open(path("a.dta"), 8);
+    RecordFile b = journal.open(path("b.dta"), 1000);
+    a.write(1, text_record("XAAAAAAA"));
+    a.write(1, text_record("XAAAAAAW"));  // a byte after the first change
+    a.write(1, text_record("AAAZAAAW"));  // the first byte back, one between them changed
+    a.write(2, text_record("BBBBBBBB"));  // as it was
+    a.write(2, text_record("BBCBBBBB"));
+    Record changed = b.read(5);
+    changed.put_text(90, 10, "0123456789");  // over the bytes on both sides of byte 4096
+    b.write(5, changed);
+    journal.flush();
+    EXPECT_EQ(bytes_of(path("a.dta")), "AAAZAAAWBBCBBBBB");
+    EXPECT_EQ(bytes_of(path("b.dta")).substr(4090, 10), "0123456789");
+  }
+  EXPECT_TRUE(recover_interrupted_run(dir.prefix()).restored);
+  EXPECT_EQ(bytes_of(path("a.dta")), "AAAAAAAABBBBBBBB");
+  EXPECT_EQ(bytes_of(path("b.dta")), std::string(4000, 'D') + across);
+}
+
+TEST_F(JournalTest, RecordsApartThatWereReadGoOutWithTheBytesBetweenThemAsTheFileHeldThem) {
+  std::string bytes;
+  for (int i = 0; i < 2048; ++i) bytes += std::string(7, static_cast<char>('a' + i % 26)) + "\n";
+  write_file("a.dta", bytes);
+  std::string expected = bytes;
+  {
+    RollbackJournal journal(dir.prefix(), "UPDATE");
+    RecordFile a = journal.open(path("a.dta"), 8);
+    for (long long n : {1, 3, 700, 1030}) {
+      a.read(n);  // the blocks around them are kept
+      a.write(n, text_record("CHANGED"));
+      expected.replace(static_cast<std::size_t>(n - 1) * 8, 8, "CHANGED ");
+    }
+    FaultInjectingFileIo io;
+    ScopedFileIo seam(io);
+    io.fail_nth(FaultInjectingFileIo::Op::Write, 2, ENOSPC);  // the journal's write goes first
+    EXPECT_THROW(journal.flush(), IoError);
+  }
+  EXPECT_TRUE(recover_interrupted_run(dir.prefix()).restored);
+  EXPECT_EQ(bytes_of(path("a.dta")), bytes);
+  {
+    RollbackJournal journal(dir.prefix(), "UPDATE");
+    RecordFile a = journal.open(path("a.dta"), 8);
+    for (long long n : {1, 3, 700, 1030}) {
+      a.read(n);
+      a.write(n, text_record("CHANGED"));
+    }
+    journal.flush();
+    EXPECT_EQ(bytes_of(path("a.dta")), expected);
+    journal.commit();
+  }
+  EXPECT_EQ(bytes_of(path("a.dta")), expected);
 }
 
 TEST_F(JournalTest, ACommittedRunKeepsItsChangesAndLeavesNoJournal) {

@@ -17,6 +17,10 @@ class KillAtWrite : public PosixFileIo {
     if (++seen_ == n_) ::kill(::getpid(), SIGKILL);
     return PosixFileIo::pwrite(fd, buffer, count, offset);
   }
+  ssize_t pwritev(int fd, const iovec* pieces, int count, off_t offset) override {
+    if (++seen_ == n_) ::kill(::getpid(), SIGKILL);
+    return PosixFileIo::pwritev(fd, pieces, count, offset);
+  }
   int seen() const { return seen_; }
 
  private:
