@@ -79,6 +79,7 @@ RecordFile::RecordFile(RecordFile&& other) noexcept
       length_epoch_(other.length_epoch_),
       in_blocks_(other.in_blocks_),
       block_(std::move(other.block_)),
+      expected_(other.expected_),
       gathers_(other.gathers_),
       gathered_(std::move(other.gathered_)) {
   took_gathered_from(other);
@@ -97,6 +98,7 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
     length_epoch_ = other.length_epoch_;
     in_blocks_ = other.in_blocks_;
     block_ = std::move(other.block_);
+    expected_ = other.expected_;
     gathers_ = other.gathers_;
     gathered_ = std::move(other.gathered_);
     took_gathered_from(other);
@@ -190,6 +192,10 @@ const std::uint8_t* RecordFile::read_in_place(long long record_number) const {
   throw IoError(kErrPastEnd, "read " + path_, "record " + std::to_string(record_number));
 }
 
+void RecordFile::expect_reads(long long first, long long last) const {
+  expected_ = first >= 1 && last >= first ? Span{first, last} : Span{};
+}
+
 std::size_t RecordFile::read_bytes(off_t offset, std::uint8_t* out, std::size_t count) const {
   if (journal_) return journal_->read(*journaled_, offset, out, count);
   send_gathered();  // what the file holds includes this handle's own writes
@@ -231,15 +237,22 @@ void RecordFile::fill_block(long long first, long long count) const {
     const bool onward = b.first != 0 && first >= b.first && first <= b.first + b.count;
     const long long least =
         std::max<long long>(kLeastBlockRecords, static_cast<long long>(kLeastBlockBytes) / record_length_);
+    const Span span = std::exchange(expected_, Span{});
+    const bool expected = !onward && span.first != 0 && first >= span.first && first + count - 1 <= span.last;
     // A jump reads the records around the one asked for, most of them after it: a client's
     // records are read in an order of their own (printed order, a chain that runs
-    // backwards) close together, from about the first of them.
-    const long long start = onward ? first : std::max(1LL, first - std::max(1LL, least / 4));
-    b.next_size = std::max(first + count - start, onward ? std::min(largest, 2 * b.next_size) : least);
+    // backwards) close together, from about the first of them. Where the reads to come
+    // were named, just those are read.
+    const long long start = onward     ? first
+                            : expected ? std::max(span.first, first + count - largest)
+                                       : std::max(1LL, first - std::max(1LL, least / 4));
+    b.next_size = std::max(first + count - start, onward     ? std::min(largest, 2 * b.next_size)
+                                                  : expected ? std::min(largest, span.last - start + 1)
+                                                             : least);
     // A jump that would leave less than its own size of the file after it takes the rest
     // too: a small file is then held whole, and a walk that starts over finds it there.
     const long long known_records = known_length_ / record_length_;
-    if (!onward && start + 2 * b.next_size > known_records)
+    if (!onward && !expected && start + 2 * b.next_size > known_records)
       b.next_size = std::min(largest, std::max(b.next_size, known_records - start + 1));
     b.bytes.resize(static_cast<std::size_t>(b.next_size * record_length_));
     const std::size_t got = read_bytes(offset_of(start, "read"), b.bytes.data(), b.bytes.size());

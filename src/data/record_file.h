@@ -51,6 +51,11 @@ class RecordFile {
   // read into it first when needed: valid until the next read or write through this
   // handle. nullptr for any other file (read() is the way there). Throws as read() does.
   const std::uint8_t* read_in_place(long long record_number) const;
+  // For a file that reads in blocks: the reads that follow lie in records `first` to
+  // `last` (a client's record, its chain, the lines its entries name), so the next read
+  // there that the block misses, away from where the block ends, reads that span and no
+  // more (up to a largest block of it). Other reads go on as before.
+  void expect_reads(long long first, long long last) const;
   // Writes straight to the file; a record past the end extends it.
   void write(long long record_number, const Record& record);
   // The whole file as one buffer (for a record-length-0 file). A file longer than `limit`
@@ -140,6 +145,11 @@ class RecordFile {
     std::vector<std::uint8_t> bytes;
   };
   mutable Block block_;
+  struct Span {
+    long long first = 0;  // 0: none expected
+    long long last = 0;
+  };
+  mutable Span expected_;
   bool gathers_ = false;
   struct Waiting {
     long long record = 0;
