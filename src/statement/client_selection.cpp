@@ -126,6 +126,8 @@ long long ClientSelection::next() {
       s.end_of_list = true;
       break;
     }
+    // The chain's order is not the file's: a jump reads the one record.
+    files_.clients.master.expect_reads(record, record);
     files_.clients.master.read(record, read_);
     const ClientView client(read_);
     // The link goes to the guard as stored: it refuses a fraction and a link past the file.
