@@ -4,6 +4,7 @@
 #include <fcntl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -19,7 +20,8 @@ namespace bw {
 
 namespace {
 
-unsigned long long lock_epoch = 0;
+// Read by handles of a thread that reads ahead as they open.
+std::atomic<unsigned long long> lock_epoch = 0;
 int locks_held = 0;
 
 // The records waiting in a handle: at most this many bytes before they go out.
@@ -50,6 +52,8 @@ void begin_lock_epoch() {
 }
 
 void end_lock_epoch() { locks_held = std::max(0, locks_held - 1); }
+
+unsigned long long lock_epoch_now() { return lock_epoch; }
 
 void write_all_gathered() {
   // Each handle leaves the list as its records go out.
@@ -194,6 +198,20 @@ const std::uint8_t* RecordFile::read_in_place(long long record_number) const {
 
 void RecordFile::expect_reads(long long first, long long last) const {
   expected_ = first >= 1 && last >= first ? Span{first, last} : Span{};
+}
+
+void RecordFile::hold_records(long long first, const Record& records, unsigned long long epoch) const {
+  const long long count = record_length_ > 0 ? records.length() / record_length_ : 0;
+  if (!reads_in_blocks() || epoch != lock_epoch || count == 0 || first < 1 || !gathered_.records.empty()) return;
+  if (held_in_block(first) && held_in_block(first + count - 1)) return;
+  Block& b = block_;
+  b.bytes.resize(static_cast<std::size_t>(count * record_length_));
+  std::memcpy(b.bytes.data(), records.data(), b.bytes.size());
+  b.first = first;
+  b.count = count;
+  b.next_size = count;
+  b.epoch = lock_epoch;
+  reached(offset_of(first, "read") + count * record_length_);
 }
 
 std::size_t RecordFile::read_bytes(off_t offset, std::uint8_t* out, std::size_t count) const {

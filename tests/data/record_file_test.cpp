@@ -173,6 +173,25 @@ TEST_F(RecordFileTest, AFileToldWhereItsReadsLieReadsThoseRecords) {
   EXPECT_THROW(f.read(9), IoError);
 }
 
+// Records read through another handle become the block and are read from there, but not
+// when they were read before a lock this process has taken since: the file is read again.
+TEST_F(RecordFileTest, RecordsReadElsewhereAreHeldUnlessALockCameSince) {
+  const std::string path = dir.file("held.dta");
+  std::ofstream(path, std::ios::binary) << "AAAABBBBCCCC";
+  RecordFile f(path, 4);
+  f.read_in_blocks();
+  Record read_elsewhere(8);
+  read_elsewhere.put_text(0, 8, "a1a1b2b2");  // as the file held records 1 and 2 then
+  f.hold_records(1, read_elsewhere, lock_epoch_now());
+  EXPECT_EQ(f.read(2).get_text(0, 4), "b2b2");
+  const unsigned long long before_lock = lock_epoch_now();
+  begin_lock_epoch();
+  end_lock_epoch();
+  f.hold_records(1, read_elsewhere, before_lock);
+  EXPECT_EQ(f.read(1).get_text(0, 4), "AAAA");
+  EXPECT_EQ(f.read(2).get_text(0, 4), "BBBB");
+}
+
 // A handle that gathers its writes: they are read back through it at once, reach the file
 // together (the last write of a record winning), and go out before the handle reads the
 // file or writes a run; a record past the end is written at once.
