@@ -302,7 +302,6 @@ void FeeSection::select() {
   run_.progress.count = sorted_.finish();
   // The printing reads the lines in printed order: the span of them at once, with the
   // few a description goes on past its first line.
-  constexpr double kLinesAfterFirst = 3;
   expect_reads_between(in_.descriptions, first_line, last_line + kLinesAfterFirst);
 }
 

@@ -1,0 +1,160 @@
+// ClientLookAhead: the next clients' records read on a thread of their own.
+#include "statement/client_look_ahead.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <system_error>
+#include <utility>
+
+#include "data/client_file.h"
+#include "data/description_file.h"
+#include "data/fee_file.h"
+#include "data/float_layouts.h"
+
+namespace bw {
+
+namespace {
+
+// What one client may take of the look-ahead's room: a longer fee run or set of lines is
+// read by the run itself, so the room stays small however many entries a client has.
+constexpr long long kLargestFeeSpanBytes = 8192, kLargestLineSpanBytes = 4096;
+
+// A stored record number as a record, 0 for none (the end of a chain, or a value that names no record).
+long long record_of(double link) {
+  return link >= 1 && link < 1e15 && std::floor(link) == link ? static_cast<long long>(link) : 0;
+}
+
+struct Span {
+  long long first = 0;
+  long long count = 0;
+};
+
+// The records between `a` and `b` when they fit in `largest_bytes`.
+std::optional<Span> span_between(long long a, long long b, int record_length, long long largest_bytes) {
+  if (a == 0 || b == 0) return std::nullopt;
+  const Span span{std::min(a, b), std::max(a, b) - std::min(a, b) + 1};
+  if (span.count * record_length > largest_bytes) return std::nullopt;
+  return span;
+}
+
+}  // namespace
+
+void ClientLookAhead::start(const LookAheadFiles& files, double first_link, int link_offset) {
+  stop();
+  head_ = count_ = 0;
+  ended_ = stopping_ = taker_waits_ = reader_waits_ = false;
+  link_offset_ = link_offset;
+  epoch_ = lock_epoch_now();
+  const long long first = record_of(first_link);
+  if (first == 0) return;
+  try {
+    worker_ = std::thread(&ClientLookAhead::read_ahead, this, files.clients.path(), files.fees.path(),
+                          files.descriptions.path(), first);
+  } catch (const std::system_error&) {
+    // No thread to be had: the run reads everything itself.
+  }
+}
+
+void ClientLookAhead::stop() {
+  if (!worker_.joinable()) return;
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  emptied_.notify_one();
+  worker_.join();
+}
+
+bool ClientLookAhead::hold(const LookAheadFiles& files, long long record) {
+  if (!running()) return false;
+  std::unique_lock lock(mutex_);
+  while (count_ == 0 && !ended_) {
+    taker_waits_ = true;
+    filled_.wait(lock);
+    taker_waits_ = false;
+  }
+  if (count_ == 0 || slots_[head_].client != record || epoch_ != lock_epoch_now()) {
+    lock.unlock();
+    stop();
+    return false;
+  }
+  // The slot at the head is the taker's until it is handed back.
+  const Slot& slot = slots_[head_];
+  lock.unlock();
+  files.clients.hold_records(record, slot.master, epoch_);
+  if (slot.fees.length() > 0) files.fees.hold_records(slot.fee_first, slot.fees, epoch_);
+  if (slot.lines.length() > 0) files.descriptions.hold_records(slot.line_first, slot.lines, epoch_);
+  lock.lock();
+  head_ = (head_ + 1) % kSlots;
+  --count_;
+  // The reader is woken when half the room is free, not for every slot.
+  if (reader_waits_ && count_ <= kSlots / 2) emptied_.notify_one();
+  return true;
+}
+
+void ClientLookAhead::read_ahead(std::string clients_path, std::string fees_path, std::string descriptions_path,
+                                 long long record) {
+  try {
+    const RecordFile clients(std::move(clients_path), Client::kLength, Access::ReadOnly);
+    const RecordFile fees(std::move(fees_path), FeeTransaction::kLength, Access::ReadOnly);
+    const RecordFile descriptions(std::move(descriptions_path), DescriptionLine::kLength, Access::ReadOnly);
+    while (record != 0) {
+      std::size_t at = 0;
+      {
+        std::unique_lock lock(mutex_);
+        while (count_ == kSlots && !stopping_) {
+          reader_waits_ = true;
+          emptied_.wait(lock);
+          reader_waits_ = false;
+        }
+        if (stopping_) break;
+        at = (head_ + count_) % kSlots;
+      }
+      record = read_client(slots_[at], clients, fees, descriptions, record);
+      std::lock_guard lock(mutex_);
+      ++count_;
+      if (taker_waits_) filled_.notify_one();
+    }
+  } catch (...) {
+    // A read that fails here is the run's to meet: it reads that client itself.
+  }
+  std::lock_guard lock(mutex_);
+  ended_ = true;
+  filled_.notify_one();
+}
+
+long long ClientLookAhead::read_client(Slot& slot, const RecordFile& clients, const RecordFile& fees,
+                                       const RecordFile& descriptions, long long record) const {
+  clients.read(record, slot.master);
+  slot.client = record;
+  slot.fees.resize(0);
+  slot.lines.resize(0);
+  const std::uint8_t* client = slot.master.data();
+  const std::optional<Span> fee_span = span_between(record_of(decode_double_at(client + client_field::fee_first)),
+                                                    record_of(decode_double_at(client + client_field::fee_last)),
+                                                    FeeTransaction::kLength, kLargestFeeSpanBytes);
+  if (fee_span) {
+    fees.read_run(fee_span->first, fee_span->count, slot.fees);
+    slot.fee_first = fee_span->first;
+    // The lines of this client's entries: the span may hold other clients' entries too.
+    long long first_line = 0, last_line = 0;
+    for (int at = 0; at < slot.fees.length(); at += FeeTransaction::kLength) {
+      const std::uint8_t* fee = slot.fees.data() + at;
+      if (std::memcmp(fee + fee_field::client_no, client + client_field::client_no, sizeof(DoubleBytes)) != 0) continue;
+      const long long line = record_of(decode_double_at(fee + fee_field::desc_first));
+      if (line == 0) continue;
+      first_line = first_line == 0 ? line : std::min(first_line, line);
+      last_line = std::max(last_line, line);
+    }
+    if (const std::optional<Span> line_span =
+            span_between(first_line, last_line + kLinesAfterFirst, DescriptionLine::kLength, kLargestLineSpanBytes)) {
+      descriptions.read_run(line_span->first, line_span->count, slot.lines);
+      slot.line_first = line_span->first;
+    }
+  }
+  return record_of(decode_double_at(client + link_offset_));
+}
+
+}  // namespace bw

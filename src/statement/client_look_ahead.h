@@ -1,0 +1,74 @@
+// The records of the next clients of a walk, read on a thread of their own while the
+// current client prints.
+#pragma once
+
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "data/record.h"
+#include "data/record_file.h"
+
+namespace bw {
+
+// The files a look-ahead reads, as the run holds them open.
+struct LookAheadFiles {
+  const RecordFile& clients;       // k7client.dta
+  const RecordFile& fees;          // k7fee.dta
+  const RecordFile& descriptions;  // k7fdesc1.dta
+};
+
+// Follows a client chain ahead of the run, a few clients at most, reading each client's
+// record, its fee run when it lies in one short span, and the description lines those
+// entries name, through handles of its own. The run takes them client by client into its
+// files' blocks, where its own reads then find them: what it reads is what the file held
+// after the walk started, and nothing read before a lock taken since is used. The bytes
+// are only ever a copy of the files: any failure here just leaves the reads to the run,
+// which meets the error where it always did. The run must not write these files while a
+// look-ahead runs.
+class ClientLookAhead {
+ public:
+  ClientLookAhead() = default;
+  ~ClientLookAhead() { stop(); }
+  ClientLookAhead(const ClientLookAhead&) = delete;
+  ClientLookAhead& operator=(const ClientLookAhead&) = delete;
+
+  // Starts reading at the client record that link value `first` names (none for the end
+  // of the chain), along the link at `link_offset` of each client record (the name or the
+  // number chain).
+  void start(const LookAheadFiles& files, double first, int link_offset);
+  bool running() const { return worker_.joinable(); }
+  // Client record `record` is the one the walk reads next: its records become the blocks
+  // of `files` and true, or false when the look-ahead has none for it (it then stops).
+  bool hold(const LookAheadFiles& files, long long record);
+  void stop();
+
+ private:
+  // One client's records as the files held them.
+  struct Slot {
+    long long client = 0;
+    Record master;
+    long long fee_first = 0;
+    Record fees;  // empty: the run reads them itself
+    long long line_first = 0;
+    Record lines;
+  };
+  static constexpr std::size_t kSlots = 32;
+  void read_ahead(std::string clients, std::string fees, std::string descriptions, long long first);
+  // Fills `slot` with client `record`; the next client's record, 0 at the end of the chain.
+  long long read_client(Slot& slot, const RecordFile& clients, const RecordFile& fees, const RecordFile& descriptions,
+                        long long record) const;
+
+  std::thread worker_;
+  std::mutex mutex_;
+  std::condition_variable filled_, emptied_;
+  std::vector<Slot> slots_ = std::vector<Slot>(kSlots);
+  std::size_t head_ = 0, count_ = 0;
+  bool ended_ = false, stopping_ = false, taker_waits_ = false, reader_waits_ = false;
+  int link_offset_ = 0;
+  unsigned long long epoch_ = 0;
+};
+
+}  // namespace bw

@@ -1,0 +1,68 @@
+// A batch draft run reads the next clients' records ahead of the one it prints: each
+// statement still shows its own client's entries, however the records lie in the files.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "statement_install.h"
+
+namespace bw::test {
+namespace {
+
+// A batch draft run over every client in number order, to the report file, that prints
+// no more statements after it.
+constexpr const char* kBatchDraftKeys =
+    "S{Enter}{Enter}N{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}"
+    "{Enter}{Enter}{Enter}N{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}Y{Enter}N{Enter}N{Enter}";
+
+std::string two_digits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
+// Clients whose number order runs backwards through the file, each with three entries
+// that lie among the other clients' entries, and one client with a long run of entries of
+// its own; one client in the middle is deleted. The report shows each entry's own line
+// under its client, client after client in number order, the deleted client's nowhere.
+TEST(ReadAheadRun, EachStatementShowsItsOwnEntriesWhereverTheRecordsLie) {
+  constexpr int kClients = 40, kInterleaved = 3, kLongRun = 150, kLongClient = 7, kDeletedClient = 23;
+  StatementInstall install(3);
+  // Record r holds client number (41 - r) x 1000 + 1, named CLIENT 41 - r.
+  for (int r = 1; r <= kClients; ++r) {
+    const int n = kClients + 1 - r;
+    install.add_client({.number = n * 1000.0 + 1,
+                        .search_name = "CLIENT" + two_digits(n),
+                        .name = "CLIENT " + two_digits(n),
+                        .deleted = n == kDeletedClient});
+  }
+  const auto fee = [](int n, const std::string& text) {
+    return FixtureEntry{FixtureEntry::Kind::Fee,
+                        n * 1000.0 + 1,
+                        {{"tr_date", "030226"}, {"units", "100"}, {"amount", "20000"}, {"desc", text}}};
+  };
+  for (int e = 0; e < kInterleaved; ++e)
+    for (int n = 1; n <= kClients; ++n)
+      install.add_entry(fee(n, "CLIENT " + two_digits(n) + " ENTRY " + std::to_string(e)));
+  for (int e = 0; e < kLongRun; ++e) install.add_entry(fee(kLongClient, "LONG RUN " + std::to_string(e)));
+  ASSERT_EQ(install.run(kBatchDraftKeys), 0) << install.error_output();
+
+  std::vector<std::string> expected;
+  for (int n = 1; n <= kClients; ++n) {
+    if (n == kDeletedClient) continue;
+    for (int e = 0; e < kInterleaved; ++e)
+      expected.push_back("CLIENT " + two_digits(n) + " ENTRY " + std::to_string(e));
+    if (n == kLongClient)
+      for (int e = 0; e < kLongRun; ++e) expected.push_back("LONG RUN " + std::to_string(e));
+  }
+  std::vector<std::string> printed;
+  for (const std::string& line : install.lines("REPORT00.TXT")) {
+    std::size_t at = line.find("LONG RUN ");
+    if (at == std::string::npos && line.find(" ENTRY ") != std::string::npos) at = line.find("CLIENT ");
+    if (at == std::string::npos) continue;
+    std::string text = line.substr(at);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    printed.push_back(text);
+  }
+  EXPECT_EQ(printed, expected);
+}
+
+}  // namespace
+}  // namespace bw::test
