@@ -43,8 +43,8 @@ std::optional<Span> span_between(long long a, long long b, int record_length, lo
 
 void ClientLookAhead::start(const LookAheadFiles& files, double first_link, int link_offset) {
   stop();
-  head_ = count_ = 0;
-  ended_ = stopping_ = taker_waits_ = reader_waits_ = false;
+  filled_ = taken_ = 0;
+  ended_ = stopping_ = false;
   link_offset_ = link_offset;
   epoch_ = lock_epoch_now();
   const long long first = record_of(first_link);
@@ -59,38 +59,41 @@ void ClientLookAhead::start(const LookAheadFiles& files, double first_link, int 
 
 void ClientLookAhead::stop() {
   if (!worker_.joinable()) return;
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
-  emptied_.notify_one();
+  stopping_.store(true);
+  reader_wake_.fetch_add(1);
+  reader_wake_.notify_one();
   worker_.join();
 }
 
 bool ClientLookAhead::hold(const LookAheadFiles& files, long long record) {
   if (!running()) return false;
-  std::unique_lock lock(mutex_);
-  while (count_ == 0 && !ended_) {
-    taker_waits_ = true;
-    filled_.wait(lock);
-    taker_waits_ = false;
+  const std::uint32_t taken = taken_.load(std::memory_order_relaxed);
+  for (;;) {
+    const std::uint32_t seen = taker_wake_.load(std::memory_order_acquire);
+    // The end is read first: every slot filled before it then shows.
+    const bool ended = ended_.load(std::memory_order_acquire);
+    if (filled_.load(std::memory_order_acquire) != taken) break;
+    if (ended) {
+      stop();
+      return false;
+    }
+    taker_wake_.wait(seen, std::memory_order_acquire);
   }
-  if (count_ == 0 || slots_[head_].client != record || epoch_ != lock_epoch_now()) {
-    lock.unlock();
+  const Slot& slot = slots_[taken % kSlots];
+  if (slot.client != record || epoch_ != lock_epoch_now()) {
     stop();
     return false;
   }
-  // The slot at the head is the taker's until it is handed back.
-  const Slot& slot = slots_[head_];
-  lock.unlock();
   files.clients.hold_records(record, slot.master, epoch_);
   if (slot.fees.length() > 0) files.fees.hold_records(slot.fee_first, slot.fees, epoch_);
   if (slot.lines.length() > 0) files.descriptions.hold_records(slot.line_first, slot.lines, epoch_);
-  lock.lock();
-  head_ = (head_ + 1) % kSlots;
-  --count_;
-  // The reader is woken when half the room is free, not for every slot.
-  if (reader_waits_ && count_ <= kSlots / 2) emptied_.notify_one();
+  taken_.store(taken + 1, std::memory_order_release);
+  // The reader, which waits when every slot is full, is woken once most of them are free
+  // again, not for every slot taken.
+  if (filled_.load(std::memory_order_relaxed) - (taken + 1) <= kSlots / 4) {
+    reader_wake_.fetch_add(1, std::memory_order_release);
+    reader_wake_.notify_one();
+  }
   return true;
 }
 
@@ -100,29 +103,24 @@ void ClientLookAhead::read_ahead(std::string clients_path, std::string fees_path
     const RecordFile clients(std::move(clients_path), Client::kLength, Access::ReadOnly);
     const RecordFile fees(std::move(fees_path), FeeTransaction::kLength, Access::ReadOnly);
     const RecordFile descriptions(std::move(descriptions_path), DescriptionLine::kLength, Access::ReadOnly);
-    while (record != 0) {
-      std::size_t at = 0;
-      {
-        std::unique_lock lock(mutex_);
-        while (count_ == kSlots && !stopping_) {
-          reader_waits_ = true;
-          emptied_.wait(lock);
-          reader_waits_ = false;
-        }
-        if (stopping_) break;
-        at = (head_ + count_) % kSlots;
+    for (std::uint32_t filled = 0; record != 0; ++filled) {
+      for (;;) {
+        const std::uint32_t seen = reader_wake_.load(std::memory_order_acquire);
+        if (stopping_.load(std::memory_order_acquire)) return;
+        if (filled - taken_.load(std::memory_order_acquire) < kSlots) break;
+        reader_wake_.wait(seen, std::memory_order_acquire);
       }
-      record = read_client(slots_[at], clients, fees, descriptions, record);
-      std::lock_guard lock(mutex_);
-      ++count_;
-      if (taker_waits_) filled_.notify_one();
+      record = read_client(slots_[filled % kSlots], clients, fees, descriptions, record);
+      filled_.store(filled + 1, std::memory_order_release);
+      taker_wake_.fetch_add(1, std::memory_order_release);
+      taker_wake_.notify_one();
     }
   } catch (...) {
     // A read that fails here is the run's to meet: it reads that client itself.
   }
-  std::lock_guard lock(mutex_);
-  ended_ = true;
-  filled_.notify_one();
+  ended_.store(true, std::memory_order_release);
+  taker_wake_.fetch_add(1, std::memory_order_release);
+  taker_wake_.notify_one();
 }
 
 long long ClientLookAhead::read_client(Slot& slot, const RecordFile& clients, const RecordFile& fees,

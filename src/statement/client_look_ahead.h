@@ -2,8 +2,8 @@
 // current client prints.
 #pragma once
 
-#include <condition_variable>
-#include <mutex>
+#include <atomic>
+#include <cstdint>
 #include <string>
 #include <thread>
 #include <vector>
@@ -62,11 +62,13 @@ class ClientLookAhead {
                         long long record) const;
 
   std::thread worker_;
-  std::mutex mutex_;
-  std::condition_variable filled_, emptied_;
+  // One reader fills the slots in turn and one taker empties them, each counting its own:
+  // slot n % kSlots is the reader's until `filled_` passes n, then the taker's until
+  // `taken_` does. Each waits on a count the other bumps to wake it.
   std::vector<Slot> slots_ = std::vector<Slot>(kSlots);
-  std::size_t head_ = 0, count_ = 0;
-  bool ended_ = false, stopping_ = false, taker_waits_ = false, reader_waits_ = false;
+  std::atomic<std::uint32_t> filled_ = 0, taken_ = 0;
+  std::atomic<std::uint32_t> reader_wake_ = 0, taker_wake_ = 0;
+  std::atomic<bool> ended_ = false, stopping_ = false;
   int link_offset_ = 0;
   unsigned long long epoch_ = 0;
 };
