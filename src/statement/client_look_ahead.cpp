@@ -19,7 +19,7 @@ namespace {
 
 // What one client may take of the look-ahead's room: a longer fee run or set of lines is
 // read by the run itself, so the room stays small however many entries a client has.
-constexpr long long kLargestFeeSpanBytes = 8192, kLargestLineSpanBytes = 4096;
+constexpr long long kLargestFeeSpanBytes = 4096, kLargestLineSpanBytes = 2048;
 
 // A stored record number as a record, 0 for none (the end of a chain, or a value that names no record).
 long long record_of(double link) {
@@ -90,7 +90,7 @@ bool ClientLookAhead::hold(const LookAheadFiles& files, long long record) {
   taken_.store(taken + 1, std::memory_order_release);
   // The reader, which waits when every slot is full, is woken once most of them are free
   // again, not for every slot taken.
-  if (filled_.load(std::memory_order_relaxed) - (taken + 1) <= kSlots / 4) {
+  if (filled_.load(std::memory_order_relaxed) - (taken + 1) <= kSlots / 8) {
     reader_wake_.fetch_add(1, std::memory_order_release);
     reader_wake_.notify_one();
   }

@@ -55,7 +55,7 @@ class ClientLookAhead {
     long long line_first = 0;
     Record lines;
   };
-  static constexpr std::size_t kSlots = 32;
+  static constexpr std::size_t kSlots = 64;
   void read_ahead(std::string clients, std::string fees, std::string descriptions, long long first);
   // Fills `slot` with client `record`; the next client's record, 0 at the end of the chain.
   long long read_client(Slot& slot, const RecordFile& clients, const RecordFile& fees, const RecordFile& descriptions,
