@@ -46,7 +46,6 @@ void ClientLookAhead::start(const LookAheadFiles& files, double first_link, int 
   filled_ = taken_ = 0;
   ended_ = stopping_ = false;
   link_offset_ = link_offset;
-  epoch_ = lock_epoch_now();
   const long long first = record_of(first_link);
   if (first == 0) return;
   try {
@@ -80,13 +79,18 @@ bool ClientLookAhead::hold(const LookAheadFiles& files, long long record) {
     taker_wake_.wait(seen, std::memory_order_acquire);
   }
   const Slot& slot = slots_[taken % kSlots];
-  if (slot.client != record || epoch_ != lock_epoch_now()) {
+  if (slot.client != record) {
     stop();
     return false;
   }
-  files.clients.hold_records(record, slot.master, epoch_);
-  if (slot.fees.length() > 0) files.fees.hold_records(slot.fee_first, slot.fees, epoch_);
-  if (slot.lines.length() > 0) files.descriptions.hold_records(slot.line_first, slot.lines, epoch_);
+  // Records read before a lock taken since are passed over: the run reads that client
+  // itself, and the look-ahead goes on with what it reads under the lock and after.
+  const bool fresh = slot.epoch == lock_epoch_now();
+  if (fresh) {
+    files.clients.hold_records(record, slot.master, slot.epoch);
+    if (slot.fees.length() > 0) files.fees.hold_records(slot.fee_first, slot.fees, slot.epoch);
+    if (slot.lines.length() > 0) files.descriptions.hold_records(slot.line_first, slot.lines, slot.epoch);
+  }
   taken_.store(taken + 1, std::memory_order_release);
   // The reader, which waits when every slot is full, is woken once most of them are free
   // again, not for every slot taken.
@@ -94,7 +98,7 @@ bool ClientLookAhead::hold(const LookAheadFiles& files, long long record) {
     reader_wake_.fetch_add(1, std::memory_order_release);
     reader_wake_.notify_one();
   }
-  return true;
+  return fresh;
 }
 
 void ClientLookAhead::read_ahead(std::string clients_path, std::string fees_path, std::string descriptions_path,
@@ -125,6 +129,8 @@ void ClientLookAhead::read_ahead(std::string clients_path, std::string fees_path
 
 long long ClientLookAhead::read_client(Slot& slot, const RecordFile& clients, const RecordFile& fees,
                                        const RecordFile& descriptions, long long record) const {
+  // The epoch is taken before the reads: a lock taken after it makes the records stale.
+  slot.epoch = lock_epoch_now();
   clients.read(record, slot.master);
   slot.client = record;
   slot.fees.resize(0);

@@ -41,13 +41,15 @@ class ClientLookAhead {
   void start(const LookAheadFiles& files, double first, int link_offset);
   bool running() const { return worker_.joinable(); }
   // Client record `record` is the one the walk reads next: its records become the blocks
-  // of `files` and true, or false when the look-ahead has none for it (it then stops).
+  // of `files` and true, or false when the look-ahead has none for it (it then stops) or
+  // read them before a lock taken since.
   bool hold(const LookAheadFiles& files, long long record);
   void stop();
 
  private:
   // One client's records as the files held them.
   struct Slot {
+    unsigned long long epoch = 0;  // the lock epoch its reads began in
     long long client = 0;
     Record master;
     long long fee_first = 0;
@@ -70,7 +72,6 @@ class ClientLookAhead {
   std::atomic<std::uint32_t> reader_wake_ = 0, taker_wake_ = 0;
   std::atomic<bool> ended_ = false, stopping_ = false;
   int link_offset_ = 0;
-  unsigned long long epoch_ = 0;
 };
 
 }  // namespace bw

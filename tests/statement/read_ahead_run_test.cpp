@@ -22,17 +22,26 @@ std::string three_digits(int n) { return std::string(n < 10 ? "00" : n < 100 ? "
 // reads ahead at once, each with three entries that lie among its neighbour's, and one
 // client with a long run of entries of its own; one client in the middle is deleted. The
 // report shows each entry's own line under its client, client after client in number
-// order, the deleted client's nowhere.
-TEST(ReadAheadRun, EachStatementShowsItsOwnEntriesWhereverTheRecordsLie) {
+// order, the deleted client's nowhere. With `trust_lock`, the installation is on a
+// network and every statement's trust section takes a lock.
+void expect_own_entries(bool trust_lock) {
   constexpr int kClients = 150, kInterleaved = 3, kLongRun = 150, kLongClient = 7, kDeletedClient = 23;
   StatementInstall install(3);
+  std::vector<std::pair<std::string, std::string>> options;
+  if (trust_lock) {
+    install.settings.network_kind = 1;
+    install.settings.trust_installed = "Y";
+    options.emplace_back("opt_trust", "D");
+    install.add_trust_account({10011, 5000});
+  }
   // Record r holds client number (151 - r) x 1000 + 1, named CLIENT 151 - r.
   for (int r = 1; r <= kClients; ++r) {
     const int n = kClients + 1 - r;
     install.add_client({.number = n * 1000.0 + 1,
                         .search_name = "CLIENT" + three_digits(n),
                         .name = "CLIENT " + three_digits(n),
-                        .deleted = n == kDeletedClient});
+                        .deleted = n == kDeletedClient,
+                        .options = options});
   }
   const auto fee = [](int n, const std::string& date, const std::string& text) {
     return FixtureEntry{FixtureEntry::Kind::Fee,
@@ -48,7 +57,7 @@ TEST(ReadAheadRun, EachStatementShowsItsOwnEntriesWhereverTheRecordsLie) {
       for (int m : {n, n + 1})
         install.add_entry(fee(m, dates[e], "CLIENT " + three_digits(m) + " ENTRY " + std::to_string(e)));
   for (int e = 0; e < kLongRun; ++e) install.add_entry(fee(kLongClient, "030226", "LONG RUN " + std::to_string(e)));
-  ASSERT_EQ(install.run(kBatchDraftKeys), 0) << install.error_output();
+  ASSERT_EQ(install.run(kBatchDraftKeys), 0) << trust_lock << ": " << install.error_output();
 
   std::vector<std::string> expected;
   for (int n = 1; n <= kClients; ++n) {
@@ -67,8 +76,14 @@ TEST(ReadAheadRun, EachStatementShowsItsOwnEntriesWhereverTheRecordsLie) {
     while (!text.empty() && text.back() == ' ') text.pop_back();
     printed.push_back(text);
   }
-  EXPECT_EQ(printed, expected);
+  EXPECT_EQ(printed, expected) << trust_lock;
 }
+
+TEST(ReadAheadRun, EachStatementShowsItsOwnEntriesWhereverTheRecordsLie) { expect_own_entries(false); }
+
+// Records read ahead before a lock are not used under it; the run goes on reading the
+// clients after it ahead.
+TEST(ReadAheadRun, EachStatementShowsItsOwnEntriesWhenEveryStatementTakesALock) { expect_own_entries(true); }
 
 }  // namespace
 }  // namespace bw::test
