@@ -20,7 +20,7 @@ struct LookAheadFiles {
   const RecordFile& descriptions;  // k7fdesc1.dta
 };
 
-// Follows a client chain ahead of the run, a few clients at most, reading each client's
+// Follows a client chain ahead of the run, up to kSlots clients, reading each client's
 // record, its fee run when it lies in one short span, and the description lines those
 // entries name, through handles of its own. The run takes them client by client into its
 // files' blocks, where its own reads then find them: what it reads is what the file held
