@@ -22,6 +22,9 @@ struct DescriptionLine {
   static const Layout<DescriptionLine>& layout();
 };
 
+// A description mostly runs on for no more than this many lines past its first.
+inline constexpr long long kLinesAfterFirst = 3;
+
 // The texts along a description chain starting at `first` (0 gives none).
 std::vector<std::string> description_lines(const RecordFile& file, double first);
 // The same into `lines`, whose strings keep their room.

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -19,7 +20,8 @@ namespace bw {
 
 namespace {
 
-unsigned long long lock_epoch = 0;
+// Read by handles of a thread that reads ahead as they open.
+std::atomic<unsigned long long> lock_epoch = 0;
 int locks_held = 0;
 
 // The records waiting in a handle: at most this many bytes before they go out.
@@ -51,6 +53,8 @@ void begin_lock_epoch() {
 
 void end_lock_epoch() { locks_held = std::max(0, locks_held - 1); }
 
+unsigned long long lock_epoch_now() { return lock_epoch; }
+
 void write_all_gathered() {
   // Each handle leaves the list as its records go out.
   while (!gathering_files().empty()) const_cast<RecordFile*>(gathering_files().back())->write_gathered();
@@ -79,6 +83,7 @@ RecordFile::RecordFile(RecordFile&& other) noexcept
       length_epoch_(other.length_epoch_),
       in_blocks_(other.in_blocks_),
       block_(std::move(other.block_)),
+      expected_(other.expected_),
       gathers_(other.gathers_),
       gathered_(std::move(other.gathered_)) {
   took_gathered_from(other);
@@ -97,6 +102,7 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
     length_epoch_ = other.length_epoch_;
     in_blocks_ = other.in_blocks_;
     block_ = std::move(other.block_);
+    expected_ = other.expected_;
     gathers_ = other.gathers_;
     gathered_ = std::move(other.gathered_);
     took_gathered_from(other);
@@ -194,6 +200,24 @@ const std::uint8_t* RecordFile::read_in_place(long long record_number) const {
   throw IoError(kErrPastEnd, "read " + path_, "record " + std::to_string(record_number));
 }
 
+void RecordFile::expect_reads(long long first, long long last) const {
+  expected_ = first >= 1 && last >= first ? Span{first, last} : Span{};
+}
+
+void RecordFile::hold_records(long long first, const Record& records, unsigned long long epoch) const {
+  const long long count = record_length_ > 0 ? records.length() / record_length_ : 0;
+  if (!reads_in_blocks() || epoch != lock_epoch || count == 0 || first < 1 || !gathered_.records.empty()) return;
+  if (held_in_block(first) && held_in_block(first + count - 1)) return;
+  Block& b = block_;
+  b.bytes.resize(static_cast<std::size_t>(count * record_length_));
+  std::memcpy(b.bytes.data(), records.data(), b.bytes.size());
+  b.first = first;
+  b.count = count;
+  b.next_size = count;
+  b.epoch = lock_epoch;
+  reached(offset_of(first, "read") + count * record_length_);
+}
+
 std::size_t RecordFile::read_bytes(off_t offset, std::uint8_t* out, std::size_t count) const {
   if (journal_) return journal_->read(*journaled_, offset, out, count);
   send_gathered();  // what the file holds includes this handle's own writes
@@ -235,15 +259,22 @@ void RecordFile::fill_block(long long first, long long count) const {
     const bool onward = b.first != 0 && first >= b.first && first <= b.first + b.count;
     const long long least =
         std::max<long long>(kLeastBlockRecords, static_cast<long long>(kLeastBlockBytes) / record_length_);
+    const Span span = std::exchange(expected_, Span{});
+    const bool expected = !onward && span.first != 0 && first >= span.first && first + count - 1 <= span.last;
     // A jump reads the records around the one asked for, most of them after it: a client's
     // records are read in an order of their own (printed order, a chain that runs
-    // backwards) close together, from about the first of them.
-    const long long start = onward ? first : std::max(1LL, first - std::max(1LL, least / 4));
-    b.next_size = std::max(first + count - start, onward ? std::min(largest, 2 * b.next_size) : least);
+    // backwards) close together, from about the first of them. Where the reads to come
+    // were named, just those are read.
+    const long long start = onward     ? first
+                            : expected ? std::max(span.first, first + count - largest)
+                                       : std::max(1LL, first - std::max(1LL, least / 4));
+    b.next_size = std::max(first + count - start, onward     ? std::min(largest, 2 * b.next_size)
+                                                  : expected ? std::min(largest, span.last - start + 1)
+                                                             : least);
     // A jump that would leave less than its own size of the file after it takes the rest
     // too: a small file is then held whole, and a walk that starts over finds it there.
     const long long known_records = known_length_ / record_length_;
-    if (!onward && start + 2 * b.next_size > known_records)
+    if (!onward && !expected && start + 2 * b.next_size > known_records)
       b.next_size = std::min(largest, std::max(b.next_size, known_records - start + 1));
     b.bytes.resize(static_cast<std::size_t>(b.next_size * record_length_));
     const std::size_t got = read_bytes(offset_of(start, "read"), b.bytes.data(), b.bytes.size());

@@ -53,6 +53,16 @@ class RecordFile {
   // until the next read or write of a file under the journal. nullptr for any other file
   // or record (read() is the way there). Throws as read() does.
   const std::uint8_t* read_in_place(long long record_number) const;
+  // For a file that reads in blocks: the reads that follow lie in records `first` to
+  // `last` (a client's record, its chain, the lines its entries name), so the next read
+  // there that the block misses, away from where the block ends, reads that span and no
+  // more (up to a largest block of it). Other reads go on as before.
+  void expect_reads(long long first, long long last) const;
+  // For a file that reads in blocks: `records`, whole records from `first` that were read
+  // from the file (by another handle, in the lock epoch `epoch`), become the block, unless
+  // the block holds them already. Records read before a lock since, or while writes of this
+  // handle wait, are not taken.
+  void hold_records(long long first, const Record& records, unsigned long long epoch) const;
   // Writes straight to the file; a record past the end extends it.
   void write(long long record_number, const Record& record);
   // The whole file as one buffer (for a record-length-0 file). A file longer than `limit`
@@ -142,6 +152,11 @@ class RecordFile {
     std::vector<std::uint8_t> bytes;
   };
   mutable Block block_;
+  struct Span {
+    long long first = 0;  // 0: none expected
+    long long last = 0;
+  };
+  mutable Span expected_;
   bool gathers_ = false;
   struct Waiting {
     long long record = 0;
@@ -162,6 +177,8 @@ class RecordFile {
 void begin_lock_epoch();
 // The lock helper calls this as it releases a lock it took.
 void end_lock_epoch();
+// The epoch of the last lock taken: records read in it may be held until the next.
+unsigned long long lock_epoch_now();
 // Every handle's waiting records go to the file (the lock helper calls this before it
 // takes a lock).
 void write_all_gathered();

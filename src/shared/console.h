@@ -52,6 +52,12 @@ class Console {
   virtual Key read_key() = 0;
   // A key already typed, or nothing; never waits.
   virtual std::optional<Key> poll_key() = 0;
+  // False when poll_key is sure to find nothing: the key check made for every printed
+  // line then costs no call.
+  bool may_have_key() const { return may_have_key_; }
+
+ protected:
+  bool may_have_key_ = true;
 };
 
 }  // namespace bw

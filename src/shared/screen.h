@@ -54,6 +54,7 @@ class Screen {
   // as the caller's print destination asks), where a second escape sets the abort flag.
   void poll_abort(bool show_message = true) {
     abort_ = false;
+    if (!console_.may_have_key()) return;
     if (const std::optional<Key> key = console_.poll_key()) take_typed_ahead(*key, show_message);
   }
   // Empties the keyboard, shows "DEPRESS ANY KEY TO CONTINUE" at row 22 (unless the

@@ -4,7 +4,9 @@
 namespace bw {
 
 ScriptConsole::ScriptConsole(std::vector<ScriptKey> keys, const std::string& screen_log)
-    : keys_(std::move(keys)), log_(screen_log) {}
+    : keys_(std::move(keys)), log_(screen_log) {
+  note_next_key();
+}
 
 ScriptConsole::~ScriptConsole() {
   try {
@@ -32,12 +34,16 @@ void ScriptConsole::set_cursor_shape(CursorShape shape) { cursor_shape_ = shape;
 Key ScriptConsole::read_key() {
   log_.append(image_);
   if (next_key_ == keys_.size()) throw KeyScriptEnded();
-  return keys_[next_key_++].key;
+  const Key key = keys_[next_key_++].key;
+  note_next_key();
+  return key;
 }
 
 std::optional<Key> ScriptConsole::poll_key() {
   if (next_key_ == keys_.size() || !keys_[next_key_].ahead) return std::nullopt;
-  return keys_[next_key_++].key;
+  const Key key = keys_[next_key_++].key;
+  note_next_key();
+  return key;
 }
 
 void ScriptConsole::finish() {

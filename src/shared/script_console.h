@@ -60,6 +60,9 @@ class ScriptConsole : public Console {
   void finish();
 
  private:
+  // Whether the next key of the script is typed ahead: what poll_key would find.
+  void note_next_key() { may_have_key_ = next_key_ < keys_.size() && keys_[next_key_].ahead; }
+
   ScreenImage image_;
   std::vector<ScriptKey> keys_;
   std::size_t next_key_ = 0;

@@ -43,6 +43,7 @@ void ClientSelection::start_pass(int code, bool first_pass) {
   s.ordered_position = 0;
   s.pass_code = code;
   s.first_pass = first_pass;
+  look_ahead_.stop();
   if (first_pass) {
     s.ordered_count = 0;
     s.code_seen.fill(false);
@@ -126,10 +127,13 @@ long long ClientSelection::next() {
       s.end_of_list = true;
       break;
     }
-    files_.clients.master.read(record, read_);
+    read_client(record, from_chain);
     const ClientView client(read_);
     // The link goes to the guard as stored: it refuses a fraction and a link past the file.
     if (from_chain) s.next = name_order(run_) ? client.name_next() : client.number_next();
+    if (from_chain && reads_ahead() && !look_ahead_.running())
+      look_ahead_.start(look_ahead_files(), s.next,
+                        name_order(run_) ? client_field::name_next : client_field::number_next);
     s.current = record;
     const Verdict found = verdict(client);
     if (found == Verdict::Admit) {
@@ -139,7 +143,16 @@ long long ClientSelection::next() {
     }
     if (found == Verdict::EndOfList) s.end_of_list = true;
   }
+  look_ahead_.stop();
   return 0;
+}
+
+void ClientSelection::read_client(long long record, bool from_chain) {
+  if (!from_chain || !look_ahead_.hold(look_ahead_files(), record)) {
+    // The chain's order is not the file's: a jump reads the one record.
+    files_.clients.master.expect_reads(record, record);
+  }
+  files_.clients.master.read(record, read_);
 }
 
 bool ClientSelection::park_for_later_pass() {
@@ -162,6 +175,7 @@ void ClientSelection::restart(const SelectionRestart& restart) {
   s.ordered_count = restart.ordered_count;
   s.ordered_position = restart.ordered_position;
   s.end_of_list = false;
+  look_ahead_.stop();
   // The walk goes over the group's clients again; the guard against a looping chain
   // counts from here.
   chain_ = ChainCursor(files_.clients.master.count_from_length(), "walk " + files_.clients.master.path());

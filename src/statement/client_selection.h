@@ -6,6 +6,7 @@
 #include "data/chain.h"
 #include "data/client_chains.h"
 #include "shared/screen.h"
+#include "statement/client_look_ahead.h"
 #include "statement/run_questions.h"
 #include "statement/statement_files.h"
 #include "statement/statement_run.h"
@@ -55,6 +56,12 @@ class ClientSelection {
   // Steps 3-6 of the filter for the client just read.
   enum class Verdict { Admit, Skip, EndOfList };
   Verdict verdict(const ClientView& client) const;
+  // A batch draft run writes none of the files read ahead: its walk along the chain is
+  // read ahead.
+  bool reads_ahead() const { return config_.run_mode.batch && config_.run_mode.draft; }
+  LookAheadFiles look_ahead_files() const { return {files_.clients.master, files_.fees, files_.fee_descriptions}; }
+  // Reads `record` into `read_`, from what the look-ahead read when it comes from the chain.
+  void read_client(long long record, bool from_chain);
 
   Screen& screen_;
   StatementFiles& files_;
@@ -64,6 +71,7 @@ class ClientSelection {
   // The client record just read, judged in place; an admitted one is decoded into
   // `run.client`, whose fields keep their room.
   Record read_;
+  ClientLookAhead look_ahead_;
 };
 
 // The frequency question of the batch screen at `row`: "1" specific, "2" all but

@@ -1,6 +1,7 @@
 // BWSTFEE: selection, the merge, one entry in every fee format, subtotals, totals and tax.
 #include "statement/fee_section.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -54,6 +55,14 @@ inline int number_of(std::string_view text) {
     return static_cast<int>(digit(0) * 100 + digit(1) * 10 + digit(2));
   if (text.size() == 1 && digit(0) <= 9) return static_cast<int>(digit(0));
   return static_cast<int>(parse_number(text));
+}
+
+// Tells `file` that the reads to come lie between records `a` and `b`, as a client's
+// record numbers are stored; numbers that name no record tell it nothing.
+void expect_reads_between(const RecordFile& file, double a, double b) {
+  constexpr double kLargest = 1e15;
+  if (!(a >= 1 && b >= 1 && a < kLargest && b < kLargest)) return;
+  file.expect_reads(static_cast<long long>(std::min(a, b)), static_cast<long long>(std::max(a, b)));
 }
 
 // The one-character fields of a fee that the selection and the printing test, read once.
@@ -254,6 +263,10 @@ void FeeSection::select() {
   // the copy: a final run may write the record back.
   Record& raw = entry_.raw;
   const FeeView fee(raw);
+  // A client's entries mostly lie together, from its first record to its last, and the
+  // description lines of the selected ones too.
+  expect_reads_between(in_.fees, run_.client.fee_first, run_.client.fee_last);
+  double first_line = 0, last_line = 0;
   walk_chain_held(
       in_.fees, run_.client.fee_first, 0, false, ChainCursor::Named{"fee chain"},
       [&](const std::uint8_t*) { return fee.next_fee(); },
@@ -278,11 +291,18 @@ void FeeSection::select() {
         if (selected_count_ < SortedRuns::kRunLength)
           std::memcpy(selected_[static_cast<std::size_t>(selected_count_)].data(), raw.data(), sizeof(FeeBytes));
         ++selected_count_;
+        if (const double line = fee.desc_first(); line > 0) {
+          first_line = first_line == 0 ? line : std::min(first_line, line);
+          last_line = std::max(last_line, line);
+        }
         if (!marks.no_charge()) billable_total_ += amount;
         const int tax_code = number_of(fee.tax_code());
         if (taxes_base(marks, tax_code)) tax_bases_[static_cast<std::size_t>(tax_code)] += amount;
       });
   run_.progress.count = sorted_.finish();
+  // The printing reads the lines in printed order: the span of them at once, with the
+  // few a description goes on past its first line.
+  expect_reads_between(in_.descriptions, first_line, last_line + kLinesAfterFirst);
 }
 
 void FeeSection::tax_the_bases() {

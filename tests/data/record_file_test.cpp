@@ -149,6 +149,49 @@ TEST_F(RecordFileTest, AFileReadInBlocksReadsBackWhatItWrites) {
   EXPECT_EQ(RecordFile(dir.file("blocks.dta"), 4).read_run(1, 5).get_text(0, 20), "AAAAb2b2c3c3d4d4EEEE");
 }
 
+// Reads told where they lie take those records from the file and no others: a record
+// past the span that another handle rewrites afterwards is read as rewritten, and a span
+// reaching past the end still fails a record that is not there.
+TEST_F(RecordFileTest, AFileToldWhereItsReadsLieReadsThoseRecords) {
+  const std::string path = dir.file("span.dta");
+  std::ofstream(path, std::ios::binary) << "AAAABBBBCCCCDDDDEEEEFFFFGGGGHHHH";
+  RecordFile f(path, 4);
+  f.read_in_blocks();
+  f.expect_reads(5, 6);
+  EXPECT_EQ(f.read(6).get_text(0, 4), "FFFF");
+  EXPECT_EQ(f.read(5).get_text(0, 4), "EEEE");
+  Record r(4);
+  r.put_text(0, 4, "d4d4");
+  RecordFile other(path, 4);
+  other.write(4, r);
+  r.put_text(0, 4, "g7g7");
+  other.write(7, r);
+  EXPECT_EQ(f.read(7).get_text(0, 4), "g7g7");
+  EXPECT_EQ(f.read(4).get_text(0, 4), "d4d4");
+  f.expect_reads(8, 12);
+  EXPECT_EQ(f.read(8).get_text(0, 4), "HHHH");
+  EXPECT_THROW(f.read(9), IoError);
+}
+
+// Records read through another handle become the block and are read from there, but not
+// when they were read before a lock this process has taken since: the file is read again.
+TEST_F(RecordFileTest, RecordsReadElsewhereAreHeldUnlessALockCameSince) {
+  const std::string path = dir.file("held.dta");
+  std::ofstream(path, std::ios::binary) << "AAAABBBBCCCC";
+  RecordFile f(path, 4);
+  f.read_in_blocks();
+  Record read_elsewhere(8);
+  read_elsewhere.put_text(0, 8, "a1a1b2b2");  // as the file held records 1 and 2 then
+  f.hold_records(1, read_elsewhere, lock_epoch_now());
+  EXPECT_EQ(f.read(2).get_text(0, 4), "b2b2");
+  const unsigned long long before_lock = lock_epoch_now();
+  begin_lock_epoch();
+  end_lock_epoch();
+  f.hold_records(1, read_elsewhere, before_lock);
+  EXPECT_EQ(f.read(1).get_text(0, 4), "AAAA");
+  EXPECT_EQ(f.read(2).get_text(0, 4), "BBBB");
+}
+
 // A handle that gathers its writes: they are read back through it at once, reach the file
 // together (the last write of a record winning), and go out before the handle reads the
 // file or writes a run; a record past the end is written at once.

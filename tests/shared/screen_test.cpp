@@ -28,6 +28,18 @@ TEST(Screen, EscapeAtTheKeyCheckPausesAndASecondEscapeAborts) {
   EXPECT_EQ(console.row_text(22), std::string(80, ' '));
 }
 
+// Keys typed ahead behind keys the program reads first are seen by the first check after them.
+TEST(Screen, KeyCheckSeesKeysTypedAheadOnceTheKeysBeforeThemAreRead) {
+  ScriptConsole console(parse_key_script("A{Ahead}B{Ahead}{Esc}{Esc}C"));
+  Screen screen(console, ScreenSettings{});
+  screen.poll_abort(false);
+  EXPECT_FALSE(screen.aborted());
+  EXPECT_EQ(console.read_key(), (Key{'A', 0}));
+  screen.poll_abort(false);  // B is passed over, the escape pauses, the second escape aborts
+  EXPECT_TRUE(screen.aborted());
+  EXPECT_EQ(console.read_key(), (Key{'C', 0}));
+}
+
 TEST(Screen, KeyCheckWhileTheOutputIsOnTheScreenPausesWithoutTheMessage) {
   ScriptConsole console(parse_key_script("{Ahead}{Esc}{Esc}"));
   Screen screen(console, ScreenSettings{});

@@ -1,0 +1,77 @@
+// The records of the next clients of a walk, read on a thread of their own while the
+// current client prints.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "data/record.h"
+#include "data/record_file.h"
+
+namespace bw {
+
+// The files a look-ahead reads, as the run holds them open.
+struct LookAheadFiles {
+  const RecordFile& clients;       // k7client.dta
+  const RecordFile& fees;          // k7fee.dta
+  const RecordFile& descriptions;  // k7fdesc1.dta
+};
+
+// Follows a client chain ahead of the run, up to kSlots clients, reading each client's
+// record, its fee run when it lies in one short span, and the description lines those
+// entries name, through handles of its own. The run takes them client by client into its
+// files' blocks, where its own reads then find them: what it reads is what the file held
+// after the walk started, and nothing read before a lock taken since is used. The bytes
+// are only ever a copy of the files: any failure here just leaves the reads to the run,
+// which meets the error where it always did. The run must not write these files while a
+// look-ahead runs.
+class ClientLookAhead {
+ public:
+  ClientLookAhead() = default;
+  ~ClientLookAhead() { stop(); }
+  ClientLookAhead(const ClientLookAhead&) = delete;
+  ClientLookAhead& operator=(const ClientLookAhead&) = delete;
+
+  // Starts reading at the client record that link value `first` names (none for the end
+  // of the chain), along the link at `link_offset` of each client record (the name or the
+  // number chain).
+  void start(const LookAheadFiles& files, double first, int link_offset);
+  bool running() const { return worker_.joinable(); }
+  // Client record `record` is the one the walk reads next: its records become the blocks
+  // of `files` and true, or false when the look-ahead has none for it (it then stops) or
+  // read them before a lock taken since.
+  bool hold(const LookAheadFiles& files, long long record);
+  void stop();
+
+ private:
+  // One client's records as the files held them.
+  struct Slot {
+    unsigned long long epoch = 0;  // the lock epoch its reads began in
+    long long client = 0;
+    Record master;
+    long long fee_first = 0;
+    Record fees;  // empty: the run reads them itself
+    long long line_first = 0;
+    Record lines;
+  };
+  static constexpr std::size_t kSlots = 64;
+  void read_ahead(std::string clients, std::string fees, std::string descriptions, long long first);
+  // Fills `slot` with client `record`; the next client's record, 0 at the end of the chain.
+  long long read_client(Slot& slot, const RecordFile& clients, const RecordFile& fees, const RecordFile& descriptions,
+                        long long record) const;
+
+  std::thread worker_;
+  // One reader fills the slots in turn and one taker empties them, each counting its own:
+  // slot n % kSlots is the reader's until `filled_` passes n, then the taker's until
+  // `taken_` does. Each waits on a count the other bumps to wake it.
+  std::vector<Slot> slots_ = std::vector<Slot>(kSlots);
+  std::atomic<std::uint32_t> filled_ = 0, taken_ = 0;
+  std::atomic<std::uint32_t> reader_wake_ = 0, taker_wake_ = 0;
+  std::atomic<bool> ended_ = false, stopping_ = false;
+  int link_offset_ = 0;
+};
+
+}  // namespace bw
