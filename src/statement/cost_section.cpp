@@ -96,6 +96,9 @@ class CostSection {
   Group group_;
   bool previous_credit_ = false;
   bool first_entry_ = true;
+  // The run's date limits, made once for the section rather than for each entry.
+  const std::string cutoff_key_ = run_.dates.cutoff_key(), payment_cutoff_key_ = run_.dates.payment_cutoff_key(),
+                    begin_key_ = run_.dates.begin_key();
 };
 
 CostResults CostSection::run() {
@@ -150,12 +153,13 @@ void CostSection::select_entry(long long record, long long sequence, const Recor
   if (final_run() && tr.tr_status() == "U" && run_.bill_selection != BillSelection::PreviousBalanceOnly && !payment &&
       of_pass)
     write_tr_status(in_.costs, record, raw, "P");
-  const std::string key = entry_date_key(tr.tr_date());
+  const DateKey date = entry_date_bytes(tr.tr_date());
+  const std::string_view key = key_text(date);
   if (payment) {
-    if (key > run_.dates.payment_cutoff_key()) return;
+    if (key > payment_cutoff_key_) return;
   } else {
-    if (key > run_.dates.cutoff_key()) return;
-    if (run_.begin_requested && run_.begin_scope != BeginScope::Fees && key < run_.dates.begin_key()) return;
+    if (key > cutoff_key_) return;
+    if (run_.begin_requested && run_.begin_scope != BeginScope::Fees && key < begin_key_) return;
     if (run_.bill_selection == BillSelection::PreviousBalanceOnly || in_.format == 'N') return;
   }
   const Money amount = Money::from_stored(tr.amount());

@@ -41,6 +41,7 @@ class PaymentsSection {
   Record read_{ExpenseTransaction::kLength};  // the record of the payment printed, as read
   PaymentResults r_;
   Money total_;
+  const std::string cutoff_key_ = run_.dates.payment_cutoff_key();  // made once for the section
 };
 
 PaymentResults PaymentsSection::run() {
@@ -91,9 +92,9 @@ void PaymentsSection::select() {
                } else if (status == "D" || status == "H") {
                  return;
                }
-               const std::string key = entry_date_key(tr.tr_date());
-               if (key > run_.dates.payment_cutoff_key()) return;
-               sorted_.add(2e11 + dated_sort_key(key, sequence), record);
+               const DateKey date = entry_date_bytes(tr.tr_date());
+               if (key_text(date) > cutoff_key_) return;
+               sorted_.add(2e11 + dated_sort_key(key_text(date), sequence), record);
              });
   run_.progress.count = sorted_.finish();
 }
