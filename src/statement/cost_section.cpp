@@ -134,13 +134,12 @@ bool CostSection::start_statement() {
 
 void CostSection::select() {
   long long sequence = 0;
-  walk_chain(in_.costs, run_.client.exp_first, 0, false, ChainCursor::Named{"cost chain"},
-             [&](const Record& raw) { return raw.get_double(ExpenseTransaction::kNextOffset); },
-             [&](long long record, const Record& raw) {
-               ++sequence;  // every record read counts, selected or not
-               if (in_.pass == CostPass::Advances && !advance_entry(CostView(raw))) return;
-               select_entry(record, sequence, raw);
-             });
+  // Each record is tested in the room of the entry printed: a final run may write it back.
+  walk_tr_chain_held(in_.costs, run_.client.exp_first, read_, [&](long long record, const Record& raw) {
+    ++sequence;  // every record read counts, selected or not
+    if (in_.pass == CostPass::Advances && !advance_entry(CostView(raw))) return;
+    select_entry(record, sequence, raw);
+  });
   run_.progress.count = sorted_.finish();
 }
 
