@@ -116,8 +116,10 @@ void add_pending_payments(const ExpFileChain& transactions, double first, const 
     made.put_text(f::alloc_record, 8, "");  // a working entry has spaces there
     return made;
   }();
-  // Each working entry is made in the same buffers, from the blank entry.
-  Record w = blank;
+  // Each working entry is made in the same buffers, from the blank entry, kept from client
+  // to client.
+  thread_local Record w;
+  w = blank;
   WorkEntry entry;
   transactions.walk(first, [&](const PaymentTransaction& t) {
     const char kind = payment_kind(t.tr_type());

@@ -38,13 +38,14 @@ class PaymentTransaction {
 class ExpFileChain {
  public:
   explicit ExpFileChain(const RecordFile& exp) : exp_(exp) {}
-  // Calls `visit(transaction)` for each record of the chain, read in place.
+  // Calls `visit(transaction)` for each record of the chain, read in place (where the file's
+  // block holds it, when it reads in blocks).
   template <class Visit>
   void walk(double first, Visit visit) const {
     if (first == 0) return;
-    walk_chain_in_place(exp_, first, 0, false, ChainCursor::Named{"transaction chain", " of "},
-                        [](const std::uint8_t* tr) { return decode_double_at(tr + ExpenseTransaction::kNextOffset); },
-                        [&](long long, const std::uint8_t* tr) { visit(PaymentTransaction(tr)); });
+    walk_chain_held(exp_, first, 0, false, ChainCursor::Named{"transaction chain", " of "},
+                    [](const std::uint8_t* tr) { return decode_double_at(tr + ExpenseTransaction::kNextOffset); },
+                    [&](long long, const std::uint8_t* tr) { visit(PaymentTransaction(tr)); });
   }
 
  private:

@@ -1,6 +1,7 @@
 // The cost transactions k7exp.dta: one 65-byte record per expense, advance, payment or credit.
 #pragma once
 
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "data/client_file.h"
 #include "data/layout.h"
 #include "data/linked_records.h"
+#include "data/read_ahead.h"
 #include "data/record_file.h"
 
 namespace bw {
@@ -88,6 +90,19 @@ std::vector<Linked<ExpenseTransaction>> walk_tr_chain(const RecordFile& file, co
 template <class Visit>
 void for_each_tr(const RecordFile& file, const Client& client, Visit visit) {
   for_each_linked(file, client.exp_first, &ExpenseTransaction::next_tr, "cost chain", visit);
+}
+// The chain from `first` as stored, where the file's block holds it: each record is copied
+// into `room` (of the record length) and handed to `visit(record, room)`, and its link is
+// read from the copy, so the visit may write the record back through `file`.
+template <class Visit>
+void walk_tr_chain_held(const RecordFile& file, double first, Record& room, Visit visit) {
+  walk_chain_held(
+      file, first, 0, false, ChainCursor::Named{"cost chain"},
+      [&](const std::uint8_t*) { return room.get_double(ExpenseTransaction::kNextOffset); },
+      [&](long long record, const std::uint8_t* bytes) {
+        std::memcpy(room.data(), bytes, static_cast<std::size_t>(room.length()));
+        visit(record, static_cast<const Record&>(room));
+      });
 }
 
 }  // namespace bw

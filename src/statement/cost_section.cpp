@@ -96,6 +96,9 @@ class CostSection {
   Group group_;
   bool previous_credit_ = false;
   bool first_entry_ = true;
+  // The run's date limits, made once for the section rather than for each entry.
+  const std::string cutoff_key_ = run_.dates.cutoff_key(), payment_cutoff_key_ = run_.dates.payment_cutoff_key(),
+                    begin_key_ = run_.dates.begin_key();
 };
 
 CostResults CostSection::run() {
@@ -131,13 +134,12 @@ bool CostSection::start_statement() {
 
 void CostSection::select() {
   long long sequence = 0;
-  walk_chain(in_.costs, run_.client.exp_first, 0, false, ChainCursor::Named{"cost chain"},
-             [&](const Record& raw) { return raw.get_double(ExpenseTransaction::kNextOffset); },
-             [&](long long record, const Record& raw) {
-               ++sequence;  // every record read counts, selected or not
-               if (in_.pass == CostPass::Advances && !advance_entry(CostView(raw))) return;
-               select_entry(record, sequence, raw);
-             });
+  // Each record is tested in the room of the entry printed: a final run may write it back.
+  walk_tr_chain_held(in_.costs, run_.client.exp_first, read_, [&](long long record, const Record& raw) {
+    ++sequence;  // every record read counts, selected or not
+    if (in_.pass == CostPass::Advances && !advance_entry(CostView(raw))) return;
+    select_entry(record, sequence, raw);
+  });
   run_.progress.count = sorted_.finish();
 }
 
@@ -150,12 +152,13 @@ void CostSection::select_entry(long long record, long long sequence, const Recor
   if (final_run() && tr.tr_status() == "U" && run_.bill_selection != BillSelection::PreviousBalanceOnly && !payment &&
       of_pass)
     write_tr_status(in_.costs, record, raw, "P");
-  const std::string key = entry_date_key(tr.tr_date());
+  const DateKey date = entry_date_bytes(tr.tr_date());
+  const std::string_view key = key_text(date);
   if (payment) {
-    if (key > run_.dates.payment_cutoff_key()) return;
+    if (key > payment_cutoff_key_) return;
   } else {
-    if (key > run_.dates.cutoff_key()) return;
-    if (run_.begin_requested && run_.begin_scope != BeginScope::Fees && key < run_.dates.begin_key()) return;
+    if (key > cutoff_key_) return;
+    if (run_.begin_requested && run_.begin_scope != BeginScope::Fees && key < begin_key_) return;
     if (run_.bill_selection == BillSelection::PreviousBalanceOnly || in_.format == 'N') return;
   }
   const Money amount = Money::from_stored(tr.amount());

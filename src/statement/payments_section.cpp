@@ -41,6 +41,7 @@ class PaymentsSection {
   Record read_{ExpenseTransaction::kLength};  // the record of the payment printed, as read
   PaymentResults r_;
   Money total_;
+  const std::string cutoff_key_ = run_.dates.payment_cutoff_key();  // made once for the section
 };
 
 PaymentResults PaymentsSection::run() {
@@ -78,23 +79,22 @@ bool PaymentsSection::start_statement() {
 
 void PaymentsSection::select() {
   long long sequence = 0;
-  walk_chain(in_.costs, run_.client.exp_first, 0, false, ChainCursor::Named{"cost chain"},
-             [&](const Record& raw) { return raw.get_double(ExpenseTransaction::kNextOffset); },
-             [&](long long record, const Record& raw) {
-               ++sequence;  // every record read counts, payment or not
-               const CostView tr(raw);
-               if (!is_payment_type(tr.tr_type())) return;
-               const std::string_view status = tr.tr_status();
-               // A final run first turns earlier final marks back into open payments.
-               if (final_run() && status == "U" && run_.bill_selection != BillSelection::PreviousBalanceOnly) {
-                 write_tr_status(in_.costs, record, raw, "P");
-               } else if (status == "D" || status == "H") {
-                 return;
-               }
-               const std::string key = entry_date_key(tr.tr_date());
-               if (key > run_.dates.payment_cutoff_key()) return;
-               sorted_.add(2e11 + dated_sort_key(key, sequence), record);
-             });
+  // Each record is tested in the room of the payment printed: a final run may write it back.
+  walk_tr_chain_held(in_.costs, run_.client.exp_first, read_, [&](long long record, const Record& raw) {
+    ++sequence;  // every record read counts, payment or not
+    const CostView tr(raw);
+    if (!is_payment_type(tr.tr_type())) return;
+    const std::string_view status = tr.tr_status();
+    // A final run first turns earlier final marks back into open payments.
+    if (final_run() && status == "U" && run_.bill_selection != BillSelection::PreviousBalanceOnly) {
+      write_tr_status(in_.costs, record, raw, "P");
+    } else if (status == "D" || status == "H") {
+      return;
+    }
+    const DateKey date = entry_date_bytes(tr.tr_date());
+    if (key_text(date) > cutoff_key_) return;
+    sorted_.add(2e11 + dated_sort_key(key_text(date), sequence), record);
+  });
   run_.progress.count = sorted_.finish();
 }
 

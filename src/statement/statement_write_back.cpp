@@ -45,8 +45,11 @@ void write_back_statement(const MenuCommon& settings, const StatementRun& run, S
                           const StatementResults& results, Client& client) {
   ScopedLock lock(kUpdateLock, settings);
   RecordFile& master = files.clients.master;
-  // Decoded into the buffer the statement printed from, whose room is reused.
-  decode_into(client, master.read(run.client_record));
+  // Read into a room kept from client to client, and decoded into the buffer the statement
+  // printed from, whose room is reused.
+  thread_local Record read;
+  master.read(run.client_record, read);
+  decode_into(client, read);
   if (!results.entries_marked && !results.paid_in_full && !results.statement_begun) {
     client.update_status = "UPDATE";
   } else if (client.update_status == "UPDATE" || run.bill_selection != BillSelection::PreviousBalanceOnly) {
