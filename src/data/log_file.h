@@ -14,7 +14,7 @@ struct LogRunRecord {
   static constexpr long long kRecord = 1;
   Record raw{kLength};
   std::string report_period;  // "MM/YY"; "MM" in bytes 0-1 when none was set yet
-  std::string run_marker;     // "UPDATE" while a posting run is under way, else a space
+  std::string run_marker;     // "UPDATE" while a posting run is under way, else blanks
   double posted_count = 0;    // C
   std::string run_started;    // "UU" once a posting run started
   std::string rollup_flag;    // "N" after a final statement's figures were written back
