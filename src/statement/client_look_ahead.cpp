@@ -47,7 +47,7 @@ void ClientLookAhead::start(const LookAheadFiles& files, double first_link, int 
   ended_ = stopping_ = false;
   link_offset_ = link_offset;
   const long long first = record_of(first_link);
-  if (first == 0) return;
+  if (first == 0 || too_late_) return;
   try {
     worker_ = std::thread(&ClientLookAhead::read_ahead, this, files.clients.path(), files.fees.path(),
                           files.descriptions.path(), first);
@@ -92,6 +92,11 @@ bool ClientLookAhead::hold(const LookAheadFiles& files, long long record) {
     if (slot.lines.length() > 0) files.descriptions.hold_records(slot.line_first, slot.lines, slot.epoch);
   }
   taken_.store(taken + 1, std::memory_order_release);
+  count_taken(fresh);
+  if (too_late_) {
+    stop();
+    return fresh;
+  }
   // The reader, which waits when every slot is full, is woken once most of them are free
   // again, not for every slot taken.
   if (filled_.load(std::memory_order_relaxed) - (taken + 1) <= kSlots / 8) {
@@ -99,6 +104,13 @@ bool ClientLookAhead::hold(const LookAheadFiles& files, long long record) {
     reader_wake_.notify_one();
   }
   return fresh;
+}
+
+void ClientLookAhead::count_taken(bool fresh) {
+  round_stale_ += fresh ? 0 : 1;
+  if (++round_taken_ < kSlots) return;
+  too_late_ = 2 * round_stale_ > kSlots;
+  round_taken_ = round_stale_ = 0;
 }
 
 void ClientLookAhead::read_ahead(std::string clients_path, std::string fees_path, std::string descriptions_path,

@@ -26,8 +26,20 @@ struct LookAheadFiles {
 // files' blocks, where its own reads then find them: what it reads is what the file held
 // after the walk started, and nothing read before a lock taken since is used. The bytes
 // are only ever a copy of the files: any failure here just leaves the reads to the run,
-// which meets the error where it always did. The run must not write these files while a
-// look-ahead runs.
+// which meets the error where it always did.
+//
+// A final run writes while this reads: the marks of the current client's entries (which
+// wait in the run's handle before they reach the file), its client record, the log flag.
+// A copy read here may therefore be older than a write the run made, whichever came first
+// on the file. So a handle never takes a span holding a record it wrote itself
+// (RecordFile::hold_records): the run's own reads then get it from its block or from the
+// file after its waiting writes. What it writes after taking a span goes into the block
+// with it. Only clients after the current one are read, and the chain is followed as read
+// here: a client the walk does not meet next stops the look-ahead, as does a restart at a
+// group's first matter (copies, combined and summary statements), after which it starts
+// again from the file. A lock taken for nearly every client (the write-backs of a final
+// run on a network) leaves nothing read here usable: once most of a round of kSlots
+// clients came too late, it stops for the rest of the run.
 class ClientLookAhead {
  public:
   ClientLookAhead() = default;
@@ -36,7 +48,7 @@ class ClientLookAhead {
   ClientLookAhead& operator=(const ClientLookAhead&) = delete;
 
   // Starts reading at the client record that link value `first` names (none for the end
-  // of the chain), along the link at `link_offset` of each client record (the name or the
+  // of the chain, or once it stopped for good), along the link at `link_offset` of each client record (the name or the
   // number chain).
   void start(const LookAheadFiles& files, double first, int link_offset);
   bool running() const { return worker_.joinable(); }
@@ -58,6 +70,8 @@ class ClientLookAhead {
     Record lines;
   };
   static constexpr std::size_t kSlots = 64;
+  // A round of kSlots clients taken, and how many of them were read before a lock.
+  void count_taken(bool fresh);
   void read_ahead(std::string clients, std::string fees, std::string descriptions, long long first);
   // Fills `slot` with client `record`; the next client's record, 0 at the end of the chain.
   long long read_client(Slot& slot, const RecordFile& clients, const RecordFile& fees, const RecordFile& descriptions,
@@ -72,6 +86,8 @@ class ClientLookAhead {
   std::atomic<std::uint32_t> reader_wake_ = 0, taker_wake_ = 0;
   std::atomic<bool> ended_ = false, stopping_ = false;
   int link_offset_ = 0;
+  std::size_t round_taken_ = 0, round_stale_ = 0;
+  bool too_late_ = false;  // most of what it read went stale: it stays stopped
 };
 
 }  // namespace bw
