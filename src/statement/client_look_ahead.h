@@ -18,11 +18,13 @@ struct LookAheadFiles {
   const RecordFile& clients;       // k7client.dta
   const RecordFile& fees;          // k7fee.dta
   const RecordFile& descriptions;  // k7fdesc1.dta
+  const RecordFile& costs;         // k7exp.dta
+  const RecordFile& ledger;        // k7ledger.dta
 };
 
 // Follows a client chain ahead of the run, up to kSlots clients, reading each client's
-// record, its fee run when it lies in one short span, and the description lines those
-// entries name, through handles of its own. The run takes them client by client into its
+// record, its fee run, cost run and ledger entries where each lies in one short span, and
+// the description lines its fees name, through handles of its own. The run takes them client by client into its
 // files' blocks, where its own reads then find them: what it reads is what the file held
 // after the walk started, and nothing read before a lock taken since is used. The bytes
 // are only ever a copy of the files: any failure here just leaves the reads to the run,
@@ -59,23 +61,26 @@ class ClientLookAhead {
   void stop();
 
  private:
+  // Records from `first` as a file held them; none: the run reads them itself.
+  struct Run {
+    long long first = 0;
+    Record records;
+  };
   // One client's records as the files held them.
   struct Slot {
     unsigned long long epoch = 0;  // the lock epoch its reads began in
     long long client = 0;
     Record master;
-    long long fee_first = 0;
-    Record fees;  // empty: the run reads them itself
-    long long line_first = 0;
-    Record lines;
+    Run fees, lines, costs, ledger;
   };
+  // The handles of the look-ahead's own, opened on its thread.
+  struct Readers;
   static constexpr std::size_t kSlots = 64;
   // A round of kSlots clients taken, and how many of them were read before a lock.
   void count_taken(bool fresh);
-  void read_ahead(std::string clients, std::string fees, std::string descriptions, long long first);
+  void read_ahead(std::vector<std::string> paths, long long first);
   // Fills `slot` with client `record`; the next client's record, 0 at the end of the chain.
-  long long read_client(Slot& slot, const RecordFile& clients, const RecordFile& fees, const RecordFile& descriptions,
-                        long long record) const;
+  long long read_client(Slot& slot, const Readers& files, long long record) const;
 
   std::thread worker_;
   // One reader fills the slots in turn and one taker empties them, each counting its own:

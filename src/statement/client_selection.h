@@ -59,7 +59,9 @@ class ClientSelection {
   // A batch run's walk along the chain is read ahead; the look-ahead keeps clear of what a
   // final run writes.
   bool reads_ahead() const { return config_.run_mode.batch; }
-  LookAheadFiles look_ahead_files() const { return {files_.clients.master, files_.fees, files_.fee_descriptions}; }
+  LookAheadFiles look_ahead_files() const {
+    return {files_.clients.master, files_.fees, files_.fee_descriptions, files_.costs, files_.ledger};
+  }
   // Reads `record` into `read_`, from what the look-ahead read when it comes from the chain.
   void read_client(long long record, bool from_chain);
 
