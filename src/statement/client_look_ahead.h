@@ -24,11 +24,11 @@ struct LookAheadFiles {
 
 // Follows a client chain ahead of the run, up to kSlots clients, reading each client's
 // record, its fee run, cost run and ledger entries where each lies in one short span, and
-// the description lines its fees name, through handles of its own. The run takes them client by client into its
-// files' blocks, where its own reads then find them: what it reads is what the file held
-// after the walk started, and nothing read before a lock taken since is used. The bytes
-// are only ever a copy of the files: any failure here just leaves the reads to the run,
-// which meets the error where it always did.
+// the description lines its fees name, through handles of its own. The run takes them
+// client by client into its files' blocks, where its own reads then find them: what it
+// reads is what the file held after the walk started, and nothing read before a lock
+// taken since is used. The bytes are only ever a copy of the files: any failure here just
+// leaves the reads to the run, which meets the error where it always did.
 //
 // A final run writes while this reads: the marks of the current client's entries (which
 // wait in the run's handle before they reach the file), its client record, the log flag.
@@ -38,10 +38,11 @@ struct LookAheadFiles {
 // file after its waiting writes. What it writes after taking a span goes into the block
 // with it. Only clients after the current one are read, and the chain is followed as read
 // here: a client the walk does not meet next stops the look-ahead, as does a restart at a
-// group's first matter (copies, combined and summary statements), after which it starts
-// again from the file. A lock taken for nearly every client (the write-backs of a final
-// run on a network) leaves nothing read here usable: once most of a round of kSlots
-// clients came too late, it stops for the rest of the run.
+// group's first matter (copies and duplicates of combined and summary statements), after
+// which it starts again from the file; a client printed again at once reads its own
+// records, which its blocks keep in step with its marks. A lock taken for nearly every
+// client (the write-backs of a final run on a network) leaves nothing read here usable:
+// once most of a round of kSlots clients came too late, it stops for the rest of the run.
 class ClientLookAhead {
  public:
   ClientLookAhead() = default;
@@ -50,8 +51,8 @@ class ClientLookAhead {
   ClientLookAhead& operator=(const ClientLookAhead&) = delete;
 
   // Starts reading at the client record that link value `first` names (none for the end
-  // of the chain, or once it stopped for good), along the link at `link_offset` of each client record (the name or the
-  // number chain).
+  // of the chain, or once it stopped for good), along the link at `link_offset` of each
+  // client record (the name or the number chain).
   void start(const LookAheadFiles& files, double first, int link_offset);
   bool running() const { return worker_.joinable(); }
   // Client record `record` is the one the walk reads next: its records become the blocks

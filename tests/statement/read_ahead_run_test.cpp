@@ -85,8 +85,7 @@ void expect_own_entries(bool trust_lock) {
 
 TEST(ReadAheadRun, EachStatementShowsItsOwnEntriesWhereverTheRecordsLie) { expect_own_entries(false); }
 
-// Records read ahead before a lock are not used under it; the run goes on reading the
-// clients after it ahead.
+// Records read ahead before a lock are not used under it: the run reads them itself.
 TEST(ReadAheadRun, EachStatementShowsItsOwnEntriesWhenEveryStatementTakesALock) { expect_own_entries(true); }
 
 // The files as the program opens them, but the client file does not open for reading
@@ -153,8 +152,11 @@ void add_final_run_clients(StatementInstall& install) {
       {FixtureEntry::Kind::Ledger, kAged * 1000.0 + 1, {{"entry_date", "013126"}, {"fees_due", "30000"}}});
 }
 
-TEST(ReadAheadRun, AFinalRunWritesAndPrintsWhatItDoesWithoutReadingAhead) {
+// The final run with `network_kind` (1: on a network, where every write-back takes the
+// update lock) prints and writes what the same run does that reads every record itself.
+void expect_same_as_reading_alone(int network_kind) {
   StatementInstall alone(4);
+  alone.settings.network_kind = network_kind;
   add_final_run_clients(alone);
   {
     NoReadingAhead io;
@@ -162,13 +164,20 @@ TEST(ReadAheadRun, AFinalRunWritesAndPrintsWhatItDoesWithoutReadingAhead) {
     ASSERT_EQ(alone.run_in_this_process(kBatchFinalKeys), 0) << alone.error_output();
   }
   StatementInstall ahead(4);
+  ahead.settings.network_kind = network_kind;
   add_final_run_clients(ahead);
   ASSERT_EQ(ahead.run_in_this_process(kBatchFinalKeys), 0) << ahead.error_output();
 
   // Every statement marked its entries: none is left open.
-  for (const FeeTransaction& entry : ahead.fee_records()) EXPECT_EQ(entry.fee_status, "U");
-  EXPECT_EQ(ahead.contents("REPORT00.TXT"), alone.contents("REPORT00.TXT"));
-  EXPECT_EQ(ahead.data_files(), alone.data_files());
+  for (const FeeTransaction& entry : ahead.fee_records()) EXPECT_EQ(entry.fee_status, "U") << network_kind;
+  EXPECT_EQ(ahead.contents("REPORT00.TXT"), alone.contents("REPORT00.TXT")) << network_kind;
+  EXPECT_EQ(ahead.data_files(), alone.data_files()) << network_kind;
+}
+
+TEST(ReadAheadRun, AFinalRunWritesAndPrintsWhatItDoesWithoutReadingAhead) { expect_same_as_reading_alone(0); }
+
+TEST(ReadAheadRun, AFinalRunOnANetworkWritesAndPrintsWhatItDoesWithoutReadingAhead) {
+  expect_same_as_reading_alone(1);
 }
 
 }  // namespace
