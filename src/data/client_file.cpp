@@ -40,9 +40,9 @@ const Layout<Client>& Client::layout() {
           D(pending_fee_tax, 546), D(pending_exp_tax, 554), D(pending_adv_tax, 562), D(pending_finance, 570),
           T(update_status, 578, 6),
           D(number_next, cf::number_next), D(number_prev, 592), D(name_next, cf::name_next), D(name_prev, 608),
-          D(fee_first, cf::fee_first), D(fee_last, cf::fee_last), D(exp_first, cf::exp_first), D(exp_last, 640),
+          D(fee_first, cf::fee_first), D(fee_last, cf::fee_last), D(exp_first, cf::exp_first), D(exp_last, cf::exp_last),
           N(counter_a, 648, 5), N(counter_b, 653, 5),
-          D(pymt_first, 658), D(pymt_last, 666), D(ledger_first, cf::ledger_first), D(ledger_last, 682),
+          D(pymt_first, 658), D(pymt_last, 666), D(ledger_first, cf::ledger_first), D(ledger_last, cf::ledger_last),
           N(stmt_counter, 690, 4), D(reserved_694, 694), D(billto_rec, 702),
       }};
   return layout;

@@ -55,7 +55,7 @@ inline constexpr int client_no = 0, name = 8, name_width = 50, search_name = 58,
 inline constexpr int tk_primary = 411, tk_secondary = 414, tk_width = 3, opt_frequency = 523;
 inline constexpr int opt_fee_tax = 530, opt_exp_tax = 532, opt_alloc = 533, opt_adv_tax = 534;
 inline constexpr int number_next = 584, name_next = 600, fee_first = 616, fee_last = 624, exp_first = 632;
-inline constexpr int ledger_first = 674;
+inline constexpr int exp_last = 640, ledger_first = 674, ledger_last = 682;
 }  // namespace client_field
 
 // Whether a client whose primary timekeeper is `tk_primary` is deleted: the code reads as 0.

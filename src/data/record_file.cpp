@@ -84,6 +84,7 @@ RecordFile::RecordFile(RecordFile&& other) noexcept
       in_blocks_(other.in_blocks_),
       block_(std::move(other.block_)),
       expected_(other.expected_),
+      written_(std::move(other.written_)),
       gathers_(other.gathers_),
       gathered_(std::move(other.gathered_)) {
   took_gathered_from(other);
@@ -103,6 +104,7 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
     in_blocks_ = other.in_blocks_;
     block_ = std::move(other.block_);
     expected_ = other.expected_;
+    written_ = std::move(other.written_);
     gathers_ = other.gathers_;
     gathered_ = std::move(other.gathered_);
     took_gathered_from(other);
@@ -206,7 +208,7 @@ void RecordFile::expect_reads(long long first, long long last) const {
 
 void RecordFile::hold_records(long long first, const Record& records, unsigned long long epoch) const {
   const long long count = record_length_ > 0 ? records.length() / record_length_ : 0;
-  if (!reads_in_blocks() || epoch != lock_epoch || count == 0 || first < 1 || !gathered_.records.empty()) return;
+  if (!reads_in_blocks() || epoch != lock_epoch || count == 0 || first < 1 || written_here(first, count)) return;
   if (held_in_block(first) && held_in_block(first + count - 1)) return;
   Block& b = block_;
   b.bytes.resize(static_cast<std::size_t>(count * record_length_));
@@ -293,6 +295,7 @@ void RecordFile::write(long long record_number, const Record& record) {
   ssize_t n = file_io().pwrite(fd_, record.data(), static_cast<std::size_t>(record_length_), offset);
   if (n != record_length_) {
     block_.first = 0;  // the file may hold part of it
+    note_written(record_number, 1);
     throw IoError(n < 0 ? errno : EIO, "write " + path_, "record " + std::to_string(record_number));
   }
   reached(offset + record_length_);
@@ -366,7 +369,25 @@ void RecordFile::send_gathered_quietly() noexcept {
   }
 }
 
+void RecordFile::note_written(long long first, long long count) {
+  if (!in_blocks_ || first < 1 || count < 1) return;
+  const auto words = static_cast<std::size_t>((first + count - 1) / 64 + 1);
+  if (written_.size() < words) written_.resize(std::max(words, 2 * written_.size()));
+  for (long long n = first; n < first + count; ++n)
+    written_[static_cast<std::size_t>(n / 64)] |= std::uint64_t{1} << (n % 64);
+}
+
+bool RecordFile::written_here(long long first, long long count) const {
+  for (long long n = first; n < first + count; ++n) {
+    const auto word = static_cast<std::size_t>(n / 64);
+    if (word >= written_.size()) return false;
+    if (written_[word] >> (n % 64) & 1) return true;
+  }
+  return false;
+}
+
 void RecordFile::keep_block_in_step(long long first, const std::uint8_t* records, long long count) {
+  note_written(first, count);
   Block& b = block_;
   if (b.first == 0 || first + count <= b.first || first >= b.first + b.count) return;  // none of them held
   if (first < b.first || first + count > b.first + b.count) {
@@ -437,6 +458,7 @@ void RecordFile::write_run(long long first, const std::uint8_t* records, std::si
   ssize_t n = file_io().pwrite(fd_, records, bytes, offset);
   if (n != static_cast<ssize_t>(bytes)) {
     block_.first = 0;
+    note_written(first, static_cast<long long>(bytes / length));
     throw IoError(n < 0 ? errno : EIO, "write " + path_, "record " + std::to_string(first));
   }
   reached(offset + static_cast<long long>(bytes));

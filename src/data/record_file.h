@@ -60,8 +60,9 @@ class RecordFile {
   void expect_reads(long long first, long long last) const;
   // For a file that reads in blocks: `records`, whole records from `first` that were read
   // from the file (by another handle, in the lock epoch `epoch`), become the block, unless
-  // the block holds them already. Records read before a lock since, or while writes of this
-  // handle wait, are not taken.
+  // the block holds them already. Records read before a lock since are not taken, nor a
+  // span with a record this handle wrote since it began reading in blocks: the other
+  // handle may have read that record before the write reached the file.
   void hold_records(long long first, const Record& records, unsigned long long epoch) const;
   // Writes straight to the file; a record past the end extends it.
   void write(long long record_number, const Record& record);
@@ -114,8 +115,12 @@ class RecordFile {
   long long disk_length() const;
   void learn_length() const;
   // Records just written through this handle: the block holds them as written (or is
-  // dropped when it holds only some of them).
+  // dropped when it holds only some of them), and they are noted as written here.
   void keep_block_in_step(long long first, const std::uint8_t* records, long long count);
+  // In block mode, records `first` to `first + count - 1` were (or may have been) written
+  // through this handle.
+  void note_written(long long first, long long count);
+  bool written_here(long long first, long long count) const;
   // Bytes at `offset` were read or written: the file is at least that long.
   void reached(long long end) const;
   void read_from_disk(long long record_number, Record& out) const;
@@ -157,6 +162,7 @@ class RecordFile {
     long long last = 0;
   };
   mutable Span expected_;
+  std::vector<std::uint64_t> written_;  // in block mode, a bit per record written here
   bool gathers_ = false;
   struct Waiting {
     long long record = 0;

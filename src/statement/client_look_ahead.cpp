@@ -10,16 +10,18 @@
 
 #include "data/client_file.h"
 #include "data/description_file.h"
+#include "data/expense_file.h"
 #include "data/fee_file.h"
 #include "data/float_layouts.h"
+#include "data/ledger_file.h"
 
 namespace bw {
 
 namespace {
 
-// What one client may take of the look-ahead's room: a longer fee run or set of lines is
-// read by the run itself, so the room stays small however many entries a client has.
-constexpr long long kLargestFeeSpanBytes = 4096, kLargestLineSpanBytes = 2048;
+// What one client may take of the look-ahead's room: a longer run of entries or set of
+// lines is read by the run itself, so the room stays small however many entries a client has.
+constexpr long long kLargestRunBytes = 4096, kLargestLineSpanBytes = 2048;
 
 // A stored record number as a record, 0 for none (the end of a chain, or a value that names no record).
 long long record_of(double link) {
@@ -41,16 +43,22 @@ std::optional<Span> span_between(long long a, long long b, int record_length, lo
 
 }  // namespace
 
+struct ClientLookAhead::Readers {
+  RecordFile clients, fees, descriptions, costs, ledger;
+};
+
 void ClientLookAhead::start(const LookAheadFiles& files, double first_link, int link_offset) {
   stop();
   filled_ = taken_ = 0;
   ended_ = stopping_ = false;
   link_offset_ = link_offset;
   const long long first = record_of(first_link);
-  if (first == 0) return;
+  if (first == 0 || too_late_) return;
   try {
-    worker_ = std::thread(&ClientLookAhead::read_ahead, this, files.clients.path(), files.fees.path(),
-                          files.descriptions.path(), first);
+    worker_ = std::thread(&ClientLookAhead::read_ahead, this,
+                          std::vector<std::string>{files.clients.path(), files.fees.path(), files.descriptions.path(),
+                                                   files.costs.path(), files.ledger.path()},
+                          first);
   } catch (const std::system_error&) {
     // No thread to be had: the run reads everything itself.
   }
@@ -88,10 +96,16 @@ bool ClientLookAhead::hold(const LookAheadFiles& files, long long record) {
   const bool fresh = slot.epoch == lock_epoch_now();
   if (fresh) {
     files.clients.hold_records(record, slot.master, slot.epoch);
-    if (slot.fees.length() > 0) files.fees.hold_records(slot.fee_first, slot.fees, slot.epoch);
-    if (slot.lines.length() > 0) files.descriptions.hold_records(slot.line_first, slot.lines, slot.epoch);
+    for (const auto& [file, run] : {std::pair{&files.fees, &slot.fees}, std::pair{&files.descriptions, &slot.lines},
+                                    std::pair{&files.costs, &slot.costs}, std::pair{&files.ledger, &slot.ledger}})
+      if (run->records.length() > 0) file->hold_records(run->first, run->records, slot.epoch);
   }
   taken_.store(taken + 1, std::memory_order_release);
+  count_taken(fresh);
+  if (too_late_) {
+    stop();
+    return fresh;
+  }
   // The reader, which waits when every slot is full, is woken once most of them are free
   // again, not for every slot taken.
   if (filled_.load(std::memory_order_relaxed) - (taken + 1) <= kSlots / 8) {
@@ -101,12 +115,20 @@ bool ClientLookAhead::hold(const LookAheadFiles& files, long long record) {
   return fresh;
 }
 
-void ClientLookAhead::read_ahead(std::string clients_path, std::string fees_path, std::string descriptions_path,
-                                 long long record) {
+void ClientLookAhead::count_taken(bool fresh) {
+  round_stale_ += fresh ? 0 : 1;
+  if (++round_taken_ < kSlots) return;
+  too_late_ = 2 * round_stale_ > kSlots;
+  round_taken_ = round_stale_ = 0;
+}
+
+void ClientLookAhead::read_ahead(std::vector<std::string> paths, long long record) {
   try {
-    const RecordFile clients(std::move(clients_path), Client::kLength, Access::ReadOnly);
-    const RecordFile fees(std::move(fees_path), FeeTransaction::kLength, Access::ReadOnly);
-    const RecordFile descriptions(std::move(descriptions_path), DescriptionLine::kLength, Access::ReadOnly);
+    const Readers files{RecordFile(std::move(paths[0]), Client::kLength, Access::ReadOnly),
+                        RecordFile(std::move(paths[1]), FeeTransaction::kLength, Access::ReadOnly),
+                        RecordFile(std::move(paths[2]), DescriptionLine::kLength, Access::ReadOnly),
+                        RecordFile(std::move(paths[3]), ExpenseTransaction::kLength, Access::ReadOnly),
+                        RecordFile(std::move(paths[4]), kLedgerEntryLength, Access::ReadOnly)};
     for (std::uint32_t filled = 0; record != 0; ++filled) {
       for (;;) {
         const std::uint32_t seen = reader_wake_.load(std::memory_order_acquire);
@@ -114,7 +136,7 @@ void ClientLookAhead::read_ahead(std::string clients_path, std::string fees_path
         if (filled - taken_.load(std::memory_order_acquire) < kSlots) break;
         reader_wake_.wait(seen, std::memory_order_acquire);
       }
-      record = read_client(slots_[filled % kSlots], clients, fees, descriptions, record);
+      record = read_client(slots_[filled % kSlots], files, record);
       filled_.store(filled + 1, std::memory_order_release);
       taker_wake_.fetch_add(1, std::memory_order_release);
       taker_wake_.notify_one();
@@ -127,36 +149,40 @@ void ClientLookAhead::read_ahead(std::string clients_path, std::string fees_path
   taker_wake_.notify_one();
 }
 
-long long ClientLookAhead::read_client(Slot& slot, const RecordFile& clients, const RecordFile& fees,
-                                       const RecordFile& descriptions, long long record) const {
+long long ClientLookAhead::read_client(Slot& slot, const Readers& files, long long record) const {
   // The epoch is taken before the reads: a lock taken after it makes the records stale.
   slot.epoch = lock_epoch_now();
-  clients.read(record, slot.master);
+  files.clients.read(record, slot.master);
   slot.client = record;
-  slot.fees.resize(0);
-  slot.lines.resize(0);
   const std::uint8_t* client = slot.master.data();
-  const std::optional<Span> fee_span = span_between(record_of(decode_double_at(client + client_field::fee_first)),
-                                                    record_of(decode_double_at(client + client_field::fee_last)),
-                                                    FeeTransaction::kLength, kLargestFeeSpanBytes);
-  if (fee_span) {
-    fees.read_run(fee_span->first, fee_span->count, slot.fees);
-    slot.fee_first = fee_span->first;
-    // The lines of this client's entries: the span may hold other clients' entries too.
-    long long first_line = 0, last_line = 0;
-    for (int at = 0; at < slot.fees.length(); at += FeeTransaction::kLength) {
-      const std::uint8_t* fee = slot.fees.data() + at;
-      if (std::memcmp(fee + fee_field::client_no, client + client_field::client_no, sizeof(DoubleBytes)) != 0) continue;
-      const long long line = record_of(decode_double_at(fee + fee_field::desc_first));
-      if (line == 0) continue;
-      first_line = first_line == 0 ? line : std::min(first_line, line);
-      last_line = std::max(last_line, line);
-    }
-    if (const std::optional<Span> line_span =
-            span_between(first_line, last_line + kLinesAfterFirst, DescriptionLine::kLength, kLargestLineSpanBytes)) {
-      descriptions.read_run(line_span->first, line_span->count, slot.lines);
-      slot.line_first = line_span->first;
-    }
+  // The records between the ends the client record names at `first` and `last`.
+  const auto read_span = [&](Run& run, const RecordFile& file, int first, int last) {
+    run.records.resize(0);
+    const std::optional<Span> span =
+        span_between(record_of(decode_double_at(client + first)), record_of(decode_double_at(client + last)),
+                     file.record_length(), kLargestRunBytes);
+    if (!span) return;
+    file.read_run(span->first, span->count, run.records);
+    run.first = span->first;
+  };
+  read_span(slot.costs, files.costs, client_field::exp_first, client_field::exp_last);
+  read_span(slot.ledger, files.ledger, client_field::ledger_first, client_field::ledger_last);
+  read_span(slot.fees, files.fees, client_field::fee_first, client_field::fee_last);
+  slot.lines.records.resize(0);
+  // The lines of this client's entries: the span may hold other clients' entries too.
+  long long first_line = 0, last_line = 0;
+  for (int at = 0; at < slot.fees.records.length(); at += FeeTransaction::kLength) {
+    const std::uint8_t* fee = slot.fees.records.data() + at;
+    if (std::memcmp(fee + fee_field::client_no, client + client_field::client_no, sizeof(DoubleBytes)) != 0) continue;
+    const long long line = record_of(decode_double_at(fee + fee_field::desc_first));
+    if (line == 0) continue;
+    first_line = first_line == 0 ? line : std::min(first_line, line);
+    last_line = std::max(last_line, line);
+  }
+  if (const std::optional<Span> line_span =
+          span_between(first_line, last_line + kLinesAfterFirst, DescriptionLine::kLength, kLargestLineSpanBytes)) {
+    files.descriptions.read_run(line_span->first, line_span->count, slot.lines.records);
+    slot.lines.first = line_span->first;
   }
   return record_of(decode_double_at(client + link_offset_));
 }

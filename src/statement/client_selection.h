@@ -56,10 +56,12 @@ class ClientSelection {
   // Steps 3-6 of the filter for the client just read.
   enum class Verdict { Admit, Skip, EndOfList };
   Verdict verdict(const ClientView& client) const;
-  // A batch draft run writes none of the files read ahead: its walk along the chain is
-  // read ahead.
-  bool reads_ahead() const { return config_.run_mode.batch && config_.run_mode.draft; }
-  LookAheadFiles look_ahead_files() const { return {files_.clients.master, files_.fees, files_.fee_descriptions}; }
+  // A batch run's walk along the chain is read ahead; the look-ahead keeps clear of what a
+  // final run writes.
+  bool reads_ahead() const { return config_.run_mode.batch; }
+  LookAheadFiles look_ahead_files() const {
+    return {files_.clients.master, files_.fees, files_.fee_descriptions, files_.costs, files_.ledger};
+  }
   // Reads `record` into `read_`, from what the look-ahead read when it comes from the chain.
   void read_client(long long record, bool from_chain);
 
