@@ -14,6 +14,8 @@ namespace {
 
 constexpr const char* kSpecialCodes[] = {"PR", "SE", "OR", "CE", "CA", "FC", "FT", "ET", "AT"};
 constexpr int kNextProducer = 91;
+// Room for a client's usual producers: a few timekeepers and the nine special ones.
+constexpr std::size_t kProducersHeld = 16;
 
 bool is_receipt_share(int producer) { return producer == kPR || producer == kSE || producer == kOR; }
 
@@ -38,13 +40,14 @@ ProducerTable::ProducerTable(PostingFiles& files, const Client& client, int time
   receipt_pct_ = {parse_number(client.pct_primary), parse_number(client.pct_secondary),
                   parse_number(client.pct_originating)};
   receipt_share_ = 1 - std::floor(receipt_pct_[0] + receipt_pct_[1] + receipt_pct_[2] + 0.5) / 100;
+  producers_.reserve(kProducersHeld);
   walk_producers(files_.pymt, client.pymt_first, [&](long long record, const ProducerRecord& r) {
     const int producer = producer_of(r.producer_code, timekeepers_);
-    if (producer == 0 || producers_.count(producer)) {
+    if (producer == 0 || find(producer)) {
       foreign_.push_back(record);
       return;
     }
-    Producer& p = producers_[producer];
+    Producer& p = at(producer);
     p.record = record;
     p.held = r;
     p.outstanding = round_half_up(r.outstanding());
@@ -52,7 +55,21 @@ ProducerTable::ProducerTable(PostingFiles& files, const Client& client, int time
   });
 }
 
-ProducerTable::Producer& ProducerTable::at(int producer) { return producers_[producer]; }
+std::vector<ProducerTable::Entry>::iterator ProducerTable::position(int producer) {
+  return std::lower_bound(producers_.begin(), producers_.end(), producer,
+                          [](const Entry& e, int key) { return e.first < key; });
+}
+
+ProducerTable::Producer& ProducerTable::at(int producer) {
+  auto it = position(producer);
+  if (it == producers_.end() || it->first != producer) it = producers_.emplace(it, producer, Producer{});
+  return it->second;
+}
+
+ProducerTable::Producer* ProducerTable::find(int producer) {
+  const auto it = position(producer);
+  return it != producers_.end() && it->first == producer ? &it->second : nullptr;
+}
 
 ProducerRecord& ProducerTable::record_of(Producer& p) {
   if (!p.held) p.held = decode<ProducerRecord>(files_.pymt.read(p.record + 1));
@@ -87,9 +104,9 @@ void ProducerTable::credit(int producer, double units, double amount) {
 }
 
 void ProducerTable::credit_finance_credit(double amount) {
-  auto found = producers_.find(kFC);
-  if (amount >= 0 || found == producers_.end() || found->second.record == 0) return;
-  Producer& fc = found->second;
+  Producer* found = find(kFC);
+  if (amount >= 0 || !found || found->record == 0) return;
+  Producer& fc = *found;
   ProducerRecord& r = record_of(fc);
   const double billed = std::max(r.billed_total - r.adjusted, 0.0);
   if (-amount > billed) amount = -billed;

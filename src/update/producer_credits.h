@@ -2,9 +2,9 @@
 #pragma once
 
 #include <array>
-#include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "aging/payment_application.h"
@@ -57,7 +57,11 @@ class ProducerTable {
     std::optional<ProducerRecord> held;  // its record as the posting changes it
     bool changed = false;                // `held` differs from the file
   };
-  Producer& at(int producer);
+  using Entry = std::pair<int, Producer>;
+  // Where `producer` is or would go in producers_.
+  std::vector<Entry>::iterator position(int producer);
+  Producer& at(int producer);  // added when missing
+  Producer* find(int producer);  // nullptr when missing
   bool is_timekeeper(int producer) const { return producer >= 1 && producer <= timekeepers_; }
   // The producer's record, read at its first use; a change marks it to be written.
   ProducerRecord& record_of(Producer& p);
@@ -71,7 +75,9 @@ class ProducerTable {
   int timekeepers_;
   double receipt_share_;  // s: the part of a receipt left for the working timekeepers
   std::array<double, 3> receipt_pct_;  // primary, secondary, originating
-  std::map<int, Producer> producers_;  // in producer order: timekeepers, then the special producers
+  // In producer order: timekeepers, then the special producers. A client has few, so one
+  // sorted block serves; an insertion moves entries, so no reference is held across one.
+  std::vector<Entry> producers_;
   std::vector<long long> foreign_;  // records on the chain of no known producer, kept after the others
 };
 
