@@ -51,7 +51,8 @@ long long linked_record(const RecordFile& file, double link, std::string where, 
 
 void hang_on_chain(RecordFile& file, double& first, double& last, double added, int next_offset, long long base) {
   if (last != 0) {
-    const long long record = linked_record(file, last, "chain tail in " + file.path(), base);
+    // The chain's name is made only for an error: a run hangs many records on chains.
+    const long long record = ChainCursor(file, ChainCursor::Named{"chain tail"}, base).follow(last);
     Record old_last = file.read(record);
     if (old_last.get_double(next_offset) != added) {
       old_last.put_double(next_offset, added);

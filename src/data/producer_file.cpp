@@ -40,7 +40,7 @@ Record blank_producer_record() {
 
 void walk_producers(const RecordFile& pymt, double first,
                     const std::function<void(long long, const ProducerRecord&)>& visit) {
-  walk_decoded(pymt, first, 1, "producer chain of " + pymt.path(), &ProducerRecord::next_producer, visit);
+  walk_decoded(pymt, first, 1, ChainCursor::Named{"producer chain", " of "}, &ProducerRecord::next_producer, visit);
 }
 
 ProducerRecord new_producer(double client_no, const std::string& producer_code) {
@@ -74,7 +74,7 @@ long long append_to_producer_chain(HeaderAppender& pymt, Client& client, Produce
 
 void walk_allocations(const RecordFile& pymalc, double first,
                       const std::function<void(long long, const AllocationRecord&)>& visit) {
-  walk_decoded(pymalc, first, 0, "allocation chain of " + pymalc.path(), &AllocationRecord::alloc_next, visit);
+  walk_decoded(pymalc, first, 0, ChainCursor::Named{"allocation chain", " of "}, &AllocationRecord::alloc_next, visit);
 }
 
 long long append_allocation(HeaderAppender& pymalc, double& alloc_record, const std::string& alloc_code,

@@ -73,14 +73,13 @@ void walk_chain(const RecordFile& file, double first, long long base, bool has_h
 }
 
 // walk_chain over a file with a header record, decoding each record as R and following
-// its link field `next`.
-template <class R, class Visit>
-void walk_decoded(const RecordFile& file, double first, long long base, const std::string& where, double R::*next,
-                  Visit visit) {
+// its link field `next` (each record is decoded into the one before, keeping its buffers).
+template <class R, class Where, class Visit>
+void walk_decoded(const RecordFile& file, double first, long long base, Where where, double R::*next, Visit visit) {
   R decoded;
-  walk_chain(file, first, base, true, where, [&](const Record&) { return decoded.*next; },
+  walk_chain(file, first, base, true, std::move(where), [&](const Record&) { return decoded.*next; },
              [&](long long number, const Record& raw) {
-               decoded = decode<R>(raw);
+               decode_into(decoded, raw);
                visit(number, decoded);
              });
 }
