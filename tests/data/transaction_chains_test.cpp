@@ -1,9 +1,11 @@
 // Fee and cost chains from the client's heads, in entry order; loops and bad links refused.
 #include <gtest/gtest.h>
 
+#include "data/chain.h"
 #include "data/expense_file.h"
 #include "data/fee_file.h"
 #include "data/io_error.h"
+#include "data/producer_file.h"
 #include "support/temp_dir.h"
 
 namespace bw {
@@ -84,6 +86,34 @@ TEST(TransactionChains, ALoopOrALinkPastTheEndIsABrokenChain) {
   }
   client.exp_first = 9;
   EXPECT_THROW(walk_tr_chain(costs, client), IoError);
+}
+
+TEST(TransactionChains, ABrokenChainTailOrProducerChainIsNamedWithItsFile) {
+  test::TempDir dir;
+  RecordFile fees(dir.file("k7fee.dta"), FeeTransaction::kLength);
+  put_fee(fees, 1, 100, 0);
+  double first = 1, last = 4;  // the tail names a record past the file's one
+  try {
+    hang_on_chain(fees, first, last, 2, FeeTransaction::kNextOffset);
+    FAIL() << "a tail past the end was hung on";
+  } catch (const IoError& e) {
+    EXPECT_EQ(e.code, kErrBrokenChain);
+    EXPECT_EQ(e.where, "chain tail in " + fees.path());
+  }
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(last, 4);
+  EXPECT_EQ(fees.count_from_length(), 1);
+
+  RecordFile pymt(dir.file("k7pymt.dta"), ProducerRecord::kLength);
+  pymt.write(1, Record(ProducerRecord::kLength, 0));  // the header record
+  pymt.write(2, new_producer(7, "001").raw);
+  try {
+    walk_producers(pymt, 5, [](long long, const ProducerRecord&) { FAIL() << "a record past the end was visited"; });
+    FAIL() << "a producer link past the end was followed";
+  } catch (const IoError& e) {
+    EXPECT_EQ(e.code, kErrBrokenChain);
+    EXPECT_EQ(e.where, "producer chain of " + pymt.path());
+  }
 }
 
 }  // namespace
