@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "data/producer_file.h"
 #include "data/money.h"
@@ -21,11 +22,11 @@ bool is_receipt_share(int producer) { return producer == kPR || producer == kSE 
 
 // The producer of a stored code, or 0 for a code of none (a deleted client's "D  ").
 int producer_of(const std::string& stored, int timekeepers) {
-  const std::string code = trimmed_right(stored);
+  const std::string_view code = without_trailing_blanks(stored);
   for (int k = 0; k <= kLastSpecial - kFirstSpecial; ++k)
     if (code == kSpecialCodes[k]) return kFirstSpecial + k;
   if (code.size() != 3 || !std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; })) return 0;
-  const int tk = std::stoi(code);
+  const int tk = (code[0] - '0') * 100 + (code[1] - '0') * 10 + (code[2] - '0');
   return tk >= 1 && tk <= timekeepers ? tk : 0;
 }
 
