@@ -54,12 +54,12 @@ void add_difference(double difference, double& writeup, double& writedown) {
 
 class ClientPosting {
  public:
-  ClientPosting(PostingRun& run, long long record, Client client)
+  ClientPosting(PostingRun& run, long long record, Client& client)
       : run_(run),
         files_(run.files),
         settings_(run.settings),
         record_(record),
-        client_(std::move(client)),
+        client_(client),
         producers_(files_, client_, settings_.timekeepers),
         archiving_(settings_.archive && client_.opt_archive != "N"),
         descriptions_(client_.opt_archive == "D") {}
@@ -331,7 +331,7 @@ class ClientPosting {
   PostingFiles& files_;
   const PostingSettings& settings_;
   long long record_;
-  Client client_;
+  Client& client_;
   ProducerTable producers_;
   bool archiving_, descriptions_;
   long long stmt_no_ = 0;
@@ -342,11 +342,12 @@ class ClientPosting {
 }  // namespace
 
 void post_client(PostingRun& run, long long client_record) {
-  post_client(run, client_record, read_client(run.files.client, client_record));
+  Client client = read_client(run.files.client, client_record);
+  post_client(run, client_record, client);
 }
 
-void post_client(PostingRun& run, long long client_record, Client client) {
-  ClientPosting(run, client_record, std::move(client)).post();
+void post_client(PostingRun& run, long long client_record, Client& client) {
+  ClientPosting(run, client_record, client).post();
 }
 
 }  // namespace bw

@@ -19,7 +19,7 @@ struct PostingRun {
 // applied on its ledger chain, the billed transactions are archived and marked posted,
 // timekeepers and categories are credited, and the client is stamped "UPDATE".
 void post_client(PostingRun& run, long long client_record);
-// The same for the client just read from that record.
-void post_client(PostingRun& run, long long client_record, Client client);
+// The same for the client just read from that record, which is left as it was written.
+void post_client(PostingRun& run, long long client_record, Client& client);
 
 }  // namespace bw

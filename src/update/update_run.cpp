@@ -84,13 +84,14 @@ UpdateRunResult run_update(const MenuCommon& settings, const UpdateSelection& se
   if (hooks.started) hooks.started(result.total_clients);
 
   ChainCursor chain(files.client, "number chain of " + names.client);
+  Client c;  // each client is decoded into the one before, whose texts keep their room
   for (long long record = *first; record != 0;) {
-    Client c = read_client(files.client, record);
+    decode_into(c, files.client.read(record));
     if (c.client_no > selection.last_number) break;
     const double next = c.number_next;  // as read, before the client is handed to its posting
     if (selected(c, selection)) {
       if (hooks.posting) hooks.posting(c.client_no);
-      post_client(run, record, std::move(c));
+      post_client(run, record, c);
       ++result.posted;
     }
     record = chain.follow(next);
