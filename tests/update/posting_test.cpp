@@ -366,5 +366,41 @@ TEST(Posting, AnEmptyClientIndexEndsTheRunBeforeAnythingIsWritten) {
   EXPECT_EQ(fx.snapshot(), before);
 }
 
+TEST(Posting, EachClientOfARunIsWrittenWithItsOwnFields) {
+  PostingFixture fx;
+  const long long a = fx.add_client(101.001);
+  const long long b = fx.add_client(101.002);
+  fx.change_client(a, [](Client& c) {
+    c.name = "ABERNATHY AND SONS HOLDINGS OF THE NORTH";
+    c.addr1 = "1200 A VERY LONG ROAD";
+    c.opt_frequency = "N";
+    c.fmt_fee = "Y";
+  });
+  fx.change_client(b, [](Client& c) {
+    c.name = "BO";
+    c.addr1 = "";
+    c.opt_frequency = "M";
+    c.fmt_fee = "Y";
+  });
+  fx.add_fee(a, fx.fee(1, 100));
+  fx.add_fee(b, fx.fee(2, 200));
+  const Record a_before = fx.client(a).raw, b_before = fx.client(b).raw;
+  fx.post();
+  const Client a_after = fx.client(a), b_after = fx.client(b);
+  // The client program's bytes of the second client are as it left them, none of the
+  // first's; the first's fee format turned "N" with its frequency.
+  for (int i = 0; i < kClientScreensEnd; ++i)
+    EXPECT_EQ(b_after.raw.data()[i], b_before.data()[i]) << "byte " << i;
+  EXPECT_EQ(b_after.name, "BO" + std::string(48, ' '));
+  EXPECT_EQ(b_after.fmt_fee, "Y");
+  EXPECT_EQ(a_after.name, "ABERNATHY AND SONS HOLDINGS OF THE NORTH" + std::string(10, ' '));
+  EXPECT_EQ(a_after.fmt_fee, "N");
+  EXPECT_EQ(a_after.raw.get_text(0, 540), a_before.get_text(0, 540));
+  EXPECT_EQ(a_after.update_status, "UPDATE");
+  EXPECT_EQ(b_after.update_status, "UPDATE");
+  EXPECT_EQ(a_after.stmt_counter, "   1");
+  EXPECT_EQ(b_after.stmt_counter, "   1");
+}
+
 }  // namespace
 }  // namespace bw::test
