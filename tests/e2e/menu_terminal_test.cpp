@@ -178,6 +178,12 @@ class DemoInATerminal : public testing::Test {
     ASSERT_TRUE(test::run_command(std::string(BW_BIN_DIR "/bwdata demo ") + office().string()).status == 0);
   }
   fs::path office() const { return dir.path() / "office"; }
+  // The menu started in the terminal, at its selection prompt; its exit status shows as EXIT-n.
+  static void start_menu(Terminal& terminal) {
+    terminal.type("../bin/bwsub; echo EXIT-$?");
+    terminal.press("Enter");
+    terminal.await("ENTER YOUR SELECTION (0-9):");
+  }
 
   test::TempDir dir;
 };
@@ -190,9 +196,7 @@ class StatementRunInATerminal : public DemoInATerminal {
 TEST_F(StatementRunInATerminal, ABatchDraftRunOnTheDisplayAndBackToTheMenu) {
   Terminal terminal(office());
   ASSERT_TRUE(terminal.started());
-  terminal.type("../bin/bwsub; echo EXIT-$?");
-  terminal.press("Enter");
-  terminal.await("ENTER YOUR SELECTION (0-9):");
+  start_menu(terminal);
   terminal.type("3");
   std::string shown = terminal.await("DISPLAY, PRINT OR SAVE TO A FILE? (D/P/S):");
   EXPECT_NE(shown.find("< PRINT BATCH DRAFT STATEMENTS >"), std::string::npos) << shown;
@@ -229,9 +233,7 @@ class ClientMaintenanceInATerminal : public DemoInATerminal {
 TEST_F(ClientMaintenanceInATerminal, AClientAddedIsFoundAgainByNameAndTheMenuReturns) {
   Terminal terminal(office());
   ASSERT_TRUE(terminal.started());
-  terminal.type("../bin/bwsub; echo EXIT-$?");
-  terminal.press("Enter");
-  terminal.await("ENTER YOUR SELECTION (0-9):");
+  start_menu(terminal);
   terminal.type("6");
   std::string shown = terminal.await("F3 - Back up, F4 - Advance");
   EXPECT_NE(shown.find("< ADD/CHANGE/DELETE CLIENT INFORMATION >"), std::string::npos) << shown;
@@ -302,9 +304,7 @@ std::string data_tool(const std::string& arguments) {
 TEST_F(UpdateRunInATerminal, TheWaitingStatementsArePostedAndTheMenuReturns) {
   Terminal terminal(office());
   ASSERT_TRUE(terminal.started());
-  terminal.type("../bin/bwsub; echo EXIT-$?");
-  terminal.press("Enter");
-  terminal.await("ENTER YOUR SELECTION (0-9):");
+  start_menu(terminal);
   const std::string first = post_from_the_menu(terminal);
   EXPECT_NE(first.find("CURRENT REPORTING MONTH AND YEAR: 10/26"), std::string::npos) << first;
   terminal.type("0");
@@ -320,9 +320,7 @@ TEST_F(UpdateRunInATerminal, TheWaitingStatementsArePostedAndTheMenuReturns) {
 TEST_F(UpdateRunInATerminal, ABatchFinalRunSavedToAFileIsPostedByTheNextUpdate) {
   Terminal terminal(office());
   ASSERT_TRUE(terminal.started());
-  terminal.type("../bin/bwsub; echo EXIT-$?");
-  terminal.press("Enter");
-  terminal.await("ENTER YOUR SELECTION (0-9):");
+  start_menu(terminal);
   post_from_the_menu(terminal);  // the statements the demo has waiting
   const std::string fees = (office() / "data" / "k7fee.dta").string();
   ASSERT_EQ(data_tool("dump fee " + fees).find("\"fee_status\":\"U\""), std::string::npos);
